@@ -1,0 +1,50 @@
+// The host's wizard frame without a screen: it runs one wizard run of the registered custom
+// wizard, owns the step windows, and offers Back, Next, Finish and Cancel. The terminal pages,
+// the script runner and the tests all drive a run through this one class.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wizardlib/CustomWizardBase.h"
+
+class WizardFrame {
+ public:
+  enum class Move {
+    Moved,       // the frame shows another step (or, for Finish, the run is ready to expand)
+    Refused,     // the shown step's Dismiss returned false; the frame stays on it
+    NotAllowed,  // Back on the first step, Next on the last, or no run open
+  };
+
+  static std::vector<std::string> DefaultPlatforms();  // "Win32", "Java Virtual Machine"
+
+  WizardFrame(CustomWizardBase& wizard, std::string projectName,
+              std::vector<std::string> platforms = DefaultPlatforms());
+  ~WizardFrame();  // ends a run still open
+  WizardFrame(const WizardFrame&) = delete;
+  WizardFrame& operator=(const WizardFrame&) = delete;
+
+  // Sets the host's entries (Root, PROJTYPE_Win32), calls InitializeRun, offers the platform
+  // list to FilterPlatforms and shows the first step.
+  void Start();
+
+  bool IsOpen() const;
+  WizardStepDialog* CurrentStep() const;
+  HWND CurrentWindow() const;
+  int StepNumber() const;  // 1-based position of the shown step
+  int StepCount() const;   // as the wizard announced with SetStepCount
+  bool CanGoBack() const;
+  bool CanGoNext() const;
+  const std::vector<std::string>& Platforms() const;  // what FilterPlatforms left
+  const std::string& ProjectName() const;
+
+  Move Next();    // Dismiss of the shown step, then the wizard's Next
+  Move Back();    // the wizard's Back, without Dismiss
+  Move Finish();  // Dismiss of the shown step; the run stays open until End
+  void End();     // destroys the step windows and calls ExitRun
+
+  CMapStringToString& Dictionary() const;
+
+ private:
+  // (members chosen by the implementation)
+};

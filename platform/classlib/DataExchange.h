@@ -1,0 +1,31 @@
+// Dialog data exchange: binds controls to members in both directions. The first failure is
+// recorded (with its control), its message shown, and every later exchange of the pass skipped.
+#pragma once
+
+#include "CString.h"
+
+class CWnd;
+
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
+
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+
+  BOOL Failed() const { return m_bFailed; }
+  int FailedControlID() const { return m_nFailedID; }
+  // Records a failure at control nIDC, showing `message` through the message provider.
+  void Fail(int nIDC, const char* message);
+  // The control's window; nullptr (after a recorded failure) when the dialog lacks it.
+  HWND PrepareCtrl(int nIDC);
+
+ private:
+  BOOL m_bFailed = FALSE;
+  int m_nFailedID = 0;
+};
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+// A signed integer; text that does not parse fails with "Please enter an integer.".
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

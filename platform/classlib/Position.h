@@ -1,0 +1,5 @@
+// A position in one of the class library's collections: opaque, null past the end.
+#pragma once
+
+struct __POSITION;
+using POSITION = __POSITION*;
