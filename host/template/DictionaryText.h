@@ -1,0 +1,13 @@
+// Dictionaries as text: one KEY=VALUE line per entry, with \\, \n, \r and \t in values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/template/Expected.h"
+#include "host/template/TemplateDictionary.h"
+
+// Reads KEY=VALUE lines (LF or CR LF; empty lines are skipped). The value is everything after
+// the first '='. Errors name the source and the line.
+Expected<TemplateDictionary> ReadDictionaryText(std::string_view sourceName, std::string_view text);
+

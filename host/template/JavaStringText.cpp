@@ -1,0 +1,95 @@
+// Writing a value as the text of a Java string literal.
+#include "host/template/JavaStringText.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendUnicodeEscape(std::string& out, std::uint32_t unit) {
+  const char escape[] = {'\\',
+                         'u',
+                         kHexDigits[(unit >> 12) & 0xF],
+                         kHexDigits[(unit >> 8) & 0xF],
+                         kHexDigits[(unit >> 4) & 0xF],
+                         kHexDigits[unit & 0xF]};
+  out.append(escape, sizeof escape);
+}
+
+void AppendAscii(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    default: break;
+  }
+  // A \u escape for a control character is safe: javac turns it into that character, which a
+  // literal may hold raw; CR and LF, which it may not, have their own escapes above.
+  if (c < 0x20 || c == 0x7F) {
+    AppendUnicodeEscape(out, c);
+    return;
+  }
+  out += static_cast<char>(c);
+}
+
+// Decodes the sequence that starts at value[i] with lead byte lead; returns the code point and
+// advances i, or returns -1 for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF).
+long DecodeMultiByte(std::string_view value, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(value[i]);
+  int length = 0;
+  std::uint32_t code = 0;
+  std::uint32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+    minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+    minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+    minimum = 0x10000;
+  } else {
+    return -1;
+  }
+  if (value.size() - i < static_cast<std::size_t>(length)) return -1;
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(value[i + k]);
+    if ((next & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+  i += length;
+  return static_cast<long>(code);
+}
+
+}  // namespace
+
+bool AppendJavaStringText(std::string& out, std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x80) {
+      AppendAscii(out, c);
+      ++i;
+      continue;
+    }
+    const long code = DecodeMultiByte(value, i);
+    if (code < 0) return false;
+    if (code < 0x10000) {
+      AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
+      continue;
+    }
+    const auto offset = static_cast<std::uint32_t>(code) - 0x10000;
+    AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
+    AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+  }
+  return true;
+}

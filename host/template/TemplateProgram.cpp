@@ -1,0 +1,335 @@
+// A template parsed once into a flat program of text, insertions, conditions and loops, which
+// is then rendered against a dictionary in one pass.
+#include "host/template/TemplateProgram.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "host/template/JavaLineScanner.h"
+#include "host/template/JavaStringText.h"
+
+namespace {
+
+constexpr std::string_view kMark = "$$";
+constexpr std::string_view kOr = " || ";
+
+bool IsKeyName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && c != '_' && c != '.') return false;
+  }
+  return true;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
+// The text between "WORD(" and the final ")" of a directive, if it has that form.
+std::optional<std::string_view> Argument(std::string_view directive, std::string_view word) {
+  if (directive.size() < word.size() + 2 || !directive.starts_with(word)) return std::nullopt;
+  if (directive[word.size()] != '(' || !directive.ends_with(')')) return std::nullopt;
+  return directive.substr(word.size() + 1, directive.size() - word.size() - 2);
+}
+
+}  // namespace
+
+class TemplateProgram::Parser {
+ public:
+  Parser(TemplateProgram& program, std::string_view text, bool javaLiterals)
+      : m_program(program), m_text(text), m_bJavaLiterals(javaLiterals) {}
+
+  std::optional<TemplateError> Run();
+
+ private:
+  struct OpenBlock {
+    bool bLoop;
+    std::uint32_t line;
+    std::uint32_t opening;  // index of the If or LoopBegin op
+    std::optional<std::uint32_t> elseOp;
+  };
+
+  std::optional<TemplateError> ParseOrdinaryLine(std::string_view line, std::string_view content);
+  std::optional<TemplateError> ParseDirective(std::string_view directive);
+  std::optional<TemplateError> OpenIf(std::string_view directive, std::string_view condition);
+  std::optional<TemplateError> Else();
+  std::optional<TemplateError> EndIf();
+  std::optional<TemplateError> BeginLoop(std::string_view directive, std::string_view countKey);
+  std::optional<TemplateError> EndLoop();
+  // The error for a closing directive whose opening is not the innermost open block.
+  TemplateError Unopened(std::string_view directive, std::string_view opening) const;
+
+  std::uint32_t NextOp() const { return static_cast<std::uint32_t>(m_program.m_ops.size()); }
+  void AddOp(OpKind kind, std::string_view text = {});
+  void AddText(std::string_view text);
+  TemplateError Error(std::string_view message) const { return m_program.ErrorAt(m_nLine, message); }
+
+  TemplateProgram& m_program;
+  std::string_view m_text;
+  bool m_bJavaLiterals;
+  std::uint32_t m_nLine = 0;
+  std::vector<OpenBlock> m_blocks;
+};
+
+std::optional<TemplateError> TemplateProgram::Parser::Run() {
+  std::size_t position = 0;
+  while (position < m_text.size()) {
+    ++m_nLine;
+    const std::size_t newline = m_text.find('\n', position);
+    const std::size_t end = newline == std::string_view::npos ? m_text.size() : newline + 1;
+    const std::string_view line = m_text.substr(position, end - position);
+    position = end;
+    std::string_view content = line;
+    if (content.ends_with('\n')) {
+      content.remove_suffix(1);
+      if (content.ends_with('\r')) content.remove_suffix(1);
+    }
+    if (content.starts_with("$$//")) continue;
+    const bool directive =
+        content.starts_with(kMark) && content.find(kMark, kMark.size()) == std::string_view::npos;
+    auto error = directive ? ParseDirective(content) : ParseOrdinaryLine(line, content);
+    if (error) return error;
+  }
+  if (m_blocks.empty()) return std::nullopt;
+  const OpenBlock& open = m_blocks.back();
+  m_nLine = open.line;
+  return Error(open.bLoop ? "$$BEGINLOOP without $$ENDLOOP" : "$$IF without $$ENDIF");
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::string_view line,
+                                                                        std::string_view content) {
+  JavaLineScanner scanner;
+  std::size_t done = 0;
+  for (;;) {
+    const std::size_t open = content.find(kMark, done);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = content.find(kMark, open + kMark.size());
+    if (close == std::string_view::npos) {
+      return Error("unpaired '$$' at column " + std::to_string(open + 1));
+    }
+    const std::string_view key = content.substr(open + kMark.size(), close - open - kMark.size());
+    if (!IsKeyName(key)) return Error("invalid key name " + Quoted(key));
+    const std::string_view before = content.substr(done, open - done);
+    AddText(before);
+    bool literal = false;
+    if (m_bJavaLiterals) {
+      scanner.Feed(before);
+      if (scanner.AfterEscape()) {
+        return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
+      }
+      literal = scanner.InStringLiteral();
+    }
+    AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, key);
+    done = close + kMark.size();
+  }
+  AddText(line.substr(done));
+  return std::nullopt;
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::ParseDirective(std::string_view directive) {
+  const std::string_view body = directive.substr(kMark.size());
+  if (body == "ELSE") return Else();
+  if (body == "ENDIF") return EndIf();
+  if (body == "ENDLOOP") return EndLoop();
+  if (auto condition = Argument(body, "IF")) return OpenIf(directive, *condition);
+  if (auto countKey = Argument(body, "BEGINLOOP")) return BeginLoop(directive, *countKey);
+  std::size_t wordLength = 0;
+  while (wordLength < body.size() && body[wordLength] >= 'A' && body[wordLength] <= 'Z') {
+    ++wordLength;
+  }
+  const std::string_view word = body.substr(0, wordLength);
+  const bool known = word == "IF" || word == "ELSE" || word == "ENDIF" || word == "BEGINLOOP" ||
+                     word == "ENDLOOP";
+  return Error((known ? "malformed directive " : "unknown directive ") + Quoted(directive));
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view directive,
+                                                             std::string_view condition) {
+  const auto firstKey = static_cast<std::uint32_t>(m_program.m_keys.size());
+  for (;;) {
+    const std::size_t separator = condition.find(kOr);
+    const std::string_view key = condition.substr(0, separator);
+    if (!IsKeyName(key)) {
+      m_program.m_keys.resize(firstKey);
+      return Error("malformed directive " + Quoted(directive));
+    }
+    m_program.m_keys.push_back(key);
+    if (separator == std::string_view::npos) break;
+    condition.remove_prefix(separator + kOr.size());
+  }
+  m_blocks.push_back({false, m_nLine, NextOp(), std::nullopt});
+  AddOp(OpKind::If);
+  Op& op = m_program.m_ops.back();
+  op.firstKey = firstKey;
+  op.keyCount = static_cast<std::uint32_t>(m_program.m_keys.size()) - firstKey;
+  return std::nullopt;
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::Else() {
+  if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ELSE", "$$IF");
+  OpenBlock& block = m_blocks.back();
+  if (block.elseOp) {
+    return Error("second $$ELSE for the $$IF of line " + std::to_string(block.line));
+  }
+  block.elseOp = NextOp();
+  AddOp(OpKind::Else);
+  m_program.m_ops[block.opening].target = NextOp();
+  return std::nullopt;
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::EndIf() {
+  if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ENDIF", "$$IF");
+  const OpenBlock block = m_blocks.back();
+  m_blocks.pop_back();
+  m_program.m_ops[block.elseOp ? *block.elseOp : block.opening].target = NextOp();
+  return std::nullopt;
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view directive,
+                                                                std::string_view countKey) {
+  if (!IsKeyName(countKey)) return Error("malformed directive " + Quoted(directive));
+  for (const OpenBlock& block : m_blocks) {
+    if (block.bLoop) {
+      return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(block.line));
+    }
+  }
+  m_blocks.push_back({true, m_nLine, NextOp(), std::nullopt});
+  AddOp(OpKind::LoopBegin, countKey);
+  return std::nullopt;
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::EndLoop() {
+  if (m_blocks.empty() || !m_blocks.back().bLoop) return Unopened("$$ENDLOOP", "$$BEGINLOOP");
+  const OpenBlock block = m_blocks.back();
+  m_blocks.pop_back();
+  AddOp(OpKind::LoopEnd);
+  m_program.m_ops.back().target = block.opening + 1;
+  m_program.m_ops[block.opening].target = NextOp();
+  return std::nullopt;
+}
+
+TemplateError TemplateProgram::Parser::Unopened(std::string_view directive,
+                                                std::string_view opening) const {
+  std::string message = std::string(directive) + " without " + std::string(opening);
+  if (!m_blocks.empty()) {
+    const OpenBlock& inner = m_blocks.back();
+    message += inner.bLoop ? " inside the $$BEGINLOOP of line " : " inside the $$IF of line ";
+    message += std::to_string(inner.line);
+  }
+  return Error(message);
+}
+
+void TemplateProgram::Parser::AddOp(OpKind kind, std::string_view text) {
+  m_program.m_ops.push_back({kind, m_nLine, 0, 0, 0, text});
+}
+
+void TemplateProgram::Parser::AddText(std::string_view text) {
+  if (text.empty()) return;
+  auto& ops = m_program.m_ops;
+  if (!ops.empty() && ops.back().kind == OpKind::Text &&
+      ops.back().text.data() + ops.back().text.size() == text.data()) {
+    ops.back().text = std::string_view(ops.back().text.data(), ops.back().text.size() + text.size());
+    return;
+  }
+  AddOp(OpKind::Text, text);
+}
+
+Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
+                                                 std::string_view text, bool javaLiterals) {
+  TemplateProgram program;
+  program.m_strName = templateName;
+  if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
+  return program;
+}
+
+TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view message) const {
+  return {m_strName + ":" + std::to_string(line) + ": " + std::string(message)};
+}
+
+Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary) const {
+  std::string out;
+  std::string indexedKey;
+  bool bInLoop = false;
+  unsigned nPass = 0;
+  unsigned nCount = 0;
+  // Inside a loop body, name stands for name_PASS.
+  const auto resolve = [&](std::string_view name) -> std::string_view {
+    if (!bInLoop) return name;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, nPass).ptr;
+    indexedKey.assign(name);
+    indexedKey += '_';
+    indexedKey.append(digits, end);
+    return indexedKey;
+  };
+  const auto find = [&](std::string_view key) -> const std::string* {
+    const auto found = dictionary.find(key);
+    return found == dictionary.end() ? nullptr : &found->second;
+  };
+
+  std::size_t index = 0;
+  while (index < m_ops.size()) {
+    const Op& op = m_ops[index];
+    switch (op.kind) {
+      case OpKind::Text:
+        out += op.text;
+        ++index;
+        break;
+      case OpKind::Insert:
+      case OpKind::InsertLiteral: {
+        const std::string_view key = resolve(op.text);
+        const std::string* value = find(key);
+        if (!value) return ErrorAt(op.line, "key " + Quoted(key) + " is not in the dictionary");
+        if (op.kind == OpKind::Insert) {
+          out += *value;
+        } else if (!AppendJavaStringText(out, *value)) {
+          return ErrorAt(op.line, "value of key " + Quoted(key) + " is not valid UTF-8");
+        }
+        ++index;
+        break;
+      }
+      case OpKind::If: {
+        bool holds = false;
+        for (std::uint32_t k = op.firstKey; k < op.firstKey + op.keyCount && !holds; ++k) {
+          holds = find(resolve(m_keys[k])) != nullptr;
+        }
+        index = holds ? index + 1 : op.target;
+        break;
+      }
+      case OpKind::Else:
+        index = op.target;
+        break;
+      case OpKind::LoopBegin: {
+        const std::string* value = find(op.text);
+        const std::string countKey = "loop count key " + Quoted(op.text);
+        if (!value) return ErrorAt(op.line, countKey + " is not in the dictionary");
+        const char* first = value->data();
+        const char* last = first + value->size();
+        const auto [end, status] = std::from_chars(first, last, nCount);
+        const bool digitsOnly = !value->empty() && end == last && *first >= '0' && *first <= '9';
+        if (!digitsOnly) {
+          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", not a decimal number");
+        }
+        if (status != std::errc() || nCount > kMaxLoopCount) {
+          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", more than " +
+                                      std::to_string(kMaxLoopCount));
+        }
+        nPass = 0;
+        bInLoop = nCount > 0;
+        index = bInLoop ? index + 1 : op.target;
+        break;
+      }
+      case OpKind::LoopEnd:
+        ++nPass;
+        bInLoop = nPass < nCount;
+        index = bInLoop ? op.target : index + 1;
+        break;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,47 @@
+// A template parsed once into a flat program of text, insertions, conditions and loops, which
+// is then rendered against a dictionary in one pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/template/Expected.h"
+#include "host/template/TemplateDictionary.h"
+
+class TemplateProgram {
+ public:
+  // The program refers into text, which must outlive it. With javaLiterals, insertions that
+  // stand inside a Java string literal are written as string-literal text.
+  static Expected<TemplateProgram> Parse(std::string_view templateName, std::string_view text,
+                                         bool javaLiterals);
+
+  // Largest loop count accepted.
+  static constexpr unsigned kMaxLoopCount = 1000;
+
+  Expected<std::string> Render(const TemplateDictionary& dictionary) const;
+
+ private:
+  enum class OpKind : std::uint8_t { Text, Insert, InsertLiteral, If, Else, LoopBegin, LoopEnd };
+
+  // Text: the text. Insert*: the key. If: keys [firstKey, firstKey + keyCount) of m_keys and,
+  // when false, the op to go on with in target. Else: the op after the block. LoopBegin: the
+  // count key and the op after the loop. LoopEnd: the first op of the body.
+  struct Op {
+    OpKind kind;
+    std::uint32_t line;
+    std::uint32_t target;
+    std::uint32_t firstKey;
+    std::uint32_t keyCount;
+    std::string_view text;
+  };
+
+  class Parser;
+
+  TemplateError ErrorAt(std::uint32_t line, std::string_view message) const;
+
+  std::string m_strName;
+  std::vector<Op> m_ops;
+  std::vector<std::string_view> m_keys;
+};
