@@ -1,7 +1,7 @@
 // Class-library dialogs, created from their dialog template through the resource chain.
 #pragma once
 
-#include "CWnd.h"
+#include "platform/classlib/CWnd.h"
 
 class CDialog : public CWnd {
  public:

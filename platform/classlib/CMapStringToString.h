@@ -3,9 +3,9 @@
 
 #include <map>
 
-#include "CObject.h"
-#include "CString.h"
-#include "Position.h"
+#include "platform/classlib/CObject.h"
+#include "platform/classlib/CString.h"
+#include "platform/classlib/Position.h"
 
 class CMapStringToString : public CObject {
  public:

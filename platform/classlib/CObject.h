@@ -1,7 +1,7 @@
 // The root of the class library's objects, and the command target that owns a message map.
 #pragma once
 
-#include "MessageMap.h"
+#include "platform/classlib/MessageMap.h"
 
 class CObject {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "../win32/Win32.h"
+#include "platform/win32/Win32.h"
 
 class CString {
  public:

@@ -1,9 +1,9 @@
 // The class library's doubly linked list of texts, walked by positions.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
-#include "Position.h"
+#include "platform/classlib/CObject.h"
+#include "platform/classlib/CString.h"
+#include "platform/classlib/Position.h"
 
 class CStringList : public CObject {
  public:

@@ -1,7 +1,7 @@
 // The application object, message boxes of the class library, and its abort routine.
 #pragma once
 
-#include "CObject.h"
+#include "platform/classlib/CObject.h"
 
 class CWinApp : public CCmdTarget {
  public:
@@ -16,6 +16,10 @@ class CWinApp : public CCmdTarget {
 
 // The current application object, or nullptr.
 CWinApp* AfxGetApp();
+
+// The caption of the class library's message boxes: the application's executable name, or
+// "Tidewell" without an application.
+const char* AfxGetAppName();
 
 // A message box owned by the active window, captioned with the application's name.
 int AfxMessageBox(const char* text, UINT type = MB_OK);

@@ -1,8 +1,8 @@
 // Class-library windows over the headless window model.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/classlib/CObject.h"
+#include "platform/classlib/CString.h"
 
 class CDataExchange;
 struct Window;

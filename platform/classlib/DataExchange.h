@@ -2,7 +2,7 @@
 // recorded (with its control), its message shown, and every later exchange of the pass skipped.
 #pragma once
 
-#include "CString.h"
+#include "platform/classlib/CString.h"
 
 class CWnd;
 

@@ -2,7 +2,7 @@
 // Handlers are member functions reached through type-safe thunks made from member pointers.
 #pragma once
 
-#include "../win32/Win32.h"
+#include "platform/win32/Win32.h"
 
 class CCmdTarget;
 class CDC;

@@ -4,7 +4,7 @@
 // then drops the module's resource-chain entries.
 #pragma once
 
-#include "../win32/Win32.h"
+#include "platform/win32/Win32.h"
 
 class ExtensionModuleEntry {
  public:

@@ -5,10 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "CObject.h"
+#include "platform/classlib/CObject.h"
 
 struct DialogItemTemplate {
   std::string_view windowClass;  // "BUTTON", "EDIT", "STATIC", "LISTBOX"

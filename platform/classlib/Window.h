@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../win32/Win32.h"
+#include "platform/win32/Win32.h"
 
 class CWnd;
 struct DialogTemplate;
@@ -15,6 +15,12 @@ struct DialogTemplate;
 enum class ControlKind { Dialog, PushButton, CheckBox, RadioButton, GroupBox, Static, Edit, ListBox };
 
 struct Window {
+  // Out of line: destroying the owned wrapper needs the complete CWnd.
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
   Window* parent = nullptr;
   std::vector<std::unique_ptr<Window>> children;  // template order
 

@@ -1,9 +1,9 @@
 // The host's custom wizard: the object an extension registers and the host drives through a run.
 #pragma once
 
-#include "../classlib/CMapStringToString.h"
-#include "../classlib/CStringList.h"
-#include "WizardStepDialog.h"
+#include "platform/classlib/CMapStringToString.h"
+#include "platform/classlib/CStringList.h"
+#include "platform/wizardlib/WizardStepDialog.h"
 
 class CustomWizardBase : public CObject {
  public:

@@ -1,7 +1,7 @@
 // What an extension tells the host's wizard library, and what the host reads back.
 #pragma once
 
-#include "CustomWizardBase.h"
+#include "platform/wizardlib/CustomWizardBase.h"
 
 // Called by the extension: the wizard the host drives, and how many steps a run has.
 void RegisterWizard(CustomWizardBase* wizard);

@@ -2,7 +2,7 @@
 // page of its wizard frame.
 #pragma once
 
-#include "../classlib/CDialog.h"
+#include "platform/classlib/CDialog.h"
 
 class WizardStepDialog : public CDialog {
  public:

@@ -1,0 +1,131 @@
+// CDynLinkLibrary and the process-wide resource chain it enters modules into.
+#include "platform/classlib/Resources.h"
+
+#include <algorithm>
+
+namespace {
+// The chain owns its entries; whatever is left at process exit is deleted with it.
+class ResourceChain {
+ public:
+  ResourceChain() = default;
+  ResourceChain(const ResourceChain&) = delete;
+  ResourceChain& operator=(const ResourceChain&) = delete;
+  ~ResourceChain() {
+    std::vector<CDynLinkLibrary*> left;
+    left.swap(m_entries);
+    for (CDynLinkLibrary* entry : left) delete entry;
+  }
+
+  void Add(CDynLinkLibrary* entry) { m_entries.push_back(entry); }
+  void Remove(CDynLinkLibrary* entry) { std::erase(m_entries, entry); }
+
+  // Takes the entries of a module out of the chain; the caller deletes them.
+  std::vector<CDynLinkLibrary*> TakeModule(HINSTANCE hModule) {
+    std::vector<CDynLinkLibrary*> taken;
+    std::erase_if(m_entries, [&](CDynLinkLibrary* entry) {
+      if (entry->m_hModule != hModule) return false;
+      taken.push_back(entry);
+      return true;
+    });
+    return taken;
+  }
+
+  const std::vector<CDynLinkLibrary*>& Entries() const { return m_entries; }
+
+ private:
+  std::vector<CDynLinkLibrary*> m_entries;  // in order of entry
+};
+
+ResourceChain& Chain() {
+  static ResourceChain chain;
+  return chain;
+}
+
+// The first resource that `find` gives for a module of the chain, in order of entry.
+template <class Find>
+auto FirstInChain(Find find) -> decltype(find(HINSTANCE{})) {
+  for (const CDynLinkLibrary* entry : Chain().Entries()) {
+    if (auto* found = find(entry->m_hResource)) return found;
+  }
+  return nullptr;
+}
+
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+    return;
+  }
+  if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+    return;
+  }
+  if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+    return;
+  }
+  out += char(0xF0 | (c >> 18));
+  out += char(0x80 | ((c >> 12) & 0x3F));
+  out += char(0x80 | ((c >> 6) & 0x3F));
+  out += char(0x80 | (c & 0x3F));
+}
+
+// String-table texts are 16-bit characters; a lone surrogate becomes U+FFFD.
+std::string NarrowText(std::u16string_view text) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (!high && !low) {
+      AppendUtf8(out, unit);
+      continue;
+    }
+    const bool paired = high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (!paired) {
+      AppendUtf8(out, kReplacement);
+      continue;
+    }
+    AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+    ++i;
+  }
+  return out;
+}
+}  // namespace
+
+CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
+    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem) {
+  Chain().Add(this);
+}
+
+CDynLinkLibrary::~CDynLinkLibrary() { Chain().Remove(this); }
+
+std::vector<HINSTANCE> AfxGetResourceChain() {
+  std::vector<HINSTANCE> modules;
+  for (const CDynLinkLibrary* entry : Chain().Entries()) modules.push_back(entry->m_hResource);
+  return modules;
+}
+
+void AfxTermResourceChainFor(HINSTANCE hModule) {
+  for (CDynLinkLibrary* entry : Chain().TakeModule(hModule)) delete entry;
+}
+
+const DialogTemplate* AfxFindDialogTemplate(int id) {
+  return FirstInChain([id](HINSTANCE h) { return FindDialogTemplate(h, id); });
+}
+
+BOOL AfxLoadString(UINT id, std::string& text) {
+  const StringTableEntry* entry = FirstInChain([id](HINSTANCE h) { return FindStringTableEntry(h, id); });
+  if (entry == nullptr) return FALSE;
+  text = NarrowText(entry->text);
+  return TRUE;
+}
+
+const RawResource* AfxFindRawResource(std::string_view type, std::string_view name) {
+  return FirstInChain([&](HINSTANCE h) { return FindRawResource(h, type, name); });
+}

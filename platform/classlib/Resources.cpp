@@ -1,0 +1,50 @@
+// Look-ups inside one module's compiled resources, and the extension-module record.
+#include "platform/classlib/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+// Resource types and names compare without regard to case.
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+template <class Range, class Predicate>
+auto FindIn(const Range& range, Predicate predicate) -> decltype(&*range.begin()) {
+  const auto found = std::ranges::find_if(range, predicate);
+  return found == range.end() ? nullptr : &*found;
+}
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(HINSTANCE hModule, int id) {
+  if (hModule == nullptr) return nullptr;
+  return FindIn(hModule->dialogs, [id](const DialogTemplate& d) { return d.id == id; });
+}
+
+const StringTableEntry* FindStringTableEntry(HINSTANCE hModule, UINT id) {
+  if (hModule == nullptr) return nullptr;
+  return FindIn(hModule->strings, [id](const StringTableEntry& s) { return s.id == id; });
+}
+
+const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, std::string_view name) {
+  if (hModule == nullptr) return nullptr;
+  return FindIn(hModule->raw, [&](const RawResource& r) {
+    return !r.name.empty() && SameName(r.type, type) && SameName(r.name, name);
+  });
+}
+
+const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, int numericId) {
+  if (hModule == nullptr) return nullptr;
+  return FindIn(hModule->raw, [&](const RawResource& r) {
+    return r.name.empty() && r.numericId == numericId && SameName(r.type, type);
+  });
+}
+
+BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hModule) {
+  if (hModule == nullptr) return FALSE;
+  state.bInitialized = TRUE;
+  state.hModule = hModule;
+  state.hResource = hModule;
+  return TRUE;
+}

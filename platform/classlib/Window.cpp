@@ -1,0 +1,147 @@
+// The headless window model: windows made from dialog templates, their lifetime and the focus.
+#include "platform/classlib/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+
+#include "platform/classlib/CWnd.h"
+#include "platform/classlib/Resources.h"
+#include "platform/win32/ActiveWindow.h"
+
+namespace {
+constexpr std::string_view kDialogClass = "#32770";
+
+struct WindowRegistry {
+  std::vector<std::unique_ptr<Window>> topLevel;  // dialogs, owned here
+  std::set<const Window*> live;                   // every window, controls included
+  HWND focus = nullptr;
+};
+
+WindowRegistry& Registry() {
+  static WindowRegistry registry;
+  return registry;
+}
+
+bool SameClass(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+ControlKind ButtonKind(DWORD style) {
+  switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+      return ControlKind::CheckBox;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return ControlKind::RadioButton;
+    case BS_GROUPBOX:
+      return ControlKind::GroupBox;
+    default:
+      return ControlKind::PushButton;
+  }
+}
+
+void CollectTree(HWND window, std::vector<HWND>& out) {
+  out.push_back(window);
+  for (const auto& child : window->children) CollectTree(child.get(), out);
+}
+
+// Unregisters a window and parts it from its class-library object.
+void Forget(HWND window) {
+  WindowRegistry& registry = Registry();
+  registry.live.erase(window);
+  if (registry.focus == window) registry.focus = nullptr;
+  ForgetActivatedWindow(window);
+  if (window->wnd == nullptr) return;
+  window->wnd->m_hWnd = nullptr;
+  window->wnd = nullptr;
+}
+}  // namespace
+
+Window::Window() = default;
+Window::~Window() = default;
+
+ControlKind Window::Kind() const {
+  if (className == kDialogClass) return ControlKind::Dialog;
+  if (SameClass(className, "BUTTON")) return ButtonKind(style);
+  if (SameClass(className, "EDIT")) return ControlKind::Edit;
+  if (SameClass(className, "LISTBOX")) return ControlKind::ListBox;
+  // STATIC, and any class the model has no behaviour for: it only shows its text.
+  return ControlKind::Static;
+}
+
+Window* Window::FindChild(int childId) const {
+  const auto found = std::ranges::find_if(children, [childId](const auto& child) { return child->id == childId; });
+  return found == children.end() ? nullptr : found->get();
+}
+
+HWND CreateWindowFromTemplate(const DialogTemplate& dialogTemplate, CWnd* owner, HWND parent) {
+  WindowRegistry& registry = Registry();
+  auto dialog = std::make_unique<Window>();
+  dialog->parent = parent;
+  dialog->className = kDialogClass;
+  dialog->style = dialogTemplate.style;
+  dialog->id = dialogTemplate.id;
+  dialog->text = dialogTemplate.caption;
+  dialog->x = dialogTemplate.x;
+  dialog->y = dialogTemplate.y;
+  dialog->cx = dialogTemplate.cx;
+  dialog->cy = dialogTemplate.cy;
+  dialog->dialogTemplate = &dialogTemplate;
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    auto control = std::make_unique<Window>();
+    control->parent = dialog.get();
+    control->className = item.windowClass;
+    control->style = item.style;
+    control->id = item.id;
+    control->text = item.text;
+    control->x = item.x;
+    control->y = item.y;
+    control->cx = item.cx;
+    control->cy = item.cy;
+    registry.live.insert(control.get());
+    dialog->children.push_back(std::move(control));
+  }
+  HWND window = dialog.get();
+  registry.live.insert(window);
+  registry.topLevel.push_back(std::move(dialog));
+  if (owner != nullptr) {
+    window->wnd = owner;
+    owner->m_hWnd = window;
+  }
+  return window;
+}
+
+void DestroyWindowTree(HWND window) {
+  if (!IsWindow(window)) return;
+  WindowRegistry& registry = Registry();
+  std::vector<HWND> tree;
+  CollectTree(window, tree);
+
+  // Dialogs created with a window of this tree as their parent go first.
+  std::vector<HWND> owned;
+  for (const auto& top : registry.topLevel) {
+    if (top.get() != window && std::ranges::find(tree, top->parent) != tree.end()) owned.push_back(top.get());
+  }
+  for (HWND dialog : owned) DestroyWindowTree(dialog);
+
+  for (HWND w : tree) Forget(w);
+  if (Window* parent = window->parent; parent != nullptr && std::ranges::find(tree, parent) == tree.end()) {
+    std::erase_if(parent->children, [window](const auto& child) { return child.get() == window; });
+  }
+  std::erase_if(registry.topLevel, [window](const auto& top) { return top.get() == window; });
+}
+
+bool IsWindow(HWND window) { return window != nullptr && Registry().live.contains(window); }
+
+HWND SetFocus(HWND window) {
+  WindowRegistry& registry = Registry();
+  if (window != nullptr && !IsWindow(window)) return nullptr;
+  const HWND previous = registry.focus;
+  registry.focus = window;
+  return previous;
+}
+
+HWND GetFocus() { return Registry().focus; }

@@ -1,0 +1,52 @@
+// The active window of the (single) user-interface thread and the history of activations.
+#include "platform/win32/ActiveWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/classlib/Window.h"
+
+namespace {
+struct Activation {
+  HWND active = nullptr;
+  std::vector<HWND> history;  // least recently activated first, each window once
+};
+
+Activation& State() {
+  static Activation state;
+  return state;
+}
+
+bool ParentChainReaches(HWND window, HWND ancestor) {
+  for (HWND w = window; w != nullptr; w = w->parent) {
+    if (w == ancestor) return true;
+  }
+  return false;
+}
+}  // namespace
+
+HWND GetActiveWindow() { return State().active; }
+
+HWND SetActiveWindow(HWND window) {
+  Activation& state = State();
+  const HWND previous = state.active;
+  if (window != nullptr && !IsWindow(window)) return nullptr;
+  state.active = window;
+  if (window == nullptr) return previous;
+  std::erase(state.history, window);
+  state.history.push_back(window);
+  return previous;
+}
+
+HWND GetLastActivePopup(HWND window) {
+  const auto& history = State().history;
+  const auto found = std::find_if(history.rbegin(), history.rend(),
+                                  [window](HWND w) { return ParentChainReaches(w, window); });
+  return found == history.rend() ? window : *found;
+}
+
+void ForgetActivatedWindow(HWND window) {
+  Activation& state = State();
+  if (state.active == window) state.active = nullptr;
+  std::erase(state.history, window);
+}

@@ -1,0 +1,21 @@
+// Message boxes, shown by the provider the host installed.
+#include "platform/win32/Win32.h"
+
+#include <utility>
+
+namespace {
+constexpr const char* kDefaultCaption = "Error";
+
+MessageBoxProvider& Provider() {
+  static MessageBoxProvider provider;
+  return provider;
+}
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  if (!Provider()) return 0;
+  const MessageBoxRequest request{owner, text ? text : "", caption ? caption : kDefaultCaption, type};
+  return Provider()(request);
+}
+
+void SetMessageBoxProvider(MessageBoxProvider provider) { Provider() = std::move(provider); }
