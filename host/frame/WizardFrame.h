@@ -46,5 +46,15 @@ class WizardFrame {
   CMapStringToString& Dictionary() const;
 
  private:
-  // (members chosen by the implementation)
+  // Creates the step's window the first time it is shown, then makes it the active window.
+  void Show(WizardStepDialog* step);
+  void DestroyStepWindows();
+
+  CustomWizardBase& m_wizard;
+  std::string m_strProjectName;
+  std::vector<std::string> m_platforms;
+  bool m_bOpen = false;
+  WizardStepDialog* m_pCurrent = nullptr;
+  int m_nStep = 0;
+  std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
 };

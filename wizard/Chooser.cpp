@@ -1,0 +1,99 @@
+// Decides which step follows which, and owns the five step objects of a run.
+#include "wizard/Chooser.h"
+
+#include "resources/resource.h"
+#include "steps/Cstm1Dlg.h"
+#include "steps/Cstm21Dlg.h"
+#include "steps/Cstm22Dlg.h"
+#include "steps/Cstm3Dlg.h"
+#include "steps/Cstm4Dlg.h"
+#include "steps/ListItems.h"
+#include "wizard/Debug.h"
+#include "wizard/DictionaryKeys.h"
+#include "wizard/TableText.h"
+#include "wizard/TidewellAw.h"
+
+namespace {
+
+constexpr int kLastPosition = 4;
+// Step 4 lists the base, the sender and the main class first; only the items after them change.
+constexpr int kFirstVariableItem = 3;
+
+// Makes `name` one of the items after the fixed ones when `wanted`, and removes it otherwise.
+// The search is exact: a project named like a listed class must not lose its own item.
+void KeepListItem(const CWnd& list, const CString& name, bool wanted) {
+  const int found = FindListItemExact(list, name, kFirstVariableItem);
+  if (wanted) {
+    if (found == LB_ERR) AppendListItem(list, name);
+    return;
+  }
+  if (found != LB_ERR) list.SendMessage(LB_DELETESTRING, WPARAM(found));
+}
+
+}  // namespace
+
+Chooser::Chooser() : m_nCurrent(0), m_bStepFourSeen(FALSE), m_pSteps{}, m_pPersonStep(nullptr), m_pSupportStep(nullptr) {
+  m_pSteps[1] = new Cstm1Dlg;
+  m_pSupportStep = new Cstm21Dlg;
+  m_pPersonStep = new Cstm22Dlg;
+  m_pSteps[2] = m_pSupportStep;
+  m_pSteps[3] = new Cstm3Dlg;
+  m_pSteps[4] = new Cstm4Dlg;
+}
+
+Chooser::~Chooser() {
+  // Position 2 only refers to one of the variants, which are deleted below.
+  for (int position : {1, 3, 4}) {
+    TIDEWELL_ASSERT(m_pSteps[position] != nullptr);
+    delete m_pSteps[position];
+  }
+  delete m_pSupportStep;
+  delete m_pPersonStep;
+}
+
+Cstm1Dlg* Chooser::StepOne() const { return static_cast<Cstm1Dlg*>(m_pSteps[1]); }
+
+Cstm4Dlg* Chooser::StepFour() const { return static_cast<Cstm4Dlg*>(m_pSteps[kLastPosition]); }
+
+WizardStepDialog* Chooser::Next(WizardStepDialog* pStep) {
+  TIDEWELL_ASSERT(m_nCurrent >= 0 && m_nCurrent < kLastPosition);
+  TIDEWELL_ASSERT(pStep == m_pSteps[m_nCurrent]);
+  // Past the last step there is nowhere to go: stay on the shown step.
+  if (m_nCurrent >= kLastPosition) return m_pSteps[m_nCurrent];
+
+  if (m_bStepFourSeen && m_nCurrent == 3) AdjustStepFourList();
+  if (m_nCurrent == 3) m_bStepFourSeen = TRUE;
+  if (m_nCurrent == 1) {
+    // Both are tested; the later test wins.
+    if (StepOne()->m_bTechSupport) m_pSteps[2] = m_pSupportStep;
+    if (StepOne()->m_bPersonToPerson) m_pSteps[2] = m_pPersonStep;
+  }
+  ++m_nCurrent;
+  return m_pSteps[m_nCurrent];
+}
+
+WizardStepDialog* Chooser::Back(WizardStepDialog* pStep) {
+  TIDEWELL_ASSERT(m_nCurrent >= 1 && m_nCurrent <= kLastPosition);
+  TIDEWELL_ASSERT(pStep == m_pSteps[m_nCurrent]);
+  // Before the first step there is nothing to go back to: no step, as at position 0.
+  if (m_nCurrent < 1) return m_pSteps[m_nCurrent];
+
+  --m_nCurrent;
+  return m_pSteps[m_nCurrent];
+}
+
+void Chooser::AdjustStepFourList() const {
+  // The list exists once step 4's window does; without a window there is nothing to adjust.
+  if (StepFour()->GetSafeHwnd() == nullptr) return;
+  CWnd* list = StepFour()->GetDlgItem(IDC_S4_CLASSES);
+  if (list == nullptr) return;
+
+  CMapStringToString& dict = Tidewellaw.m_TemplateDict;
+  CString value;
+  const BOOL applet = dict.Lookup(Keys::Applet, value);
+  const BOOL main = dict.Lookup(Keys::Main, value);
+  // Reading Root through the subscript adds it, empty, when absent.
+  const CString root = dict[Keys::Root];
+  KeepListItem(*list, root + LoadTableText(IDS_DIALOG_SUFFIX), applet);
+  KeepListItem(*list, LoadTableText(IDS_FRAMETEST), applet || main);
+}
