@@ -4,7 +4,11 @@
 
 // Icons and bitmap.
 #define IDI_TIDEWELL 1
+#define IDI_TIDEWELL_SMALL 125
 #define IDB_TIDEWELL 130
+
+// Version block.
+#define VS_VERSION_INFO 1
 
 // Dialog templates.
 #define IDD_STEP1 129
