@@ -1,0 +1,127 @@
+"""Generates a Java project from the templates and a dictionary, and compiles it."""
+import os
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+TEMPLATES = os.path.join(REPO, "templates")
+BASE_DICT = os.path.join(HERE, "base.dict")
+DRIVERS = os.path.join(HERE, "drivers")
+JAVAC_FLAGS = ["-nowarn", "-Xlint:-deprecation,-removal", "-encoding", "UTF-8"]
+
+_ESCAPES = {"\\": "\\\\", "\n": "\\n", "\r": "\\r", "\t": "\\t"}
+_UNESCAPES = {"\\": "\\", "n": "\n", "r": "\r", "t": "\t"}
+
+
+def ReadDict(path=BASE_DICT):
+    entries = {}
+    with open(path, encoding="utf-8") as file:
+        for number, line in enumerate(file.read().split("\n"), 1):
+            if not line:
+                continue
+            key, sep, escaped = line.partition("=")
+            if not sep:
+                raise ValueError(f"{path}:{number}: no '=' in the line")
+            value, i = [], 0
+            while i < len(escaped):
+                if escaped[i] == "\\":
+                    i += 1
+                    value.append(_UNESCAPES[escaped[i]])
+                else:
+                    value.append(escaped[i])
+                i += 1
+            entries[key] = "".join(value)
+    return entries
+
+
+def WriteDict(entries, path):
+    with open(path, "w", encoding="utf-8", newline="\n") as file:
+        for key in sorted(entries):
+            value = "".join(_ESCAPES.get(ch, ch) for ch in entries[key])
+            file.write(f"{key}={value}\n")
+
+
+def Changed(base, changes):
+    """The base dictionary with changes applied; a value of None removes the key."""
+    entries = dict(base)
+    for key, value in changes.items():
+        if value is None:
+            entries.pop(key, None)
+        else:
+            entries[key] = value
+    return entries
+
+
+def Kind(kind):
+    """Changes that make the project of the given kind."""
+    kinds = ("Main", "Applet", "AppletBased", "Component")
+    if kind not in kinds:
+        raise ValueError(f"unknown project kind {kind}")
+    return {k: ("acklak" if k == kind else None) for k in kinds}
+
+
+def Groups(count, product=False, read_only_product=False, hidden=()):
+    """Custom-field groups as step 2 writes them: nField and one group per field."""
+    changes = {"nField": str(count) if count else None}
+    for i in range(9):
+        index = str(i)
+        present = i < count
+        is_product = product and i == 0
+        changes["Field_" + index] = "Field_" + index if present else None
+        changes["FieldVisible_" + index] = (
+            "FieldVisible_" + index if present and i not in hidden else None)
+        changes["FieldReadOnly_" + index] = (
+            "FieldReadOnly_" + index if present and is_product and read_only_product else None)
+        changes["FieldLabel_" + index] = (
+            ("Product:" if is_product else "Custom Label:") if present else None)
+        changes["FieldInitialValue_" + index] = (
+            "Default" if present and not is_product else None)
+    return changes
+
+
+def Generate(entries, directory, tw_expand):
+    """Writes the three Java files of the project into directory; returns their paths."""
+    os.makedirs(directory, exist_ok=True)
+    dict_path = os.path.join(directory, "project.dict")
+    WriteDict(entries, dict_path)
+    outputs = []
+    for template, key in (("DIALOGBASE.JAVA", "DialogBase"), ("SMTPMAIL.JAVA", "SmtpMail"),
+                          ("MAILTPLT.JAVA", "Root")):
+        name = entries[key] + entries[".java"]
+        result = subprocess.run([tw_expand, os.path.join(TEMPLATES, template), dict_path, name],
+                                capture_output=True)
+        if result.returncode != 0:
+            raise RuntimeError(f"tw_expand {template}: {result.stderr.decode(errors='replace')}")
+        path = os.path.join(directory, name)
+        with open(path, "wb") as file:
+            file.write(result.stdout)
+        outputs.append(path)
+    return outputs
+
+
+def Javac(sources, classes):
+    """Compiles sources into classes; returns (ok, diagnostics)."""
+    os.makedirs(classes, exist_ok=True)
+    result = subprocess.run(["javac", *JAVAC_FLAGS, "-d", classes, *sources],
+                            capture_output=True, text=True)
+    return result.returncode == 0, result.stdout + result.stderr
+
+
+def Build(entries, directory, tw_expand, extra_sources=(), replace_sender=False):
+    """Generates and compiles the project with extra sources; returns the classes folder.
+
+    replace_sender compiles the recording sender double instead of the generated sender."""
+    sources = Generate(entries, directory, tw_expand)
+    if replace_sender:
+        sources = [s for s in sources if os.path.basename(s) != "SmtpMail.java"]
+        sources.append(os.path.join(DRIVERS, "fake", "SmtpMail.java"))
+    classes = os.path.join(directory, "classes")
+    ok, diagnostics = Javac(sources + list(extra_sources), classes)
+    if not ok:
+        raise RuntimeError(f"javac failed in {directory}:\n{diagnostics}")
+    return classes
+
+
+def TempDir(prefix):
+    return tempfile.mkdtemp(prefix=prefix)

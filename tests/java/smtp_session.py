@@ -1,0 +1,68 @@
+"""Runs the recording SMTP server and the send driver together, for the sender tests."""
+import glob
+import json
+import os
+import socket
+import subprocess
+
+import project
+
+SERVER = os.path.join(project.HERE, "smtp_server.py")
+PYTHON = "/usr/bin/python3"
+
+
+class RecordingServer:
+    """smtp_server.py as a context manager; connections() gives what it recorded."""
+
+    def __init__(self, store, *options):
+        self.store = store
+        self.command = [PYTHON, SERVER, store, *options]
+
+    def __enter__(self):
+        self.process = subprocess.Popen(self.command, stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if not line.startswith("PORT "):
+            self.process.kill()
+            raise RuntimeError(f"smtp_server.py did not start: {line!r}")
+        self.port = int(line.split()[1])
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def Connections(self):
+        paths = sorted(glob.glob(os.path.join(self.store, "connection-*.json")))
+        result = []
+        for path in paths:
+            with open(path, encoding="utf-8") as file:
+                result.append(json.load(file))
+        return result
+
+
+def FreePort():
+    """A loopback port where nothing listens."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def Send(classes, properties, mail_from, mail_to, host, retry, subject, body, workdir):
+    """Runs SendDriver; returns (sent, retry_threads, stderr)."""
+    body_path = os.path.join(workdir, "body.txt")
+    with open(body_path, "w", encoding="utf-8", newline="") as file:
+        file.write(body)
+    defines = [f"-D{key}={value}" for key, value in properties.items()]
+    result = subprocess.run(
+        ["java", *defines, "-cp", classes, "SendDriver", mail_from, mail_to, host, str(retry),
+         subject, body_path], capture_output=True, text=True, timeout=60)
+    lines = dict(line.split(" ", 1) for line in result.stdout.splitlines() if " " in line)
+    if result.returncode not in (0, 1) or "SENT" not in lines:
+        raise RuntimeError(f"SendDriver failed ({result.returncode}): {result.stderr}")
+    return lines["SENT"] == "true", int(lines["RETRY_THREADS"]), result.stderr
+
+
+def BuildSender(tw_expand, directory):
+    """The generated project compiled with the send driver; returns the classes folder."""
+    return project.Build(project.ReadDict(), directory, tw_expand,
+                         [os.path.join(project.DRIVERS, "SendDriver.java")])
