@@ -29,9 +29,9 @@ std::optional<int> ParseInteger(std::string_view text) {
 }
 
 CString ControlText(HWND control) {
-  std::string buffer(std::size_t(SendMessage(control, WM_GETTEXTLENGTH)) + 1, '\0');
-  buffer.resize(std::size_t(SendMessage(control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()))));
-  return CString(std::move(buffer));
+  CString text;
+  CWnd::FromHandle(control)->GetWindowText(text);
+  return text;
 }
 }  // namespace
 

@@ -1,15 +1,12 @@
-// Look-ups inside one module's compiled resources, and the extension-module record.
+// Look-ups inside one module's compiled resources (types and names ignore case), and the
+// extension-module record.
 #include "platform/classlib/Resources.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/classlib/TextCompare.h"
 
 namespace {
-// Resource types and names compare without regard to case.
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
-}
-
 template <class Range, class Predicate>
 auto FindIn(const Range& range, Predicate predicate) -> decltype(&*range.begin()) {
   const auto found = std::ranges::find_if(range, predicate);
@@ -30,14 +27,14 @@ const StringTableEntry* FindStringTableEntry(HINSTANCE hModule, UINT id) {
 const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, std::string_view name) {
   if (hModule == nullptr) return nullptr;
   return FindIn(hModule->raw, [&](const RawResource& r) {
-    return !r.name.empty() && SameName(r.type, type) && SameName(r.name, name);
+    return !r.name.empty() && EqualsIgnoringCase(r.type, type) && EqualsIgnoringCase(r.name, name);
   });
 }
 
 const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, int numericId) {
   if (hModule == nullptr) return nullptr;
   return FindIn(hModule->raw, [&](const RawResource& r) {
-    return r.name.empty() && r.numericId == numericId && SameName(r.type, type);
+    return r.name.empty() && r.numericId == numericId && EqualsIgnoringCase(r.type, type);
   });
 }
 

@@ -2,12 +2,12 @@
 #include "platform/classlib/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <string_view>
 
 #include "platform/classlib/CWnd.h"
 #include "platform/classlib/Resources.h"
+#include "platform/classlib/TextCompare.h"
 #include "platform/win32/ActiveWindow.h"
 
 namespace {
@@ -22,10 +22,6 @@ struct WindowRegistry {
 WindowRegistry& Registry() {
   static WindowRegistry registry;
   return registry;
-}
-
-bool SameClass(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 ControlKind ButtonKind(DWORD style) {
@@ -65,9 +61,9 @@ Window::~Window() = default;
 
 ControlKind Window::Kind() const {
   if (className == kDialogClass) return ControlKind::Dialog;
-  if (SameClass(className, "BUTTON")) return ButtonKind(style);
-  if (SameClass(className, "EDIT")) return ControlKind::Edit;
-  if (SameClass(className, "LISTBOX")) return ControlKind::ListBox;
+  if (EqualsIgnoringCase(className, "BUTTON")) return ButtonKind(style);
+  if (EqualsIgnoringCase(className, "EDIT")) return ControlKind::Edit;
+  if (EqualsIgnoringCase(className, "LISTBOX")) return ControlKind::ListBox;
   // STATIC, and any class the model has no behaviour for: it only shows its text.
   return ControlKind::Static;
 }

@@ -2,11 +2,11 @@
 #include "platform/classlib/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
 #include "platform/classlib/CWnd.h"
+#include "platform/classlib/TextCompare.h"
 
 namespace {
 // Copies text into a caller's buffer of `size` characters (terminator included); returns the
@@ -57,12 +57,6 @@ LRESULT Click(HWND button) {
   }
   NotifyParent(button, BN_CLICKED);
   return 0;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::ranges::equal(text.substr(0, prefix.size()), prefix,
-                            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 // Searches after index `startAfter` (-1: from the top), wrapping round to the first item.
