@@ -13,6 +13,7 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", "Check", test_ids::kCheck, kChild | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 60, 10, 50, 10},
     {"BUTTON", "Off", test_ids::kCheckDisabled, kChild | BS_AUTOCHECKBOX | WS_DISABLED, 60, 22, 50, 10},
     {"BUTTON", "Manual", test_ids::kManualRadio, kChild | BS_RADIOBUTTON, 60, 34, 50, 10},
+    {"BUTTON", "D", test_ids::kRadioD, kChild | BS_AUTORADIOBUTTON, 60, 46, 50, 10},
     {"BUTTON", "Push", test_ids::kPush, kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 120, 10, 50, 14},
     {"STATIC", "Name:", -1, kChild | SS_LEFT, 10, 50, 30, 8},
     {"EDIT", "", test_ids::kName, kChild | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 45, 50, 80, 12},

@@ -14,7 +14,7 @@ namespace test_ids {
 inline constexpr int kDialog = 200;
 inline constexpr int kRadioA = 1001, kRadioB = 1002, kRadioC = 1003;  // one group
 inline constexpr int kCheck = 1010, kCheckDisabled = 1011;            // the next group
-inline constexpr int kManualRadio = 1012;
+inline constexpr int kManualRadio = 1012, kRadioD = 1013;  // kRadioD: automatic, in the group of kCheck
 inline constexpr int kPush = 1020;
 inline constexpr int kName = 1030, kCount = 1031, kAfterCount = 1032;
 inline constexpr int kList = 1040;

@@ -61,6 +61,9 @@ TEST_F(DialogWindow, HoldsTheTemplatesControlsWhereItPutsThem) {
 
 TEST_F(DialogWindow, AutomaticRadioButtonsClearTheOthersOfTheirGroupOnly) {
   SendMessage(Control(kManualRadio), BM_SETCHECK, BST_CHECKED);
+  Click(kRadioD);
+  EXPECT_EQ(Check(kRadioD), BST_CHECKED);
+  EXPECT_EQ(Check(kManualRadio), BST_CHECKED);  // not automatic: left alone
   Click(kRadioB);
   EXPECT_EQ(Radios(), (std::vector<WPARAM>{0, 1, 0}));
   Click(kRadioA);
@@ -69,8 +72,11 @@ TEST_F(DialogWindow, AutomaticRadioButtonsClearTheOthersOfTheirGroupOnly) {
   EXPECT_EQ(Radios(), (std::vector<WPARAM>{1, 0, 0}));
   Click(kRadioC);
   EXPECT_EQ(Radios(), (std::vector<WPARAM>{0, 0, 1}));
-  EXPECT_EQ(Check(kManualRadio), BST_CHECKED);  // another group
+  EXPECT_EQ(Check(kRadioD), BST_CHECKED);  // another group
   EXPECT_EQ(Check(kCheck), BST_UNCHECKED);
+  SendMessage(Control(kRadioA), BM_SETCHECK, BST_CHECKED);
+  Click(kRadioD);  // the group of D ends before Push, and A's group is not D's
+  EXPECT_EQ(Radios(), (std::vector<WPARAM>{1, 0, 1}));
 }
 
 TEST_F(DialogWindow, ClicksToggleCheckBoxesAndAreIgnoredWhenDisabled) {
