@@ -1,0 +1,113 @@
+// A screen of character cells with attributes.
+#include "host/terminal/CellGrid.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+CellGrid::CellGrid(int width, int height)
+    : m_nWidth(width), m_nHeight(height), m_cells(static_cast<size_t>(width > 0 && height > 0 ? width * height : 0)) {
+  if (width <= 0 || height <= 0) {
+    throw std::invalid_argument("CellGrid: size " + std::to_string(width) + " x " + std::to_string(height) +
+                                " has no cells");
+  }
+}
+
+const Cell& CellGrid::At(int row, int col) const {
+  if (row < 0 || row >= m_nHeight || col < 0 || col >= m_nWidth) {
+    throw std::out_of_range("CellGrid::At: cell " + std::to_string(row) + "," + std::to_string(col) +
+                            " is outside the grid");
+  }
+  return m_cells[static_cast<size_t>(row * m_nWidth + col)];
+}
+
+void CellGrid::Put(int row, int col, char ch, CellAttr attr) {
+  if (row < 0 || row >= m_nHeight || col < 0 || col >= m_nWidth) return;
+  m_cells[static_cast<size_t>(row * m_nWidth + col)] = Cell{ch, attr};
+}
+
+void CellGrid::Text(int row, int col, std::string_view text, CellAttr attr, int maxCols) {
+  const int count = maxCols < 0 ? static_cast<int>(text.size()) : std::min(maxCols, static_cast<int>(text.size()));
+  for (int i = 0; i < count; ++i) Put(row, col + i, text[static_cast<size_t>(i)], attr);
+}
+
+void CellGrid::Fill(const CellRect& rect, char ch, CellAttr attr) {
+  for (int r = rect.row; r < rect.Bottom(); ++r) {
+    for (int c = rect.col; c < rect.Right(); ++c) Put(r, c, ch, attr);
+  }
+}
+
+void CellGrid::SetAttr(const CellRect& rect, CellAttr attr) {
+  for (int r = std::max(rect.row, 0); r < std::min(rect.Bottom(), m_nHeight); ++r) {
+    for (int c = std::max(rect.col, 0); c < std::min(rect.Right(), m_nWidth); ++c) {
+      m_cells[static_cast<size_t>(r * m_nWidth + c)].attr = attr;
+    }
+  }
+}
+
+void CellGrid::Frame(const CellRect& rect, CellAttr attr, std::string_view title) {
+  if (rect.rows < 2 || rect.cols < 2) return;
+  const int last = rect.Bottom() - 1;
+  const int right = rect.Right() - 1;
+  for (int c = rect.col + 1; c < right; ++c) {
+    Put(rect.row, c, '-', attr);
+    Put(last, c, '-', attr);
+  }
+  for (int r = rect.row + 1; r < last; ++r) {
+    Put(r, rect.col, '|', attr);
+    Put(r, right, '|', attr);
+  }
+  for (int r : {rect.row, last}) {
+    Put(r, rect.col, '+', attr);
+    Put(r, right, '+', attr);
+  }
+  if (!title.empty() && rect.cols > 6) {
+    const std::string label = " " + std::string(title) + " ";
+    Text(rect.row, rect.col + 2, label, attr, rect.cols - 4);
+  }
+}
+
+void CellGrid::SetCursor(int row, int col) {
+  m_bCursorVisible = true;
+  m_nCursorRow = row;
+  m_nCursorCol = col;
+}
+
+void CellGrid::HideCursor() { m_bCursorVisible = false; }
+
+std::string CellGrid::ToText() const {
+  std::string out;
+  for (int r = 0; r < m_nHeight; ++r) {
+    std::string line;
+    for (int c = 0; c < m_nWidth; ++c) line += At(r, c).ch;
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+namespace {
+
+char AttrLetter(CellAttr attr) {
+  switch (attr) {
+    case CellAttr::Normal: return '.';
+    case CellAttr::Dimmed: return 'd';
+    case CellAttr::Reverse: return 'r';
+    case CellAttr::Bold: return 'b';
+  }
+  return '?';
+}
+
+}  // namespace
+
+std::string CellGrid::ToAnnotatedText() const {
+  std::string out = ToText();
+  out += "-- attributes\n";
+  for (int r = 0; r < m_nHeight; ++r) {
+    for (int c = 0; c < m_nWidth; ++c) out += AttrLetter(At(r, c).attr);
+    out += '\n';
+  }
+  if (!m_bCursorVisible) return out + "-- cursor hidden\n";
+  return out + "-- cursor " + std::to_string(m_nCursorRow) + "," + std::to_string(m_nCursorCol) + "\n";
+}

@@ -1,0 +1,24 @@
+// The real terminal through ncurses: raw keys, no echo, keypad keys; restored when destroyed.
+#pragma once
+
+#include "host/terminal/Terminal.h"
+
+struct screen;
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output; throws when there is none.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  int Width() const override;
+  int Height() const override;
+  void Show(const CellGrid& grid) override;
+  Key ReadKey() override;
+  void Suspend() override;
+
+ private:
+  screen* m_pScreen = nullptr;
+};

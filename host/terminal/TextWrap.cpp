@@ -1,0 +1,54 @@
+// Breaking a text into lines of at most a given width.
+#include "host/terminal/TextWrap.h"
+
+namespace {
+
+void WrapParagraph(std::string_view paragraph, size_t cols, std::vector<std::string>& lines) {
+  std::string line;
+  size_t pos = 0;
+  while (pos < paragraph.size()) {
+    const size_t blank = paragraph.find(' ', pos);
+    const size_t end = blank == std::string_view::npos ? paragraph.size() : blank;
+    std::string_view word = paragraph.substr(pos, end - pos);
+    pos = end + (blank == std::string_view::npos ? 0 : 1);
+    if (word.empty()) {
+      // A run of blanks is kept inside a line (the texts use two blanks after a question mark).
+      if (!line.empty()) line += ' ';
+      continue;
+    }
+    const size_t needed = line.empty() ? word.size() : word.size() + 1;
+    if (!line.empty() && line.size() + needed > cols) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    while (line.size() + word.size() > cols) {
+      const size_t room = cols - line.size();
+      line += word.substr(0, room);
+      lines.push_back(line);
+      line.clear();
+      word.remove_prefix(room);
+    }
+    line += word;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  lines.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, int cols) {
+  std::vector<std::string> lines;
+  if (cols <= 0) return lines;
+  size_t start = 0;
+  while (true) {
+    const size_t feed = text.find('\n', start);
+    std::string_view paragraph = text.substr(start, feed == std::string_view::npos ? text.size() - start : feed - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+    WrapParagraph(paragraph, static_cast<size_t>(cols), lines);
+    if (feed == std::string_view::npos) break;
+    start = feed + 1;
+  }
+  return lines;
+}

@@ -1,0 +1,52 @@
+// A terminal for tests: a fixed size, keys from a queue, and the last screen it was shown.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "host/terminal/Terminal.h"
+
+class FakeTerminal : public Terminal {
+ public:
+  FakeTerminal(int width, int height) : m_nWidth(width), m_nHeight(height) {}
+
+  int Width() const override { return m_nWidth; }
+  int Height() const override { return m_nHeight; }
+  void Show(const CellGrid& grid) override { m_lastScreen = grid; ++m_nShown; }
+  // Once the queue is empty the input has ended.
+  Key ReadKey() override {
+    if (m_keys.empty()) return Key::Of(KeyCode::Closed);
+    const Key key = m_keys.front();
+    m_keys.pop_front();
+    if (key.code == KeyCode::Resize) {
+      m_nWidth = m_nextWidth;
+      m_nHeight = m_nextHeight;
+    }
+    return key;
+  }
+  void Suspend() override { ++m_nSuspended; }
+
+  void Push(Key key) { m_keys.push_back(key); }
+  void Type(const std::string& text) {
+    for (char ch : text) m_keys.push_back(Key::Char(ch));
+  }
+  // Queues a resize to the given size, taking effect when the key is read.
+  void PushResize(int width, int height) {
+    m_nextWidth = width;
+    m_nextHeight = height;
+    m_keys.push_back(Key::Of(KeyCode::Resize));
+  }
+  const std::optional<CellGrid>& LastScreen() const { return m_lastScreen; }
+  int Suspended() const { return m_nSuspended; }
+
+ private:
+  int m_nWidth;
+  int m_nHeight;
+  int m_nextWidth = 0;
+  int m_nextHeight = 0;
+  std::deque<Key> m_keys;
+  std::optional<CellGrid> m_lastScreen;
+  int m_nShown = 0;
+  int m_nSuspended = 0;
+};
