@@ -1,0 +1,1 @@
+// A loadable module that loads cleanly but registers no wizard.

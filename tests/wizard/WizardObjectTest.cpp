@@ -1,0 +1,147 @@
+// The wizard object as the host calls it: platforms, broken call orders, and loading the module.
+#include "tests/wizard/WizardRunTest.h"
+
+#include <fstream>
+#include <regex>
+
+#include "resources/resource.h"
+
+namespace {
+
+std::vector<std::string> Filtered(CustomWizardBase& wizard, const std::vector<std::string>& names) {
+  CStringList list;
+  for (const std::string& name : names) list.AddTail(name.c_str());
+  wizard.FilterPlatforms(list);
+  std::vector<std::string> left;
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) left.push_back(list.GetNext(position).str());
+  return left;
+}
+
+TEST_F(WizardRunTest, OnlyPlatformsBeginningWithJStay) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{"Win32", "Java Virtual Machine"}, {"Java Virtual Machine"}},
+      {{"jvm", "J", "", "Java"}, {"J", "Java"}},
+      {{"Java 1", "Win32", "Mac", "Java 2"}, {"Java 1", "Java 2"}},
+      {{"Win32", "Alpha"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Filtered(Wizard(), c.names), c.left);
+}
+
+// The assertion boxes shown so far: their texts, all with the assertion caption.
+std::vector<std::string> AssertionTexts(const std::vector<CapturedBox>& boxes) {
+  std::vector<std::string> texts;
+  for (const CapturedBox& box : boxes) {
+    EXPECT_EQ(box.caption, "Assertion Failed!");
+    texts.push_back(box.text);
+  }
+  return texts;
+}
+
+int LineOf(const std::string& text, const std::string& file) {
+  std::smatch match;
+  const std::regex pattern("File " + file + ", Line ([0-9]+)");
+  if (!std::regex_match(text, match, pattern)) {
+    ADD_FAILURE() << "not an assertion of " << file << ": " << text;
+    return -1;
+  }
+  return std::stoi(match[1]);
+}
+
+TEST_F(WizardRunTest, CallsOutsideARunAreReportedAndDoNothing) {
+  EXPECT_EQ(Wizard().Next(nullptr), nullptr);
+  EXPECT_EQ(Wizard().Back(nullptr), nullptr);
+  const Dictionary before = Snapshot();
+  Wizard().ExitRun();
+  EXPECT_EQ(Snapshot(), before);
+
+  const std::vector<std::string> texts = AssertionTexts(m_boxes);
+  ASSERT_EQ(texts.size(), 3u);
+  const int next = LineOf(texts[0], "wizard/TidewellAw\\.cpp");
+  const int back = LineOf(texts[1], "wizard/TidewellAw\\.cpp");
+  const int exit = LineOf(texts[2], "wizard/TidewellAw\\.cpp");
+  EXPECT_LT(next, back);
+  EXPECT_LT(back, exit);
+  EXPECT_NE(m_debugOutput.find("Assertion Failed: " + texts[2] + "\n"), std::string::npos);
+}
+
+TEST_F(WizardRunTest, BrokenCallOrdersInsideARunAreReportedByTheChooser) {
+  WizardFrame& frame = StartRun("Mailer");
+  WizardStepDialog* first = frame.CurrentStep();
+
+  // Back at position 1 with a step that is not the shown one; ignored, the chooser goes on.
+  WizardStepDialog stranger(IDD_STEP1);
+  EXPECT_EQ(Wizard().Back(&stranger), nullptr);
+  // Back before the first step: nothing to return.
+  EXPECT_EQ(Wizard().Back(nullptr), nullptr);
+  // Next from position 0 with a step: the first step all the same.
+  EXPECT_EQ(Wizard().Next(first), first);
+
+  const std::vector<std::string> texts = AssertionTexts(m_boxes);
+  ASSERT_EQ(texts.size(), 3u);
+  const int backStep = LineOf(texts[0], "wizard/Chooser\\.cpp");
+  const int backPosition = LineOf(texts[1], "wizard/Chooser\\.cpp");
+  const int nextStep = LineOf(texts[2], "wizard/Chooser\\.cpp");
+  EXPECT_EQ(backStep, backPosition + 1);
+  EXPECT_NE(nextStep, backStep);
+
+  // The frame's own moves go on from the chooser's position.
+  m_boxes.clear();
+  Next();
+  EXPECT_EQ(frame.StepNumber(), 2);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(WizardRunTest, NextOnTheLastStepStaysThere) {
+  WizardFrame& frame = StartRun("Mailer");
+  NextTo(4);
+  WizardStepDialog* last = frame.CurrentStep();
+  EXPECT_EQ(Wizard().Next(last), last);
+  const std::vector<std::string> texts = AssertionTexts(m_boxes);
+  ASSERT_EQ(texts.size(), 1u);
+  LineOf(texts[0], "wizard/Chooser\\.cpp");
+  // Still at position 4: Back returns step 3.
+  m_boxes.clear();
+  Back();
+  EXPECT_EQ(frame.StepNumber(), 3);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(WizardRunTest, AnUnendedRunGivesWayToTheNextOne) {
+  Wizard().InitializeRun();
+  ASSERT_NE(Wizard().Next(nullptr), nullptr);
+  // A new chooser, back before the first step: Next with no step is no broken order.
+  Wizard().InitializeRun();
+  EXPECT_NE(Wizard().Next(nullptr), nullptr);
+  EXPECT_TRUE(m_boxes.empty());
+  // Left open: unloading the module releases the run.
+}
+
+TEST(LoadedModuleTest, MissingOrBrokenModulesNameThePathAndTheCause) {
+  const std::string missing = testing::TempDir() + "no-such-module.awx";
+  const std::string broken = testing::TempDir() + "broken-module.awx";
+  std::ofstream(broken) << std::string(200, '#');
+  struct Case {
+    std::string path;
+    std::string cause;
+  } cases[] = {
+      {missing, "No such file or directory"},
+      {broken, "invalid ELF header"},
+      {NO_WIZARD_MODULE_PATH, "registered no wizard"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadedModule module(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const ModuleLoadError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("'" + c.path + "'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
