@@ -1,0 +1,71 @@
+// Giving the answers to the steps through the same control actions a script takes.
+#include "host/app/AnswerRunner.h"
+
+#include "host/app/HostError.h"
+#include "host/app/StepControls.h"
+
+void AnswerRunner::Run() {
+  for (;;) {
+    AnswerShownStep();
+    const int step = m_frame.StepNumber();
+    const bool last = !m_frame.CanGoNext();
+    const WizardFrame::Move move = last ? m_frame.Finish() : m_frame.Next();
+    if (move == WizardFrame::Move::Moved) {
+      if (last) return;
+      continue;
+    }
+    throw HostError(ExitStatus::UsageError, "step " + std::to_string(step) + " could not be left with these answers" +
+                                                (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
+  }
+}
+
+void AnswerRunner::AnswerShownStep() const {
+  const int dialogId = int(m_frame.CurrentStep()->GetTemplateID());
+  const MailKind mail = m_answers.Mail();
+  const StepControls controls(m_frame.CurrentWindow());
+  for (const Answer& answer : m_answers.All()) {
+    const AnswerBinding& binding = answer.key->For(mail);
+    if (binding.dialogId != dialogId) continue;
+    if (!answer.key->row.empty()) {
+      // A row's own answers only mean something while the row is in the dialog.
+      const AnswerKey* include = AnswerCatalogue::Get().Find(answer.key->row);
+      const AnswerBinding& includeBinding = include->For(mail);
+      Window* box = nullptr;
+      if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
+          SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
+        throw HostError(ExitStatus::UsageError,
+                        answer.Describe() + ": needs " + answer.key->row + "=on (the field is not included)");
+      }
+    }
+    Apply(answer, binding);
+  }
+}
+
+void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
+  const StepControls controls(m_frame.CurrentWindow());
+  std::optional<std::string> problem;
+  switch (answer.key->type) {
+    case AnswerType::Choice:
+      for (const AnswerChoice& choice : answer.key->choices) {
+        if (choice.value == answer.value) problem = controls.Click(choice.controlId);
+      }
+      break;
+    case AnswerType::Switch:
+      if (binding.controlId != 0) problem = controls.Check(binding.controlId, answer.value == "on");
+      break;
+    case AnswerType::Text:
+    case AnswerType::Count:
+      problem = controls.SetText(binding.controlId, answer.value);
+      break;
+    case AnswerType::Retry: {
+      const bool none = answer.value == answer.key->choices.front().value;
+      problem = controls.Click(answer.key->choices[none ? 0 : 1].controlId);
+      if (!problem && !none) problem = controls.SetText(answer.key->minutesControlId, answer.value);
+      break;
+    }
+  }
+  if (problem) {
+    throw HostError(ExitStatus::UsageError,
+                    answer.Describe() + ": cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " + *problem);
+  }
+}

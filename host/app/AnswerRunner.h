@@ -1,0 +1,23 @@
+// Runs the wizard without a person: on each step as it is shown, the answers for that step
+// become control actions; then the step is left forward, and the last one finished.
+#pragma once
+
+#include "host/app/Answers.h"
+#include "host/frame/WizardFrame.h"
+
+class AnswerRunner {
+ public:
+  AnswerRunner(WizardFrame& frame, const Answers& answers) : m_frame(frame), m_answers(answers) {}
+
+  // Returns once Finish succeeded. Throws HostError (usage error) when an answer cannot be
+  // given on its step (a control that cannot change, a row that is not included) or a step
+  // refuses to be left with the answers.
+  void Run();
+
+ private:
+  void AnswerShownStep() const;
+  void Apply(const Answer& answer, const AnswerBinding& binding) const;
+
+  WizardFrame& m_frame;
+  const Answers& m_answers;
+};

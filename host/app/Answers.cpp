@@ -1,0 +1,145 @@
+// Reading and checking answers.
+#include "host/app/Answers.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "host/app/HostError.h"
+
+namespace {
+
+bool IsWholeNumber(std::string_view text) {
+  return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why `value` is not a value of `key`, or nothing.
+std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view value) {
+  switch (key.type) {
+    case AnswerType::Choice:
+      for (const AnswerChoice& choice : key.choices) {
+        if (choice.value == value) return std::nullopt;
+      }
+      break;
+    case AnswerType::Switch:
+      if (value == "on" || value == "off") return std::nullopt;
+      break;
+    case AnswerType::Text:
+      return std::nullopt;
+    case AnswerType::Retry:
+      if (value == "none" || IsWholeNumber(value)) return std::nullopt;
+      return "expected none or a whole number of minutes";
+    case AnswerType::Count:
+      if (IsWholeNumber(value)) return std::nullopt;
+      return "expected a whole number";
+  }
+  std::string expected = key.values;
+  std::replace(expected.begin(), expected.end(), '|', ' ');
+  return "expected one of: " + expected;
+}
+
+std::optional<std::string> Unescape(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return "a '\\' ends the value (write \\\\ for a backslash)";
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      default: return std::string("unknown escape '\\") + text[i] + "' (use \\\\, \\n, \\r or \\t)";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
+
+void Answers::AddArgument(std::string_view argument) { Add(argument, "answer", false); }
+
+void Answers::AddFile(const std::string& name, std::string_view text) {
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    const std::string origin = name + ":" + std::to_string(lineNumber);
+    const std::size_t equals = line.find('=');
+    std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
+    if (equals != std::string_view::npos) {
+      if (auto problem = Unescape(line.substr(equals + 1), decoded)) {
+        throw HostError(ExitStatus::UsageError, origin + ": " + *problem);
+      }
+    }
+    Add(decoded, origin, true);
+  }
+}
+
+void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw HostError(ExitStatus::UsageError, origin + ": '" + std::string(text) + "' is not an answer (KEY=VALUE)");
+  }
+  const std::string_view name = text.substr(0, equals);
+  const AnswerKey* key = AnswerCatalogue::Get().Find(name);
+  if (key == nullptr) {
+    throw HostError(ExitStatus::UsageError,
+                    origin + ": unknown answer '" + std::string(name) + "' (tidewell new --help lists them)");
+  }
+  Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
+  if (auto problem = ValueProblem(*key, answer.value)) {
+    throw HostError(ExitStatus::UsageError, answer.Describe() + ": " + *problem);
+  }
+  for (std::size_t i = 0; i < m_answers.size(); ++i) {
+    if (m_answers[i].key != key) continue;
+    if (m_fromFile[i] == fromFile) {
+      throw HostError(ExitStatus::UsageError, answer.Describe() + ": " + key->name + " was given already (" +
+                                                  m_answers[i].Describe() + ")");
+    }
+    if (fromFile) return;  // the command line's answer stands
+    m_answers[i] = std::move(answer);
+    m_fromFile[i] = false;
+    return;
+  }
+  m_answers.push_back(std::move(answer));
+  m_fromFile.push_back(fromFile);
+}
+
+MailKind Answers::Mail() const {
+  const Answer* mail = Find(AnswerCatalogue::kMailKey);
+  return mail != nullptr && mail->value == AnswerCatalogue::kPersonValue ? MailKind::Person : MailKind::Support;
+}
+
+void Answers::CheckFitsMail() const {
+  const MailKind mail = Mail();
+  const char* mailText = mail == MailKind::Support ? "mail=support" : "mail=person";
+  for (const Answer& answer : m_answers) {
+    const AnswerBinding& binding = answer.key->For(mail);
+    if (!binding.Exists()) {
+      throw HostError(ExitStatus::UsageError, answer.Describe() + ": does not fit " + mailText + " (the step for " +
+                                                  std::string(mail == MailKind::Support ? "support" : "person-to-person") +
+                                                  " mail has no such control)");
+    }
+    if (binding.controlId == 0 && answer.key->type == AnswerType::Switch && answer.value != binding.defaultValue) {
+      throw HostError(ExitStatus::UsageError,
+                      answer.Describe() + ": cannot change with " + mailText + " (the field is always included)");
+    }
+  }
+}
+
+const Answer* Answers::Find(std::string_view key) const {
+  for (const Answer& answer : m_answers) {
+    if (answer.key->name == key) return &answer;
+  }
+  return nullptr;
+}

@@ -1,0 +1,41 @@
+// The answers of a run: KEY=VALUE pairs from the command line and from an answers file, each
+// checked against the answer catalogue before the wizard starts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/app/AnswerCatalogue.h"
+
+struct Answer {
+  const AnswerKey* key = nullptr;
+  std::string value;
+  std::string origin;  // "answer" or "FILE:LINE", for messages
+
+  std::string Describe() const;  // "ORIGIN: KEY=VALUE"
+};
+
+class Answers {
+ public:
+  // Adds one KEY=VALUE of the command line (the value verbatim). Throws HostError (usage error)
+  // for an unknown key, a value that does not fit, or a key given twice.
+  void AddArgument(std::string_view argument);
+  // Adds the lines of an answers file: KEY=VALUE, '#' comment lines, empty lines; values use
+  // the escapes \\, \n, \r, \t. Answers given on the command line win over the file's.
+  void AddFile(const std::string& name, std::string_view text);
+
+  bool Empty() const { return m_answers.empty(); }
+  // The chosen kind of mail (support unless answered otherwise).
+  MailKind Mail() const;
+  // Throws HostError (usage error) for an answer that does not exist on the chosen kind of mail.
+  void CheckFitsMail() const;
+
+  const Answer* Find(std::string_view key) const;
+  const std::vector<Answer>& All() const { return m_answers; }
+
+ private:
+  void Add(std::string_view text, std::string origin, bool fromFile);
+  std::vector<Answer> m_answers;
+  std::vector<bool> m_fromFile;
+};

@@ -1,0 +1,19 @@
+// The command line of tidewell: "tidewell new NAME [options] [KEY=VALUE ...]" and
+// "tidewell --help | --version".
+#pragma once
+
+#include <iosfwd>
+
+#include "host/app/ExitStatus.h"
+#include "host/app/NewProjectOptions.h"
+
+struct CommandLine {
+  enum class Command { New, Version, Exit };
+
+  Command command = Command::Exit;
+  ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help shown: done)
+  NewProjectOptions options;                 // New
+
+  // Parses the arguments; help and usage errors are written to out and err.
+  static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+};

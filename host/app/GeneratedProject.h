@@ -1,0 +1,16 @@
+// A project expanded in memory, before anything is written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct GeneratedFile {
+  std::string path;   // relative to the project directory
+  std::string bytes;
+  bool addToProject = false;
+};
+
+struct GeneratedProject {
+  std::vector<std::string> directories;  // relative to the project directory, in list order
+  std::vector<GeneratedFile> files;      // in list order
+};

@@ -1,0 +1,97 @@
+// Running javac on a project.
+#include "host/app/JavaVerifier.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tidewell-verify-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+bool IsJava(const fs::path& path) { return path.extension() == ".java"; }
+
+JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
+  JavaVerifier::Result result;
+  TemporaryFolder classes;
+  if (classes.Path().empty()) {
+    result.javacFound = true;
+    result.output = "cannot create a temporary folder for the classes\n";
+    return result;
+  }
+  std::vector<std::string> arguments = {"javac", "-nowarn", "-d", classes.Path().string()};
+  for (const fs::path& source : sources) arguments.push_back(source.string());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "javac", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    return result;
+  }
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.javacFound = true;
+  result.compiles = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+}  // namespace
+
+JavaVerifier::Result JavaVerifier::Verify(const std::vector<fs::path>& files) {
+  std::vector<fs::path> sources;
+  for (const fs::path& file : files) {
+    if (IsJava(file)) sources.push_back(file);
+  }
+  return Compile(sources);
+}
+
+JavaVerifier::Result JavaVerifier::Verify(const GeneratedProject& project) {
+  TemporaryFolder folder;
+  std::vector<fs::path> sources;
+  for (const GeneratedFile& file : project.files) {
+    if (!IsJava(file.path) || folder.Path().empty()) continue;
+    const fs::path path = folder.Path() / file.path;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << file.bytes;
+    sources.push_back(path);
+  }
+  return Compile(sources);
+}

@@ -1,0 +1,22 @@
+// Compiles a project's Java files with the machine's javac into a temporary folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/app/GeneratedProject.h"
+
+class JavaVerifier {
+ public:
+  struct Result {
+    bool javacFound = false;
+    bool compiles = false;
+    std::string output;  // what javac wrote
+  };
+
+  // Compiles the .java files among `files` (paths on disk).
+  static Result Verify(const std::vector<std::filesystem::path>& files);
+  // Compiles the project's .java files from memory (for a dry run).
+  static Result Verify(const GeneratedProject& project);
+};

@@ -1,0 +1,173 @@
+// The whole of one "tidewell new" run.
+#include "host/app/NewProjectCommand.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "host/app/AnswerRecorder.h"
+#include "host/app/AnswerRunner.h"
+#include "host/app/Answers.h"
+#include "host/app/DictionaryPrinter.h"
+#include "host/app/HostError.h"
+#include "host/app/JavaVerifier.h"
+#include "host/app/ModuleLocation.h"
+#include "host/app/ProjectGenerator.h"
+#include "host/app/ProjectName.h"
+#include "host/app/ProjectSummary.h"
+#include "host/app/ProjectWriter.h"
+#include "host/app/Script.h"
+#include "host/app/ScriptRunner.h"
+#include "host/app/StepMessagePrinter.h"
+#include "host/frame/LoadedModule.h"
+#include "host/frame/WizardFrame.h"
+#include "host/terminal/TerminalWizard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path, const char* what) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw HostError(ExitStatus::UsageError, "cannot read the " + std::string(what) + " " + path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TemplateDictionary Snapshot(const CMapStringToString& map) {
+  TemplateDictionary dictionary;
+  POSITION position = map.GetStartPosition();
+  while (position != nullptr) {
+    CString key;
+    CString value;
+    map.GetNextAssoc(position, key, value);
+    dictionary.emplace(key.str(), value.str());
+  }
+  return dictionary;
+}
+
+// A path as the user sees it from the current folder.
+fs::path Shown(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error).lexically_normal();
+  const fs::path relative = absolute.lexically_relative(fs::current_path(error));
+  return relative.empty() ? path : relative;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+}  // namespace
+
+ExitStatus NewProjectCommand::Run() {
+  const NewProjectOptions& o = m_options;
+  if (auto problem = ProjectNameProblem(o.name)) {
+    throw HostError(ExitStatus::InputRefused, "cannot use \"" + o.name + "\" as the project name: " + *problem);
+  }
+
+  Answers answers;
+  if (!o.answersPath.empty()) answers.AddFile(o.answersPath, ReadFile(o.answersPath, "answers file"));
+  for (const std::string& argument : o.answerArguments) answers.AddArgument(argument);
+  answers.CheckFitsMail();
+  const bool answered = !answers.Empty() || !o.answersPath.empty();
+
+  std::optional<Script> script;
+  if (!o.scriptPath.empty()) {
+    if (answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
+    const std::string text = o.scriptPath == "-" ? std::string(std::istreambuf_iterator<char>(m_in), {})
+                                                 : ReadFile(o.scriptPath, "script");
+    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, text);
+  }
+
+  const ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
+  writer.CheckDestination();
+
+  std::optional<LoadedModule> module;
+  try {
+    module.emplace(o.modulePath.empty() ? DefaultModulePath() : o.modulePath);
+  } catch (const ModuleLoadError& error) {
+    throw HostError(ExitStatus::GenerationFailed, error.what());
+  }
+
+  const TemplateSource templates;
+  WizardFrame frame(module->Wizard(), o.name);
+  frame.Start();
+  std::string confirmation;
+  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (interactive) {
+    std::optional<HostError> confirmationFailure;
+    const bool confirmed = TerminalWizard(frame).Run([&] {
+      try {
+        confirmationFailure.reset();
+        confirmation = ProjectGenerator(templates, Snapshot(frame.Dictionary())).Confirmation();
+      } catch (const HostError& error) {
+        confirmationFailure = error;
+        confirmation = error.what();
+      }
+      return WithoutCarriageReturns(confirmation);
+    });
+    if (!confirmed) {
+      m_err << "tidewell: cancelled; nothing was written\n";
+      return ExitStatus::Cancelled;
+    }
+    if (confirmationFailure) throw *confirmationFailure;
+  } else {
+    const StepMessagePrinter messages(frame, m_err);
+    if (script) {
+      if (ScriptRunner(frame).Run(*script) == ScriptRunner::Outcome::Cancelled) {
+        m_err << "tidewell: the wizard was cancelled; nothing was written\n";
+        return ExitStatus::Cancelled;
+      }
+    } else {
+      AnswerRunner(frame, answers).Run();
+    }
+  }
+
+  const TemplateDictionary dictionary = Snapshot(frame.Dictionary());
+  const ProjectGenerator generator(templates, dictionary);
+  if (!interactive) confirmation = generator.Confirmation();
+  const GeneratedProject project = generator.Generate();
+  if (!o.saveAnswersPath.empty()) {
+    std::ofstream saved(o.saveAnswersPath, std::ios::binary | std::ios::trunc);
+    saved << "# Answers of tidewell new " << o.name << "; give them back with --answers.\n" << AnswerRecorder::Record(frame);
+    saved.close();
+    if (!saved) throw HostError(ExitStatus::GenerationFailed, "cannot write the answers file " + o.saveAnswersPath);
+  }
+  frame.End();
+
+  std::vector<fs::path> files;
+  if (o.dryRun) {
+    for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
+  } else {
+    files = writer.Write(project);
+  }
+  if (o.printDictionary) {
+    m_out << PrintDictionary(dictionary);
+  } else {
+    m_out << WithoutCarriageReturns(confirmation) << '\n';
+    for (const fs::path& file : files) m_out << Shown(file).string() << '\n';
+  }
+  m_out.flush();
+
+  if (o.dryRun) {
+    m_err << "tidewell: dry run; nothing was written\n";
+  } else {
+    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+  }
+  if (o.verify) {
+    const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
+    if (!result.javacFound) {
+      m_err << "tidewell: --verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify\n";
+    } else if (result.compiles) {
+      m_err << "tidewell: --verify: the project compiles with javac\n";
+    } else {
+      m_err << "tidewell: --verify: the project does not compile:\n" << result.output;
+    }
+  }
+  return ExitStatus::Done;
+}

@@ -1,0 +1,41 @@
+// Expanding the project's templates in memory.
+#include "host/app/ProjectGenerator.h"
+
+#include "host/app/HostError.h"
+#include "host/template/ExpandTemplate.h"
+#include "host/template/FileList.h"
+
+std::string ProjectGenerator::Expand(const std::string& name, const std::string& destination) const {
+  Expected<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination);
+  if (!expanded) throw HostError(ExitStatus::GenerationFailed, expanded.ErrorMessage());
+  return std::move(expanded.Value());
+}
+
+std::string ProjectGenerator::Confirmation() const { return Expand(kConfirmation, ""); }
+
+GeneratedProject ProjectGenerator::Generate() const {
+  Expected<std::vector<FileListEntry>> entries = ReadFileList(kFileList, Expand(kFileList, ""));
+  if (!entries) throw HostError(ExitStatus::GenerationFailed, entries.ErrorMessage());
+  GeneratedProject project;
+  for (const FileListEntry& entry : entries.Value()) {
+    if (entry.hostResource) {
+      throw HostError(ExitStatus::GenerationFailed, std::string(kFileList) + ": " + entry.source +
+                                                        " is marked as a resource of the host ('*'), and this host has none");
+    }
+    if (entry.newDirectory) {
+      project.directories.push_back(entry.destination);
+      continue;
+    }
+    for (const GeneratedFile& earlier : project.files) {
+      if (earlier.path == entry.destination) {
+        throw HostError(ExitStatus::GenerationFailed, std::string(kFileList) + ": " + entry.destination + " is listed twice");
+      }
+    }
+    GeneratedFile file;
+    file.path = entry.destination;
+    file.addToProject = entry.addToProject;
+    file.bytes = entry.binary ? m_source.Load(entry.source) : Expand(entry.source, entry.destination);
+    project.files.push_back(std::move(file));
+  }
+  return project;
+}

@@ -1,0 +1,29 @@
+// Expands the file list and every template it names against a dictionary, in memory.
+#pragma once
+
+#include <string>
+
+#include "host/app/GeneratedProject.h"
+#include "host/app/TemplateSource.h"
+#include "host/template/TemplateDictionary.h"
+
+class ProjectGenerator {
+ public:
+  static constexpr const char* kFileList = "NEWPROJ.INF";
+  static constexpr const char* kConfirmation = "CONFIRM.INF";
+
+  ProjectGenerator(const TemplateSource& source, const TemplateDictionary& dictionary)
+      : m_source(source), m_dictionary(dictionary) {}
+
+  // The expanded confirmation text. Throws HostError (generation failed).
+  std::string Confirmation() const;
+  // Every file of the project. Throws HostError (generation failed) for a template fault, a
+  // missing template, a malformed list, or a resource of the host (the host has none).
+  GeneratedProject Generate() const;
+
+ private:
+  std::string Expand(const std::string& name, const std::string& destination) const;
+
+  const TemplateSource& m_source;
+  const TemplateDictionary& m_dictionary;
+};

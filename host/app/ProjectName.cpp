@@ -1,0 +1,59 @@
+// The check of a project name: an ASCII Java identifier that is no keyword or literal.
+#include "host/app/ProjectName.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Java's reserved keywords and literals, and the contextual keywords that break a class name
+// ("var", "record", "yield", "sealed", "permits" and the lone underscore).
+constexpr std::string_view kReservedWords[] = {
+    "abstract", "assert",    "boolean",  "break",      "byte",      "case",      "catch",
+    "char",     "class",     "const",    "continue",   "default",   "do",        "double",
+    "else",     "enum",      "extends",  "final",      "finally",   "float",     "for",
+    "goto",     "if",        "implements", "import",   "instanceof", "int",      "interface",
+    "long",     "native",    "new",      "package",    "private",   "protected", "public",
+    "return",   "short",     "static",   "strictfp",   "super",     "switch",    "synchronized",
+    "this",     "throw",     "throws",   "transient",  "try",       "void",      "volatile",
+    "while",    "true",      "false",    "null",       "var",       "record",    "yield",
+    "sealed",   "permits",   "_",
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool CanStart(char c) { return IsAsciiLetter(c) || c == '_' || c == '$'; }
+bool CanFollow(char c) { return CanStart(c) || IsAsciiDigit(c); }
+
+std::string Describe(char c) {
+  if (c == ' ') return "a space";
+  if (c == '/' || c == '\\') return std::string("a slash ('") + c + "')";
+  if (c == '.') return "a '.'";
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "a control character";
+  return std::string("the character '") + c + "'";
+}
+
+}  // namespace
+
+std::optional<std::string> ProjectNameProblem(std::string_view name) {
+  if (name.empty()) return "the project name is empty";
+  const auto nonAscii = std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (nonAscii != name.end()) {
+    return "the project name holds a character that is not ASCII (at byte " + std::to_string(nonAscii - name.begin() + 1) + ")";
+  }
+  if (name.size() > kMaxProjectNameLength) {
+    return "the project name is " + std::to_string(name.size()) + " characters long; at most " +
+           std::to_string(kMaxProjectNameLength) + " are allowed";
+  }
+  if (IsAsciiDigit(name.front())) return "the project name begins with a digit";
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i == 0 ? CanStart(c) : CanFollow(c)) continue;
+    return "the project name holds " + Describe(c) + " at position " + std::to_string(i + 1) +
+           "; only letters, digits, '_' and '$' are allowed";
+  }
+  if (std::find(std::begin(kReservedWords), std::end(kReservedWords), name) != std::end(kReservedWords)) {
+    return "the project name '" + std::string(name) + "' is a reserved word of Java";
+  }
+  return std::nullopt;
+}

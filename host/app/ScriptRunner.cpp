@@ -1,0 +1,62 @@
+// Running wizard scripts: control actions through the window model, buttons through the frame.
+#include "host/app/ScriptRunner.h"
+
+#include <optional>
+
+#include "host/app/HostError.h"
+#include "host/app/StepControls.h"
+
+namespace {
+
+// Presses a frame button; why the frame does not allow it, or nothing.
+std::optional<std::string> Press(WizardFrame& frame, ScriptAction::Verb verb, WizardFrame::Move& move) {
+  switch (verb) {
+    case ScriptAction::Verb::Next:
+      if (!frame.CanGoNext()) return "next is not possible on the last step (use finish)";
+      move = frame.Next();
+      break;
+    case ScriptAction::Verb::Back:
+      if (!frame.CanGoBack()) return "back is not possible on the first step";
+      move = frame.Back();
+      break;
+    default:
+      move = frame.Finish();
+      break;
+  }
+  if (move == WizardFrame::Move::NotAllowed) return "the frame does not allow this on this step";
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
+  int endedOn = 0;
+  Outcome outcome = Outcome::Cancelled;
+  for (const ScriptAction& action : script.Actions()) {
+    const auto fail = [&](const std::string& message) {
+      throw HostError(ExitStatus::UsageError, script.Name() + ":" + std::to_string(action.line) + ": " + message);
+    };
+    if (endedOn != 0) fail("the run ended on line " + std::to_string(endedOn) + "; no action may follow");
+    const int step = m_frame.StepNumber();
+    const StepControls controls(m_frame.CurrentWindow());
+    std::optional<std::string> problem;
+    WizardFrame::Move move = WizardFrame::Move::Refused;
+    switch (action.verb) {
+      case ScriptAction::Verb::Click: problem = controls.Click(action.controlId); break;
+      case ScriptAction::Verb::Check: problem = controls.Check(action.controlId, action.on); break;
+      case ScriptAction::Verb::Text: problem = controls.SetText(action.controlId, action.text); break;
+      case ScriptAction::Verb::Select: problem = controls.Select(action.controlId, action.index); break;
+      case ScriptAction::Verb::Cancel: endedOn = action.line; break;
+      default:
+        problem = Press(m_frame, action.verb, move);
+        // A refusing step keeps the run where it is and the script goes on.
+        if (!problem && action.verb == ScriptAction::Verb::Finish && move == WizardFrame::Move::Moved) {
+          endedOn = action.line;
+          outcome = Outcome::Finished;
+        }
+        break;
+    }
+    if (problem) fail(*problem + " (step " + std::to_string(step) + ")");
+  }
+  return outcome;
+}

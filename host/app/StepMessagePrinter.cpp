@@ -1,0 +1,20 @@
+// Message boxes of a run without a terminal, written to standard error.
+#include "host/app/StepMessagePrinter.h"
+
+#include <ostream>
+
+#include "platform/win32/Win32.h"
+
+StepMessagePrinter::StepMessagePrinter(const WizardFrame& frame, std::ostream& out) : m_frame(frame), m_out(out) {
+  SetMessageBoxProvider([this](const MessageBoxRequest& request) {
+    ++m_nBoxes;
+    const bool assertion = (request.type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
+    m_out << "step " << m_frame.StepNumber() << ": ";
+    if (assertion) m_out << request.caption << ' ';
+    m_out << request.text << '\n';
+    m_out.flush();
+    return assertion ? IDIGNORE : IDOK;
+  });
+}
+
+StepMessagePrinter::~StepMessagePrinter() { SetMessageBoxProvider(nullptr); }

@@ -1,0 +1,32 @@
+// Looking up templates among the module's resources or in a folder.
+#include "host/app/TemplateSource.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "host/app/HostError.h"
+#include "platform/classlib/Resources.h"
+
+TemplateSource::TemplateSource() {
+  if (const char* folder = std::getenv(kFolderVariable); folder != nullptr && *folder != '\0') m_strFolder = folder;
+}
+
+std::string TemplateSource::Describe() const {
+  if (m_strFolder) return "the folder " + *m_strFolder + " (" + kFolderVariable + ")";
+  return "the TEMPLATE resources of the module";
+}
+
+std::string TemplateSource::Load(std::string_view name) const {
+  if (m_strFolder) {
+    const std::string path = *m_strFolder + "/" + std::string(name);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
+  if (resource == nullptr) {
+    throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
+  }
+  return std::string(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
+}

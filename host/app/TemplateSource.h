@@ -1,0 +1,24 @@
+// Where the templates of a run come from: the TEMPLATE resources of the loaded module, or,
+// when the environment variable TIDEWELL_TEMPLATES names a folder, the files of that folder
+// (a hook for trying out templates without rebuilding the module).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TemplateSource {
+ public:
+  static constexpr const char* kFolderVariable = "TIDEWELL_TEMPLATES";
+
+  // Reads TIDEWELL_TEMPLATES once.
+  TemplateSource();
+
+  // The bytes of the template `name`; throws HostError (generation failed) when there is none.
+  std::string Load(std::string_view name) const;
+  // "TEMPLATE resources of the module" or the folder, for messages.
+  std::string Describe() const;
+
+ private:
+  std::optional<std::string> m_strFolder;
+};

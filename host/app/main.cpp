@@ -1,0 +1,44 @@
+// The tidewell program: creates a Java mail-dialog project through the wizard module.
+#include <iostream>
+#include <optional>
+
+#include "host/app/CommandLine.h"
+#include "host/app/HostError.h"
+#include "host/app/ModuleLocation.h"
+#include "host/app/NewProjectCommand.h"
+#include "host/frame/LoadedModule.h"
+#include "platform/classlib/CWinApp.h"
+
+namespace {
+
+int ShowVersion() {
+  try {
+    const LoadedModule module(DefaultModulePath());
+    if (const std::optional<std::string> version = LoadedModuleVersion()) {
+      std::cout << "tidewell " << *version << '\n';
+      return int(ExitStatus::Done);
+    }
+    std::cerr << "tidewell: the wizard module " << module.Path() << " has no version block\n";
+  } catch (const ModuleLoadError& error) {
+    std::cerr << "tidewell: " << error.what() << '\n';
+  }
+  return int(ExitStatus::GenerationFailed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CWinApp app("tidewell");
+  const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
+  if (commandLine.command == CommandLine::Command::Exit) return int(commandLine.exitStatus);
+  if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
+  if (commandLine.options.trace) {
+    SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
+  }
+  try {
+    return int(NewProjectCommand(commandLine.options, std::cin, std::cout, std::cerr).Run());
+  } catch (const HostError& error) {
+    std::cerr << "tidewell: " << error.what() << '\n';
+    return int(error.Status());
+  }
+}
