@@ -4,18 +4,9 @@
 #include <algorithm>
 
 namespace {
-// The chain owns its entries; whatever is left at process exit is deleted with it.
+// The chain owns its entries.
 class ResourceChain {
  public:
-  ResourceChain() = default;
-  ResourceChain(const ResourceChain&) = delete;
-  ResourceChain& operator=(const ResourceChain&) = delete;
-  ~ResourceChain() {
-    std::vector<CDynLinkLibrary*> left;
-    left.swap(m_entries);
-    for (CDynLinkLibrary* entry : left) delete entry;
-  }
-
   void Add(CDynLinkLibrary* entry) { m_entries.push_back(entry); }
   void Remove(CDynLinkLibrary* entry) { std::erase(m_entries, entry); }
 
@@ -37,8 +28,9 @@ class ResourceChain {
 };
 
 ResourceChain& Chain() {
-  static ResourceChain chain;
-  return chain;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* chain = new ResourceChain;
+  return *chain;
 }
 
 // The first resource that `find` gives for a module of the chain, in order of entry.

@@ -14,8 +14,9 @@ struct LoadedModule {
 };
 
 std::vector<LoadedModule>& LoadedModules() {
-  static std::vector<LoadedModule> modules;
-  return modules;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* modules = new std::vector<LoadedModule>;
+  return *modules;
 }
 }  // namespace
 

@@ -20,8 +20,9 @@ struct WindowRegistry {
 };
 
 WindowRegistry& Registry() {
-  static WindowRegistry registry;
-  return registry;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* registry = new WindowRegistry;
+  return *registry;
 }
 
 ControlKind ButtonKind(DWORD style) {

@@ -13,8 +13,9 @@ struct Activation {
 };
 
 Activation& State() {
-  static Activation state;
-  return state;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* state = new Activation;
+  return *state;
 }
 
 bool ParentChainReaches(HWND window, HWND ancestor) {

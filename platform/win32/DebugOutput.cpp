@@ -5,8 +5,9 @@
 
 namespace {
 DebugOutputSink& Sink() {
-  static DebugOutputSink sink;
-  return sink;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* sink = new DebugOutputSink;
+  return *sink;
 }
 }  // namespace
 

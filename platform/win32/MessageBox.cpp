@@ -7,8 +7,9 @@ namespace {
 constexpr const char* kDefaultCaption = "Error";
 
 MessageBoxProvider& Provider() {
-  static MessageBoxProvider provider;
-  return provider;
+  // Never destroyed: modules still call in while the process exits.
+  static auto* provider = new MessageBoxProvider;
+  return *provider;
 }
 }  // namespace
 
