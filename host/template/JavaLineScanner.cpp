@@ -2,8 +2,26 @@
 // string literal.
 #include "host/template/JavaLineScanner.h"
 
+namespace {
+
+// Whether c can change the state in code outside literals and comments.
+constexpr bool StartsSomething(char c) { return c == '"' || c == '\'' || c == '/' || c == '*'; }
+
+}  // namespace
+
 void JavaLineScanner::Feed(std::string_view text) {
-  for (const char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (m_state == State::Code) {
+      // Skip ordinary code quickly; only the last character matters for "//" and "/*".
+      while (i < text.size() && !StartsSomething(text[i])) ++i;
+      if (i == text.size()) {
+        m_cPrevious = text[i - 1];
+        return;
+      }
+      if (i > 0) m_cPrevious = text[i - 1];
+    }
+    const char c = text[i++];
     const char previous = m_cPrevious;
     m_cPrevious = c;
     switch (m_state) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+bool NeedsNoEscape(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
 void AppendUnicodeEscape(std::string& out, std::uint32_t unit) {
   const char escape[] = {'\\',
                          'u',
@@ -75,6 +77,11 @@ long DecodeMultiByte(std::string_view value, std::size_t& i) {
 bool AppendJavaStringText(std::string& out, std::string_view value) {
   std::size_t i = 0;
   while (i < value.size()) {
+    std::size_t plain = i;
+    while (plain < value.size() && NeedsNoEscape(static_cast<unsigned char>(value[plain]))) ++plain;
+    out.append(value.data() + i, plain - i);
+    i = plain;
+    if (i == value.size()) break;
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
       AppendAscii(out, c);

@@ -3,7 +3,9 @@
 #include "host/template/TemplateProgram.h"
 
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "host/template/JavaLineScanner.h"
@@ -21,6 +23,18 @@ bool IsKeyName(std::string_view name) {
     if (!letter && c != '_' && c != '.') return false;
   }
   return true;
+}
+
+// The position of the next "$$" at or after from, or npos.
+std::size_t FindMark(std::string_view text, std::size_t from) {
+  while (from + 1 < text.size()) {
+    const void* dollar = std::memchr(text.data() + from, '$', text.size() - from - 1);
+    if (!dollar) return std::string_view::npos;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(dollar) - text.data());
+    if (text[at + 1] == '$') return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
 }
 
 std::string Quoted(std::string_view text) {
@@ -65,8 +79,9 @@ class TemplateProgram::Parser {
   TemplateError Unopened(std::string_view directive, std::string_view opening) const;
 
   std::uint32_t NextOp() const { return static_cast<std::uint32_t>(m_program.m_ops.size()); }
-  void AddOp(OpKind kind, std::string_view text = {});
+  Op& AddOp(OpKind kind, std::uint32_t first = 0, std::uint32_t count = 0);
   void AddText(std::string_view text);
+  std::uint32_t NameIndex(std::string_view name);
   TemplateError Error(std::string_view message) const { return m_program.ErrorAt(m_nLine, message); }
 
   TemplateProgram& m_program;
@@ -74,6 +89,7 @@ class TemplateProgram::Parser {
   bool m_bJavaLiterals;
   std::uint32_t m_nLine = 0;
   std::vector<OpenBlock> m_blocks;
+  std::unordered_map<std::string_view, std::uint32_t> m_nameIndices;
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
@@ -91,7 +107,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
     }
     if (content.starts_with("$$//")) continue;
     const bool directive =
-        content.starts_with(kMark) && content.find(kMark, kMark.size()) == std::string_view::npos;
+        content.starts_with(kMark) && FindMark(content, kMark.size()) == std::string_view::npos;
     auto error = directive ? ParseDirective(content) : ParseOrdinaryLine(line, content);
     if (error) return error;
   }
@@ -106,9 +122,9 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::str
   JavaLineScanner scanner;
   std::size_t done = 0;
   for (;;) {
-    const std::size_t open = content.find(kMark, done);
+    const std::size_t open = FindMark(content, done);
     if (open == std::string_view::npos) break;
-    const std::size_t close = content.find(kMark, open + kMark.size());
+    const std::size_t close = FindMark(content, open + kMark.size());
     if (close == std::string_view::npos) {
       return Error("unpaired '$$' at column " + std::to_string(open + 1));
     }
@@ -124,7 +140,7 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::str
       }
       literal = scanner.InStringLiteral();
     }
-    AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, key);
+    AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, NameIndex(key));
     done = close + kMark.size();
   }
   AddText(line.substr(done));
@@ -150,23 +166,21 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseDirective(std::string
 
 std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view directive,
                                                              std::string_view condition) {
-  const auto firstKey = static_cast<std::uint32_t>(m_program.m_keys.size());
+  auto& conditions = m_program.m_conditions;
+  const auto first = static_cast<std::uint32_t>(conditions.size());
   for (;;) {
     const std::size_t separator = condition.find(kOr);
     const std::string_view key = condition.substr(0, separator);
     if (!IsKeyName(key)) {
-      m_program.m_keys.resize(firstKey);
+      conditions.resize(first);
       return Error("malformed directive " + Quoted(directive));
     }
-    m_program.m_keys.push_back(key);
+    conditions.push_back(NameIndex(key));
     if (separator == std::string_view::npos) break;
     condition.remove_prefix(separator + kOr.size());
   }
   m_blocks.push_back({false, m_nLine, NextOp(), std::nullopt});
-  AddOp(OpKind::If);
-  Op& op = m_program.m_ops.back();
-  op.firstKey = firstKey;
-  op.keyCount = static_cast<std::uint32_t>(m_program.m_keys.size()) - firstKey;
+  AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
   return std::nullopt;
 }
 
@@ -199,7 +213,7 @@ std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view
     }
   }
   m_blocks.push_back({true, m_nLine, NextOp(), std::nullopt});
-  AddOp(OpKind::LoopBegin, countKey);
+  AddOp(OpKind::LoopBegin, NameIndex(countKey));
   return std::nullopt;
 }
 
@@ -207,8 +221,7 @@ std::optional<TemplateError> TemplateProgram::Parser::EndLoop() {
   if (m_blocks.empty() || !m_blocks.back().bLoop) return Unopened("$$ENDLOOP", "$$BEGINLOOP");
   const OpenBlock block = m_blocks.back();
   m_blocks.pop_back();
-  AddOp(OpKind::LoopEnd);
-  m_program.m_ops.back().target = block.opening + 1;
+  AddOp(OpKind::LoopEnd).target = block.opening + 1;
   m_program.m_ops[block.opening].target = NextOp();
   return std::nullopt;
 }
@@ -224,25 +237,37 @@ TemplateError TemplateProgram::Parser::Unopened(std::string_view directive,
   return Error(message);
 }
 
-void TemplateProgram::Parser::AddOp(OpKind kind, std::string_view text) {
-  m_program.m_ops.push_back({kind, m_nLine, 0, 0, 0, text});
+TemplateProgram::Op& TemplateProgram::Parser::AddOp(OpKind kind, std::uint32_t first,
+                                                    std::uint32_t count) {
+  return m_program.m_ops.emplace_back(Op{m_nLine, 0, first, count, kind});
 }
 
 void TemplateProgram::Parser::AddText(std::string_view text) {
   if (text.empty()) return;
+  const auto offset = static_cast<std::uint32_t>(text.data() - m_text.data());
+  const auto length = static_cast<std::uint32_t>(text.size());
   auto& ops = m_program.m_ops;
-  if (!ops.empty() && ops.back().kind == OpKind::Text &&
-      ops.back().text.data() + ops.back().text.size() == text.data()) {
-    ops.back().text = std::string_view(ops.back().text.data(), ops.back().text.size() + text.size());
+  if (!ops.empty() && ops.back().kind == OpKind::Text && ops.back().first + ops.back().count == offset) {
+    ops.back().count += length;
     return;
   }
-  AddOp(OpKind::Text, text);
+  AddOp(OpKind::Text, offset, length);
+}
+
+std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name) {
+  const auto [entry, added] =
+      m_nameIndices.try_emplace(name, static_cast<std::uint32_t>(m_program.m_names.size()));
+  if (added) m_program.m_names.push_back(name);
+  return entry->second;
 }
 
 Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
                                                  std::string_view text, bool javaLiterals) {
   TemplateProgram program;
   program.m_strName = templateName;
+  if (text.size() > UINT32_MAX) return program.ErrorAt(0, "template larger than 4 GiB");
+  program.m_text = text;
+  program.m_ops.reserve(text.size() / 8);
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
 }
@@ -252,51 +277,63 @@ TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view mess
 }
 
 Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary) const {
-  std::string out;
+  // The dictionary does not change while rendering, so each name is looked up at most once
+  // outside loops and once for each pass: lookups[name][0] outside, [1 + PASS] in pass PASS.
+  static const std::string kNotLookedUp;
+  std::vector<std::vector<const std::string*>> lookups(m_names.size());
   std::string indexedKey;
   bool bInLoop = false;
   unsigned nPass = 0;
   unsigned nCount = 0;
   // Inside a loop body, name stands for name_PASS.
-  const auto resolve = [&](std::string_view name) -> std::string_view {
-    if (!bInLoop) return name;
+  const auto keyOf = [&](std::uint32_t name) -> std::string_view {
+    if (!bInLoop) return m_names[name];
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, nPass).ptr;
-    indexedKey.assign(name);
-    indexedKey += '_';
-    indexedKey.append(digits, end);
+    char* end = std::to_chars(digits, digits + sizeof digits, nPass).ptr;
+    indexedKey.assign(m_names[name]).append("_").append(digits, static_cast<std::size_t>(end - digits));
     return indexedKey;
   };
-  const auto find = [&](std::string_view key) -> const std::string* {
-    const auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
+  const auto lookUp = [&](std::uint32_t name) -> const std::string* {
+    const std::size_t slot = bInLoop ? nPass + 1 : 0;
+    auto& known = lookups[name];
+    if (known.size() <= slot) known.resize(slot + 1, &kNotLookedUp);
+    if (known[slot] != &kNotLookedUp) return known[slot];
+    const auto found = dictionary.find(keyOf(name));
+    known[slot] = found == dictionary.end() ? nullptr : &found->second;
+    return known[slot];
   };
 
+  std::string out;
+  out.reserve(2 * m_text.size());
   std::size_t index = 0;
   while (index < m_ops.size()) {
     const Op& op = m_ops[index];
+    if (out.size() > kMaxOutputBytes) {
+      return ErrorAt(op.line, "output larger than " + std::to_string(kMaxOutputBytes >> 20) + " MiB");
+    }
     switch (op.kind) {
       case OpKind::Text:
-        out += op.text;
+        out.append(m_text.data() + op.first, op.count);
         ++index;
         break;
       case OpKind::Insert:
       case OpKind::InsertLiteral: {
-        const std::string_view key = resolve(op.text);
-        const std::string* value = find(key);
-        if (!value) return ErrorAt(op.line, "key " + Quoted(key) + " is not in the dictionary");
+        const std::string* value = lookUp(op.first);
+        if (!value) {
+          return ErrorAt(op.line, "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
+        }
         if (op.kind == OpKind::Insert) {
           out += *value;
         } else if (!AppendJavaStringText(out, *value)) {
-          return ErrorAt(op.line, "value of key " + Quoted(key) + " is not valid UTF-8");
+          return ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
         }
         ++index;
         break;
       }
       case OpKind::If: {
         bool holds = false;
-        for (std::uint32_t k = op.firstKey; k < op.firstKey + op.keyCount && !holds; ++k) {
-          holds = find(resolve(m_keys[k])) != nullptr;
+        for (std::uint32_t k = op.first; k < op.first + op.count && !holds; ++k) {
+          holds = lookUp(m_conditions[k]) != nullptr;
         }
         index = holds ? index + 1 : op.target;
         break;
@@ -305,8 +342,8 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
         index = op.target;
         break;
       case OpKind::LoopBegin: {
-        const std::string* value = find(op.text);
-        const std::string countKey = "loop count key " + Quoted(op.text);
+        const std::string* value = lookUp(op.first);
+        const std::string countKey = "loop count key " + Quoted(m_names[op.first]);
         if (!value) return ErrorAt(op.line, countKey + " is not in the dictionary");
         const char* first = value->data();
         const char* last = first + value->size();

@@ -2,6 +2,7 @@
 // is then rendered against a dictionary in one pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,22 +20,24 @@ class TemplateProgram {
 
   // Largest loop count accepted.
   static constexpr unsigned kMaxLoopCount = 1000;
+  // Largest output produced; a template and values that would give more are refused.
+  static constexpr std::size_t kMaxOutputBytes = std::size_t{128} << 20;
 
   Expected<std::string> Render(const TemplateDictionary& dictionary) const;
 
  private:
   enum class OpKind : std::uint8_t { Text, Insert, InsertLiteral, If, Else, LoopBegin, LoopEnd };
 
-  // Text: the text. Insert*: the key. If: keys [firstKey, firstKey + keyCount) of m_keys and,
-  // when false, the op to go on with in target. Else: the op after the block. LoopBegin: the
-  // count key and the op after the loop. LoopEnd: the first op of the body.
+  // Text: the text at [first, first + count) of the template. Insert*: the name m_names[first].
+  // If: the names m_conditions[first .. first + count) and, when none is present, the op to go
+  // on with in target. Else: the op after the block. LoopBegin: the count key m_names[first]
+  // and the op after the loop. LoopEnd: the first op of the body.
   struct Op {
-    OpKind kind;
     std::uint32_t line;
     std::uint32_t target;
-    std::uint32_t firstKey;
-    std::uint32_t keyCount;
-    std::string_view text;
+    std::uint32_t first;
+    std::uint32_t count;
+    OpKind kind;
   };
 
   class Parser;
@@ -42,6 +45,8 @@ class TemplateProgram {
   TemplateError ErrorAt(std::uint32_t line, std::string_view message) const;
 
   std::string m_strName;
+  std::string_view m_text;
   std::vector<Op> m_ops;
-  std::vector<std::string_view> m_keys;
+  std::vector<std::string_view> m_names;  // every key name of the template, once
+  std::vector<std::uint32_t> m_conditions;  // indices into m_names
 };

@@ -1,0 +1,147 @@
+// Values inserted inside Java string literals of .java destinations.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/template/ExpandTemplate.h"
+
+namespace {
+
+struct LiteralCase {
+  const char* what;
+  std::string_view line;
+  std::string value;
+  std::string_view destination;
+  std::string_view expected;
+};
+
+TEST(JavaLiteral, EscapesInsertionsInsideStringLiteralsOnly) {
+  const LiteralCase cases[] = {
+      {"quotes and backslashes", "t = \"$$T$$\";", "Say \"hi\" \\ bye", "Mailer.java",
+       "t = \"Say \\\"hi\\\" \\\\ bye\";"},
+      {"no way out of the literal", "f(\"$$T$$\");", "\"); System.exit(1); //", "A.java",
+       "f(\"\\\"); System.exit(1); //\");"},
+      {"control characters", "t = \"$$T$$\";", "a\tb\nc\rd\be\ff\x01g\x7f", "A.java",
+       "t = \"a\\tb\\nc\\rd\\be\\ff\\u0001g\\u007f\";"},
+      {"beyond ASCII", "t = \"$$T$$\";", "\xc3\xbc \xe2\x82\xac \xf0\x9f\x98\x80", "A.java",
+       "t = \"\\u00fc \\u20ac \\ud83d\\ude00\";"},
+      {"ordinary value unchanged", "t = \"$$T$$\";", "Mail To:", "A.java", "t = \"Mail To:\";"},
+      {"outside a literal", "class $$T$$ {", "a\"b\\", "A.java", "class a\"b\\ {"},
+      {"after the literal closed", "f(\"x\", $$T$$);", "\"", "A.java", "f(\"x\", \");"},
+      {"escaped quote keeps the literal open", "t = \"a\\\"$$T$$\";", "\"", "A.java",
+       "t = \"a\\\"\\\"\";"},
+      {"escaped backslash ends before the quote", "t = \"a\\\\\" + $$T$$;", "\"", "A.java",
+       "t = \"a\\\\\" + \";"},
+      {"quote in a char literal", "c = '\"'; d = $$T$$;", "\"", "A.java", "c = '\"'; d = \";"},
+      {"escaped char literal", "c = '\\''; t = \"$$T$$\";", "\"", "A.java",
+       "c = '\\''; t = \"\\\"\";"},
+      {"quote in a line comment", "x(); // \"$$T$$\"", "\"", "A.java", "x(); // \"\"\""},
+      {"quote in a block comment", "/* \" */ $$T$$", "\"", "A.java", "/* \" */ \""},
+      {"literal after a block comment", "/* x */ t = \"$$T$$\";", "\"", "A.java",
+       "/* x */ t = \"\\\"\";"},
+      {"upper-case extension", "t = \"$$T$$\";", "\"", "A.JAVA", "t = \"\\\"\";"},
+      {"not a Java destination", "t = \"$$T$$\";", "\"\\\t\xc3\xbc", "README.TXT",
+       "t = \"\"\\\t\xc3\xbc\";"},
+      {"invalid UTF-8 outside a literal", "$$T$$", "\xff", "A.java", "\xff"},
+  };
+  for (const auto& c : cases) {
+    const auto result = ExpandTemplate("M.JAVA", c.line, {{"T", c.value}}, c.destination);
+    ASSERT_TRUE(result) << c.what << ": " << result.ErrorMessage();
+    EXPECT_EQ(result.Value(), c.expected) << c.what;
+  }
+}
+
+TEST(JavaLiteral, RefusesValuesThatAreNotUtf8) {
+  const std::string values[] = {"\xff", "a\xc3", "\xc0\xaf", "\xe0\x80\x80", "\xed\xa0\x80",
+                                "\xf4\x90\x80\x80", "\x80", "\xe2\x82"};
+  for (const auto& value : values) {
+    const auto result = ExpandTemplate("M.JAVA", "x\nt = \"$$T$$\";\n", {{"T", value}}, "A.java");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.ErrorMessage(), "M.JAVA:2: value of key 'T' is not valid UTF-8");
+  }
+}
+
+TEST(JavaLiteral, RefusesAnInsertionRightAfterABackslash) {
+  const auto result = ExpandTemplate("M.JAVA", "t = \"\\$$T$$\";", {{"T", "\""}}, "A.java");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.ErrorMessage(),
+            "M.JAVA:1: insertion of 'T' right after a backslash in a string literal");
+}
+
+// Reads the text of a Java string literal back as UTF-8, as javac would; false when the text
+// holds a raw quote, backslash or line end, which would end or break the literal.
+bool DecodeJavaLiteral(std::string_view text, std::string& decoded) {
+  const auto appendUtf8 = [&](std::uint32_t code) {
+    if (code < 0x80) {
+      decoded += static_cast<char>(code);
+    } else if (code < 0x800) {
+      decoded += static_cast<char>(0xC0 | (code >> 6));
+      decoded += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      decoded += static_cast<char>(0xE0 | (code >> 12));
+      decoded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      decoded += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      decoded += static_cast<char>(0xF0 | (code >> 18));
+      decoded += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      decoded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      decoded += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  };
+  std::uint32_t highSurrogate = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 0x80) return false;
+    if (c != '\\') {
+      decoded += c;
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '"': decoded += '"'; break;
+      case '\\': decoded += '\\'; break;
+      case 't': decoded += '\t'; break;
+      case 'n': decoded += '\n'; break;
+      case 'r': decoded += '\r'; break;
+      case 'b': decoded += '\b'; break;
+      case 'f': decoded += '\f'; break;
+      case 'u': {
+        if (text.size() - i < 5) return false;
+        const auto unit = static_cast<std::uint32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
+        i += 4;
+        if (unit == '"' || unit == '\\' || unit == '\n' || unit == '\r') return false;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+          highSurrogate = unit;
+          continue;
+        }
+        if (unit >= 0xDC00 && unit < 0xE000) {
+          appendUtf8(0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+          continue;
+        }
+        appendUtf8(unit);
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+TEST(JavaLiteral, EveryValueComesBackExactlyAsTyped) {
+  std::string everyAscii;
+  for (int c = 1; c < 0x80; ++c) everyAscii += static_cast<char>(c);
+  const std::string values[] = {everyAscii, "\\u0022", "\\\\u000a", "\\", "\"\"\"",
+                                "Stra\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac \xf4\x8f\xbf\xbf \xef\xbf\xbf",
+                                std::string("nul\0in", 6)};
+  for (const auto& value : values) {
+    const auto result = ExpandTemplate("M.JAVA", "s = \"$$T$$\";", {{"T", value}}, "A.java");
+    ASSERT_TRUE(result) << result.ErrorMessage();
+    const std::string& line = result.Value();
+    std::string decoded;
+    ASSERT_TRUE(DecodeJavaLiteral(std::string_view(line).substr(5, line.size() - 7), decoded)) << line;
+    EXPECT_EQ(decoded, value) << line;
+  }
+}
+
+}  // namespace
