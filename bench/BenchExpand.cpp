@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
+#include <ostream>
 #include <string>
 
 #include "host/template/ExpandTemplate.h"
