@@ -1,0 +1,35 @@
+// Tests of the project-name check.
+#include "host/app/ProjectName.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProjectName, AcceptsJavaIdentifiers) {
+  for (const char* name : {"Mailer", "_x", "$", "a1_$", "Var", "records", "A"}) {
+    EXPECT_EQ(ProjectNameProblem(name), std::nullopt) << name;
+  }
+  EXPECT_EQ(ProjectNameProblem(std::string(100, 'a')), std::nullopt);
+}
+
+TEST(ProjectName, RefusesWithTheReason) {
+  struct Case {
+    std::string name;
+    std::string problem;
+  } cases[] = {
+      {"", "the project name is empty"},
+      {"1Mailer", "the project name begins with a digit"},
+      {"class", "the project name 'class' is a reserved word of Java"},
+      {"true", "the project name 'true' is a reserved word of Java"},
+      {"null", "the project name 'null' is a reserved word of Java"},
+      {"var", "the project name 'var' is a reserved word of Java"},
+      {"_", "the project name '_' is a reserved word of Java"},
+      {"My Mailer", "the project name holds a space at position 3; only letters, digits, '_' and '$' are allowed"},
+      {"a/b", "the project name holds a slash ('/') at position 2; only letters, digits, '_' and '$' are allowed"},
+      {"..", "the project name holds a '.' at position 1; only letters, digits, '_' and '$' are allowed"},
+      {"Mail-er", "the project name holds the character '-' at position 5; only letters, digits, '_' and '$' are allowed"},
+      {std::string(300, 'a'), "the project name is 300 characters long; at most 100 are allowed"},
+      {"Mail\xc3\xa9r", "the project name holds a character that is not ASCII (at byte 5)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProjectNameProblem(c.name), c.problem) << c.name;
+  }
+}
