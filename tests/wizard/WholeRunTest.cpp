@@ -157,7 +157,11 @@ TEST_F(WizardRunTest, ASecondRunRewritesTheDefaultsAndKeepsEverythingElse) {
   Click(IDC_S3_RETRY);
   Next();
   ASSERT_EQ(Frame().Finish(), WizardFrame::Move::Moved);
+  HWND stepFour = Frame().CurrentWindow();
+  EXPECT_EQ(GetActiveWindow(), stepFour);
   Frame().End();
+  EXPECT_FALSE(IsWindow(stepFour));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
 
   WizardFrame& second = StartRun("Mailer");
   ExpectEntries({

@@ -2,7 +2,6 @@
 #include "tests/wizard/WizardRunTest.h"
 
 #include <fstream>
-#include <regex>
 
 #include "resources/resource.h"
 
@@ -41,14 +40,16 @@ std::vector<std::string> AssertionTexts(const std::vector<CapturedBox>& boxes) {
   return texts;
 }
 
+// The line of an assertion text "File <file>, Line <n>" made in `file`.
 int LineOf(const std::string& text, const std::string& file) {
-  std::smatch match;
-  const std::regex pattern("File " + file + ", Line ([0-9]+)");
-  if (!std::regex_match(text, match, pattern)) {
+  const std::string prefix = "File " + file + ", Line ";
+  const std::string line = text.substr(std::min(prefix.size(), text.size()));
+  if (text.compare(0, prefix.size(), prefix) != 0 || line.empty() ||
+      line.find_first_not_of("0123456789") != std::string::npos) {
     ADD_FAILURE() << "not an assertion of " << file << ": " << text;
     return -1;
   }
-  return std::stoi(match[1]);
+  return std::stoi(line);
 }
 
 TEST_F(WizardRunTest, CallsOutsideARunAreReportedAndDoNothing) {
@@ -60,9 +61,9 @@ TEST_F(WizardRunTest, CallsOutsideARunAreReportedAndDoNothing) {
 
   const std::vector<std::string> texts = AssertionTexts(m_boxes);
   ASSERT_EQ(texts.size(), 3u);
-  const int next = LineOf(texts[0], "wizard/TidewellAw\\.cpp");
-  const int back = LineOf(texts[1], "wizard/TidewellAw\\.cpp");
-  const int exit = LineOf(texts[2], "wizard/TidewellAw\\.cpp");
+  const int next = LineOf(texts[0], "wizard/TidewellAw.cpp");
+  const int back = LineOf(texts[1], "wizard/TidewellAw.cpp");
+  const int exit = LineOf(texts[2], "wizard/TidewellAw.cpp");
   EXPECT_LT(next, back);
   EXPECT_LT(back, exit);
   EXPECT_NE(m_debugOutput.find("Assertion Failed: " + texts[2] + "\n"), std::string::npos);
@@ -82,9 +83,9 @@ TEST_F(WizardRunTest, BrokenCallOrdersInsideARunAreReportedByTheChooser) {
 
   const std::vector<std::string> texts = AssertionTexts(m_boxes);
   ASSERT_EQ(texts.size(), 3u);
-  const int backStep = LineOf(texts[0], "wizard/Chooser\\.cpp");
-  const int backPosition = LineOf(texts[1], "wizard/Chooser\\.cpp");
-  const int nextStep = LineOf(texts[2], "wizard/Chooser\\.cpp");
+  const int backStep = LineOf(texts[0], "wizard/Chooser.cpp");
+  const int backPosition = LineOf(texts[1], "wizard/Chooser.cpp");
+  const int nextStep = LineOf(texts[2], "wizard/Chooser.cpp");
   EXPECT_EQ(backStep, backPosition + 1);
   EXPECT_NE(nextStep, backStep);
 
@@ -102,7 +103,7 @@ TEST_F(WizardRunTest, NextOnTheLastStepStaysThere) {
   EXPECT_EQ(Wizard().Next(last), last);
   const std::vector<std::string> texts = AssertionTexts(m_boxes);
   ASSERT_EQ(texts.size(), 1u);
-  LineOf(texts[0], "wizard/Chooser\\.cpp");
+  LineOf(texts[0], "wizard/Chooser.cpp");
   // Still at position 4: Back returns step 3.
   m_boxes.clear();
   Back();
