@@ -1,7 +1,11 @@
 // Describing the answer keys from the answer catalogue.
 #include "host/app/AnswerHelp.h"
 
+#include <optional>
+
 #include "host/app/AnswerCatalogue.h"
+#include "host/app/ModuleLocation.h"
+#include "host/frame/LoadedModule.h"
 #include "platform/classlib/Resources.h"
 
 namespace {
@@ -36,20 +40,23 @@ std::string Describe(const AnswerBinding& binding, AnswerType type) {
 }  // namespace
 
 std::string AnswerHelp() {
+  // The module, when it loads, supplies the default texts and the state of its controls.
+  std::optional<LoadedModule> module;
+  try {
+    module.emplace(DefaultModulePath());
+  } catch (const ModuleLoadError&) {
+  }
   std::string out =
       "Answers (KEY=VALUE after NAME, or one a line in --answers FILE, where values use the escapes\n"
-      "\\\\ \\n \\r \\t). Answers are given to the steps as they are shown; ROW is one of user-name,\n"
-      "mail-from, host, to, subject, version, product, os.\n";
+      "\\\\ \\n \\r \\t). Each is given to its step when the step is shown.\n";
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
-    std::string line = "  " + key.name + "=" + key.values;
-    line.resize(std::max<std::size_t>(line.size() + 1, 42), ' ');
     std::string defaults;
     const std::string support = key.support.Exists() ? Describe(key.support, key.type) : "";
     const std::string person = key.person.Exists() ? Describe(key.person, key.type) : "";
     if (!key.person.Exists()) defaults = "default " + support + "; mail=support only";
     else if (support == person) defaults = "default " + support;
     else defaults = "default " + support + " with mail=support, " + person + " with mail=person";
-    out += line + key.what + "; " + defaults + "\n";
+    out += "  " + key.name + "=" + key.values + "\n      " + key.what + "; " + defaults + "\n";
   }
   return out;
 }
