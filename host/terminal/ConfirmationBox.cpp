@@ -18,7 +18,7 @@ constexpr std::string_view kCancel = "[ Cancel ]";
 ConfirmationBox::ConfirmationBox(std::string text) : m_strText(std::move(text)) {}
 
 CellRect ConfirmationBox::BoxRect(const CellGrid& grid) {
-  return CellRect{1, 2, grid.Height() - 2, grid.Width() - 4};
+  return CellRect{1, 0, grid.Height() - 1, grid.Width()};
 }
 
 std::optional<bool> ConfirmationBox::HandleKey(const Key& key) {

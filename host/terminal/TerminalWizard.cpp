@@ -8,6 +8,6 @@ TerminalWizard::TerminalWizard(WizardFrame& frame) : m_frame(frame) {}
 
 bool TerminalWizard::Run(const std::function<std::string()>& confirmationText) {
   NcursesTerminal terminal;
-  WizardScreen screen(m_frame, terminal);
-  return screen.Run(confirmationText);
+  WizardScreen screen(m_frame, terminal, confirmationText);
+  return screen.Run();
 }

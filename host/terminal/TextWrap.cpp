@@ -1,11 +1,15 @@
 // Breaking a text into lines of at most a given width.
 #include "host/terminal/TextWrap.h"
 
+#include <algorithm>
+
 namespace {
 
 void WrapParagraph(std::string_view paragraph, size_t cols, std::vector<std::string>& lines) {
-  std::string line;
-  size_t pos = 0;
+  // Leading blanks indent the paragraph's first line.
+  const size_t indent = std::min(paragraph.find_first_not_of(' '), paragraph.size());
+  std::string line(std::min(indent, cols - 1), ' ');
+  size_t pos = indent;
   while (pos < paragraph.size()) {
     const size_t blank = paragraph.find(' ', pos);
     const size_t end = blank == std::string_view::npos ? paragraph.size() : blank;
@@ -16,13 +20,15 @@ void WrapParagraph(std::string_view paragraph, size_t cols, std::vector<std::str
       if (!line.empty()) line += ' ';
       continue;
     }
-    const size_t needed = line.empty() ? word.size() : word.size() + 1;
-    if (!line.empty() && line.size() + needed > cols) {
+    const bool blankLine = line.find_first_not_of(' ') == std::string::npos;
+    const size_t needed = blankLine ? word.size() : word.size() + 1;
+    if (!blankLine && line.size() + needed > cols) {
       while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
       line.clear();
+    } else if (!blankLine) {
+      line += ' ';
     }
-    if (!line.empty()) line += ' ';
     while (line.size() + word.size() > cols) {
       const size_t room = cols - line.size();
       line += word.substr(0, room);

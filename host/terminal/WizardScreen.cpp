@@ -3,6 +3,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "host/terminal/TextWrap.h"
 
@@ -21,12 +22,12 @@ class ScopedMessageBoxProvider {
 
 }  // namespace
 
-WizardScreen::WizardScreen(WizardFrame& frame, Terminal& terminal) : m_frame(frame), m_terminal(terminal) {
+WizardScreen::WizardScreen(WizardFrame& frame, Terminal& terminal, std::function<std::string()> confirmationText)
+    : m_frame(frame), m_terminal(terminal), m_confirmationText(std::move(confirmationText)) {
   if (m_frame.CurrentWindow() == nullptr) throw std::logic_error("WizardScreen: the wizard frame shows no step");
 }
 
-bool WizardScreen::Run(const std::function<std::string()>& confirmationText) {
-  m_confirmationText = confirmationText;
+bool WizardScreen::Run() {
   const ScopedMessageBoxProvider provider([this](const MessageBoxRequest& request) {
     ModalBox box(request.caption.empty() ? std::string(kCaption) : std::string(request.caption),
                  std::string(request.text), request.type);
@@ -49,7 +50,22 @@ PageView& WizardScreen::Page() {
   std::unique_ptr<PageView>& page = m_pages[window];
   if (!page) page = std::make_unique<PageView>(*window);
   page->SetArea(FrameRenderer::PageArea(m_terminal.Width(), m_terminal.Height()));
+  if (window != m_hShown) {
+    // Another step: the focus goes to where the user left that page.
+    m_hShown = window;
+    m_focusButton.reset();
+    if (page->Focus() != nullptr) {
+      page->SetFocus(page->Focus());
+    } else {
+      m_focusButton = State().defaultButton;
+    }
+  }
   return *page;
+}
+
+std::optional<FrameButton> WizardScreen::FocusedButton() {
+  Page();
+  return m_focusButton;
 }
 
 bool WizardScreen::TooSmall() const {
@@ -135,13 +151,7 @@ WizardScreen::Outcome WizardScreen::AfterMove(WizardFrame::Move move, int boxesB
     }
     return Outcome::Running;
   }
-  PageView& page = Page();
-  m_focusButton.reset();
-  if (page.Focus() != nullptr) {
-    page.SetFocus(page.Focus());
-  } else {
-    m_focusButton = State().defaultButton;
-  }
+  Page();
   return Outcome::Running;
 }
 

@@ -26,22 +26,23 @@ class WizardScreen {
 
   enum class Outcome { Running, Confirmed, Cancelled };
 
-  // The frame's run must have been started.
-  WizardScreen(WizardFrame& frame, Terminal& terminal);
+  // The frame's run must have been started; `confirmationText` gives the text shown after Finish.
+  WizardScreen(WizardFrame& frame, Terminal& terminal, std::function<std::string()> confirmationText);
   WizardScreen(const WizardScreen&) = delete;
   WizardScreen& operator=(const WizardScreen&) = delete;
 
   // Shows the pages until the user confirms (true) or cancels (false). Message boxes that the
   // steps raise meanwhile are shown over the page. The frame's run stays open.
-  bool Run(const std::function<std::string()>& confirmationText);
+  bool Run();
 
   // One key on the pages (or on the confirmation, once Finish was pressed).
   Outcome HandleKey(const Key& key);
   // The whole screen as it stands, at the grid's size.
   void Render(CellGrid& grid);
 
+  // The shown step's page (made when the step is first shown) and the focused frame button.
   PageView& Page();
-  std::optional<FrameButton> FocusedButton() const { return m_focusButton; }
+  std::optional<FrameButton> FocusedButton();
 
  private:
   Outcome Press(FrameButton button);
@@ -58,6 +59,7 @@ class WizardScreen {
   Terminal& m_terminal;
   std::function<std::string()> m_confirmationText;
   std::map<HWND, std::unique_ptr<PageView>> m_pages;  // kept per step window, as the windows are
+  HWND m_hShown = nullptr;                            // the step window shown last
   std::optional<FrameButton> m_focusButton;
   std::unique_ptr<ConfirmationBox> m_pConfirmation;
   ModalBox* m_pBox = nullptr;

@@ -19,7 +19,7 @@ void TerminalTest::SetUp() {
   m_module.emplace(ModulePath());
   m_frame.emplace(m_module->Wizard(), "Mailer");
   m_frame->Start();
-  m_screen = std::make_unique<WizardScreen>(*m_frame, m_terminal);
+  m_screen = std::make_unique<WizardScreen>(*m_frame, m_terminal, [] { return std::string(kConfirmation); });
 }
 
 void TerminalTest::TearDown() {
@@ -56,8 +56,9 @@ std::string TerminalTest::Render(int width, int height) {
   return grid.ToAnnotatedText();
 }
 
-void TerminalTest::ExpectGolden(const std::string& name) {
-  const std::string actual = Render();
+void TerminalTest::ExpectGolden(const std::string& name) { ExpectGoldenText(name, Render()); }
+
+void TerminalTest::ExpectGoldenText(const std::string& name, const std::string& actual) {
   const std::filesystem::path path = std::filesystem::path(TIDEWELL_GOLDEN_DIR) / (name + ".txt");
   const char* update = std::getenv("TIDEWELL_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {

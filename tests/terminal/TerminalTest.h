@@ -13,7 +13,9 @@
 #include "tests/terminal/FakeTerminal.h"
 
 class TerminalTest : public testing::Test {
- protected:
+ public:
+  static constexpr const char* kConfirmation = "Tidewell will create a new project Mailer.\n\nClasses to be created:\n  DialogBase\n  SmtpMail\n  Mailer\n  FrameTest\n";
+
   void SetUp() override;
   void TearDown() override;
 
@@ -33,6 +35,7 @@ class TerminalTest : public testing::Test {
   // Compares the rendered screen with tests/terminal/golden/NAME.txt; with
   // TIDEWELL_UPDATE_GOLDEN=1 in the environment writes the file instead.
   void ExpectGolden(const std::string& name);
+  void ExpectGoldenText(const std::string& name, const std::string& actual);
 
  private:
   std::optional<LoadedModule> m_module;
