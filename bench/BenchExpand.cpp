@@ -97,6 +97,8 @@ BENCHMARK(BM_ExpandJava)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 // Prints, after the runs, how much longer the larger template took than the smaller.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) m_times.push_back(run.GetAdjustedRealTime());
