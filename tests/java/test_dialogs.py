@@ -1,0 +1,74 @@
+"""The generated dialogs under a virtual X server, driven by DialogDriver and BaseDriver."""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+
+import project
+from field_sets import FIELD_SETS
+
+SCREEN = "1024x768x24"
+SMALL_SCREEN = "320x240x24"
+
+# name: (project kind, field set, further changes, screen)
+CASES = {
+    "applet, support": ("Applet", "support", {}, SCREEN),
+    "application, everything": ("Main", "everything", {}, SCREEN),
+    "application module, nothing shown": ("Component", "nothing-shown", {}, SCREEN),
+    "applet module, person": ("AppletBased", "person", {}, SCREEN),
+    "application, read-only": ("Main", "read-only", {}, SCREEN),
+    "applet, odd values": ("Applet", "odd-values", {}, SCREEN),
+    "module, no subject, no retry": ("Component", "no-subject-no-retry", {}, SCREEN),
+    "hidden host and custom field": (
+        "Main", "support", {"FieldHostVisible": None, "FieldHostValue": "smtp.example.org",
+                            "FieldVisible_1": None, "FieldMailFrom": None,
+                            "FieldMailFromVisible": None}, SCREEN),
+    "larger than the screen": ("Main", "nine-groups", {}, SMALL_SCREEN),
+}
+
+
+def Xvfb(screen, command):
+    return subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {screen}", *command],
+                          capture_output=True, text=True, timeout=120)
+
+
+def BuildCase(tw_expand, root, number, kind, field_set, changes):
+    entries = project.Changed(project.ReadDict(),
+                              {**project.Kind(kind), **FIELD_SETS[field_set], **changes})
+    directory = os.path.join(root, f"case-{number}")
+    driver = os.path.join(project.DRIVERS, "DialogDriver.java")
+    classes = project.Build(entries, directory, tw_expand, [driver], replace_sender=True)
+    return classes, os.path.join(directory, "project.dict")
+
+
+def main():
+    tw_expand = sys.argv[1]
+    root = project.TempDir("tw-java-dialogs-")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        builds = {name: pool.submit(BuildCase, tw_expand, root, number, *case[:3])
+                  for number, (name, case) in enumerate(CASES.items())}
+        base = pool.submit(project.Build, project.ReadDict(), os.path.join(root, "base"),
+                           tw_expand, [os.path.join(project.DRIVERS, "BaseDriver.java")])
+        builds = {name: job.result() for name, job in builds.items()}
+        base_classes = base.result()
+    failed = False
+    runs = [(name, CASES[name][3], ["java", "-cp", classes, "DialogDriver", dict_path])
+            for name, (classes, dict_path) in builds.items()]
+    runs.append(("dialog base", SCREEN, ["java", "-cp", base_classes, "BaseDriver"]))
+    for name, screen, command in runs:
+        result = Xvfb(screen, command)
+        ok = result.returncode == 0
+        failed |= not ok
+        print(("ok   " if ok else "FAIL ") + name)
+        if not ok:
+            print(result.stdout + result.stderr)
+    if failed:
+        print(f"cases kept in {root}")
+        return 1
+    shutil.rmtree(root)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
