@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A real interactive run in an 80 x 24 tmux window (standard input and output both on it): walk the four steps, go back, change the
+# project kind, finish, confirm, and check the screens and the project written.
+set -euo pipefail
+
+tidewell=$(realpath "${1:?usage: tmux_run.sh PATH_TO_TIDEWELL}")
+command -v tmux >/dev/null || { echo "tmux_run.sh: tmux is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+socket="tidewell-terminal-$$"
+session=wizard
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "tmux_run.sh: $1" >&2
+  echo "--- screen:" >&2
+  tmux -L "$socket" capture-pane -p -t "$session" >&2 || true
+  exit 1
+}
+
+screen() { tmux -L "$socket" capture-pane -p -t "$session"; }
+
+# Waits until the screen shows TEXT.
+wait_for() {
+  local text=$1
+  for _ in $(seq 1 100); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the screen never showed \"$text\""
+}
+
+keys() {
+  tmux -L "$socket" send-keys -t "$session" "$@"
+  sleep 0.3
+}
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s "$session" \
+  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Mailer' 2> '$work/stderr'; echo \$? > '$work/status'; sleep 60"
+
+wait_for "Step 1 of 4"
+wait_for "(*) A Standalone Application"
+keys Enter
+wait_for "Step 2 of 4"
+wait_for "How many custom fields"
+keys Enter
+wait_for "Step 3 of 4"
+wait_for "Retry every"
+keys Enter
+wait_for "Step 4 of 4"
+wait_for "FrameTest"
+screen | grep -qF "Mailer_Dialog" && fail "an application lists no Mailer_Dialog"
+
+# Back to step 1 and choose "An Applet".
+keys M-b
+wait_for "Step 3 of 4"
+keys M-b M-b
+wait_for "Step 1 of 4"
+keys Tab Tab Down
+wait_for "(*) An Applet"
+keys Enter Enter Enter
+wait_for "Step 4 of 4"
+wait_for "Mailer_Dialog"
+
+keys M-f
+wait_for "[ OK ]"
+keys Enter
+
+for _ in $(seq 1 100); do
+  [[ -f "$work/status" ]] && break
+  sleep 0.1
+done
+[[ -f "$work/status" ]] || fail "tidewell did not end after the confirmation"
+status=$(cat "$work/status")
+[[ "$status" == 0 ]] || { cat "$work/stderr" >&2; fail "tidewell exited with $status"; }
+[[ -f "$work/Mailer/Mailer.java" ]] || fail "no Mailer/Mailer.java was written"
+grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no applet dialog class"
+# Standard output, on the terminal after the pages: the confirmation, then the files written.
+wait_for "Mailer/Mailer.java"
+echo "tmux run: 1 passed, 0 failed"
