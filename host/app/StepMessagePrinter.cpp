@@ -7,7 +7,6 @@
 
 StepMessagePrinter::StepMessagePrinter(const WizardFrame& frame, std::ostream& out) : m_frame(frame), m_out(out) {
   SetMessageBoxProvider([this](const MessageBoxRequest& request) {
-    ++m_nBoxes;
     const bool assertion = (request.type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
     m_out << "step " << m_frame.StepNumber() << ": ";
     if (assertion) m_out << request.caption << ' ';

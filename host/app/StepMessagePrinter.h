@@ -14,10 +14,7 @@ class StepMessagePrinter {
   StepMessagePrinter(const StepMessagePrinter&) = delete;
   StepMessagePrinter& operator=(const StepMessagePrinter&) = delete;
 
-  int BoxCount() const { return m_nBoxes; }
-
  private:
   const WizardFrame& m_frame;
   std::ostream& m_out;
-  int m_nBoxes = 0;
 };
