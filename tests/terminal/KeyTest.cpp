@@ -209,3 +209,23 @@ TEST_F(TerminalTest, SmallTerminalSaysSoUntilResized) {
   EXPECT_EQ(Frame().StepNumber(), 1);
   EXPECT_TRUE(Term().Showed("Cancel the wizard?"));
 }
+
+TEST_F(TerminalTest, AssertionBoxesOfferAbortRetryIgnoreAndAbortGivesTheTerminalBack) {
+  std::vector<int> answers;
+  WizardScreen screen(Frame(), Term(), [&] {
+    answers.push_back(MessageBoxA(nullptr, "File wizard/Chooser.cpp, Line 12", "Assertion failed", MB_ABORTRETRYIGNORE));
+    return std::string("confirmed text");
+  });
+  Term().Push(Key::Alt('f'));
+  Term().Push(Key::Of(KeyCode::Right));
+  Term().Push(Key::Of(KeyCode::Enter));  // Retry
+  Term().Push(Key::Of(KeyCode::Escape));  // the confirmation's Cancel
+  Term().Push(Key::Alt('f'));
+  Term().Push(Key::Char('a'));
+  Term().Push(Key::Of(KeyCode::Enter));  // OK
+  EXPECT_TRUE(screen.Run());
+  EXPECT_EQ(answers, (std::vector<int>{IDRETRY, IDABORT}));
+  EXPECT_TRUE(Term().Showed("[ Abort ]  [ Retry ]  [ Ignore ]"));
+  EXPECT_TRUE(Term().Showed("File wizard/Chooser.cpp, Line 12"));
+  EXPECT_EQ(Term().Suspended(), 1);
+}
