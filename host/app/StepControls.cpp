@@ -17,6 +17,12 @@ const char* ControlKindName(ControlKind kind) {
 
 namespace {
 
+// "a check box", "an edit".
+std::string WithArticle(ControlKind kind) {
+  const std::string name = ControlKindName(kind);
+  return (name.front() == 'e' ? "an " : "a ") + name;
+}
+
 std::string Named(const Window& control) {
   return std::string(ControlKindName(control.Kind())) + " " + std::to_string(control.id);
 }
@@ -37,7 +43,7 @@ std::optional<std::string> RequireEnabled(const Window& control) {
 std::optional<std::string> StepControls::Find(int id, ControlKind kind, Window*& control) const {
   if (auto problem = FindAny(m_hDialog, id, control)) return problem;
   if (control->Kind() != kind) {
-    return "control " + std::to_string(id) + " is a " + ControlKindName(control->Kind()) + ", not a " + ControlKindName(kind);
+    return "control " + std::to_string(id) + " is " + WithArticle(control->Kind()) + ", not " + WithArticle(kind);
   }
   return std::nullopt;
 }
@@ -47,7 +53,7 @@ std::optional<std::string> StepControls::Click(int id) const {
   if (auto problem = FindAny(m_hDialog, id, control)) return problem;
   const ControlKind kind = control->Kind();
   if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) {
-    return "control " + std::to_string(id) + " is a " + ControlKindName(kind) + " and cannot be clicked";
+    return "control " + std::to_string(id) + " is " + WithArticle(kind) + " and cannot be clicked";
   }
   if (auto problem = RequireEnabled(*control)) return problem;
   SendMessage(control, BM_CLICK);

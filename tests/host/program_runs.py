@@ -157,7 +157,7 @@ class ProgramRuns(unittest.TestCase):
             ("back\n", "<stdin>:1: back is not possible on the first step (step 1)"),
             ("next\nnext\nnext\nnext\n", "<stdin>:4: next is not possible on the last step (use finish) (step 4)"),
             ("# c\nclick 1029\n", "<stdin>:2: no control 1029 on this step (step 1)"),
-            ("next\ntext 1029 \"x\"\n", "<stdin>:2: control 1029 is a check box, not a edit (step 2)"),
+            ("next\ntext 1029 \"x\"\n", "<stdin>:2: control 1029 is a check box, not an edit (step 2)"),
             ("next\nclick 1023\n", "<stdin>:2: check box 1023 is disabled (step 2)"),
             ("next\nnext\nnext\ntext 1062 \"x\"\n", "<stdin>:4: edit 1062 is read-only (step 4)"),
             ("next\nnext\nnext\nselect 1060 9\n", "<stdin>:4: list box 1060 has no item 9 (it holds 4) (step 4)"),
