@@ -101,19 +101,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) m_times.push_back(run.GetAdjustedRealTime());
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration) m_times.push_back(run.GetAdjustedRealTime());
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        m_medians.push_back(run.GetAdjustedRealTime());
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (m_times.size() != 2) return;
-    GetOutputStream() << "ten times the input takes " << m_times[1] / m_times[0]
+    const std::vector<double>& times = m_medians.size() == 2 ? m_medians : m_times;
+    if (times.size() != 2) return;
+    GetOutputStream() << "ten times the input takes " << times[1] / times[0]
                       << " times the time (aim: at most 11)\n";
   }
 
  private:
   std::vector<double> m_times;
+  std::vector<double> m_medians;
 };
 
 }  // namespace

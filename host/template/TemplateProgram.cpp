@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "host/template/JavaLineScanner.h"
@@ -89,7 +88,8 @@ class TemplateProgram::Parser {
   bool m_bJavaLiterals;
   std::uint32_t m_nLine = 0;
   std::vector<OpenBlock> m_blocks;
-  std::unordered_map<std::string_view, std::uint32_t> m_nameIndices;
+  // Open-addressing table of name indices plus one (0: free); its size is a power of two.
+  std::vector<std::uint32_t> m_nameSlots = std::vector<std::uint32_t>(64);
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
@@ -255,10 +255,29 @@ void TemplateProgram::Parser::AddText(std::string_view text) {
 }
 
 std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name) {
-  const auto [entry, added] =
-      m_nameIndices.try_emplace(name, static_cast<std::uint32_t>(m_program.m_names.size()));
-  if (added) m_program.m_names.push_back(name);
-  return entry->second;
+  const auto hash = [](std::string_view text) {
+    std::uint64_t value = 14695981039346656037u;  // FNV-1a
+    for (const char c : text) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<std::size_t>(value);
+  };
+  auto& names = m_program.m_names;
+  if (2 * (names.size() + 1) > m_nameSlots.size()) {
+    std::vector<std::uint32_t> slots(2 * m_nameSlots.size());
+    for (std::uint32_t index = 0; index < names.size(); ++index) {
+      std::size_t slot = hash(names[index]) & (slots.size() - 1);
+      while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = index + 1;
+    }
+    m_nameSlots = std::move(slots);
+  }
+  std::size_t slot = hash(name) & (m_nameSlots.size() - 1);
+  while (m_nameSlots[slot] != 0) {
+    if (names[m_nameSlots[slot] - 1] == name) return m_nameSlots[slot] - 1;
+    slot = (slot + 1) & (m_nameSlots.size() - 1);
+  }
+  m_nameSlots[slot] = static_cast<std::uint32_t>(names.size()) + 1;
+  names.push_back(name);
+  return m_nameSlots[slot] - 1;
 }
 
 Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,

@@ -1,21 +1,58 @@
 // The real file list, confirmation text and read-me text against the dictionaries of a run.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "host/template/ExpandTemplate.h"
 #include "host/template/FileList.h"
+#include "platform/classlib/Resources.h"
 
 namespace {
 
-std::string LoadTemplate(const std::string& name) {
-  std::ifstream file(std::string(TIDEWELL_SOURCE_DIR) + "/templates/" + name, std::ios::binary);
-  EXPECT_TRUE(file) << "cannot read the template " << name;
+// Loads tidewell.awx from beside the test program, so its templates are in the resource chain.
+class TemplateSet : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tidewell.awx";
+    s_pHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(s_pHandle, nullptr) << dlerror();
+  }
+  static void TearDownTestSuite() {
+    if (s_pHandle) dlclose(s_pHandle);
+    s_pHandle = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(s_pHandle, nullptr) << "tidewell.awx is not loaded"; }
+
+  static inline void* s_pHandle = nullptr;
+};
+
+std::string LoadTemplate(std::string_view name) {
+  const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
+  EXPECT_NE(resource, nullptr) << "no TEMPLATE resource " << name;
+  if (!resource) return {};
+  return {reinterpret_cast<const char*>(resource->data.data()), resource->data.size()};
+}
+
+std::string LoadSourceFile(std::string_view name) {
+  std::ifstream file(std::string(TIDEWELL_SOURCE_DIR) + "/templates/" + std::string(name),
+                     std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read templates/" << name;
   std::ostringstream contents;
   contents << file.rdbuf();
   return std::move(contents).str();
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string converted;
+  for (const char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
 }
 
 // What step 1 and the host leave for a project named Mailer of the given kind.
@@ -25,13 +62,13 @@ TemplateDictionary RunDictionary(const char* kindKey) {
           {"_Dialog", "_Dialog"},     {".java", ".java"},         {"PROJTYPE_JAVA", "1"}};
 }
 
-std::string Expand(const std::string& name, const TemplateDictionary& dictionary) {
+std::string Expand(std::string_view name, const TemplateDictionary& dictionary) {
   const auto result = ExpandTemplate(name, LoadTemplate(name), dictionary, "");
   EXPECT_TRUE(result) << result.ErrorMessage();
   return result ? result.Value() : std::string();
 }
 
-TEST(TemplateSet, ConfirmationListsTheClassesOfEachKind) {
+TEST_F(TemplateSet, ConfirmationListsTheClassesOfEachKind) {
   constexpr std::string_view kHead = "This Project will contain the following:\n\nThe Classes:\n"
                                      " DialogBase\n SmtpMail\n Mailer\n";
   constexpr std::string_view kFiles = "\nThe Files:\n DialogBase.java\n SmtpMail.java\n Mailer.java\n";
@@ -46,15 +83,15 @@ TEST(TemplateSet, ConfirmationListsTheClassesOfEachKind) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Expand("CONFIRM.INF", RunDictionary(c.kindKey)),
-              std::string(kHead) + std::string(c.extraClasses) + std::string(kFiles))
+              WithCrLf(std::string(kHead) + std::string(c.extraClasses) + std::string(kFiles)))
         << c.kindKey;
   }
 }
 
-TEST(TemplateSet, FileListNamesTheFourProjectFiles) {
+TEST_F(TemplateSet, FileListNamesTheFourProjectFiles) {
   for (const char* kindKey : {"Main", "Applet", "Component"}) {
     const std::string expanded = Expand("NEWPROJ.INF", RunDictionary(kindKey));
-    EXPECT_TRUE(expanded.ends_with("\n\n")) << "the list ends with an empty line";
+    EXPECT_TRUE(expanded.ends_with("\r\n\r\n")) << "the list ends with an empty line";
     const auto list = ReadFileList("NEWPROJ.INF", expanded);
     ASSERT_TRUE(list) << list.ErrorMessage();
     const std::pair<const char*, const char*> expected[] = {{"README.TXT", "README.TXT"},
@@ -72,23 +109,33 @@ TEST(TemplateSet, FileListNamesTheFourProjectFiles) {
   }
 }
 
-TEST(TemplateSet, FileListOpensWithItsSevenCommentLines) {
-  const std::string text = LoadTemplate("NEWPROJ.INF");
-  std::istringstream lines(text);
+TEST_F(TemplateSet, FileListOpensWithItsSevenCommentLines) {
+  std::istringstream lines(LoadTemplate("NEWPROJ.INF"));
   std::string line;
-  for (int i = 0; i < 7; ++i) {
+  std::getline(lines, line);
+  EXPECT_EQ(line, "$$// newproj.inf = template for list of template files\r");
+  for (int i = 1; i < 7; ++i) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_TRUE(line.starts_with("$$//")) << line;
   }
-  EXPECT_TRUE(text.starts_with("$$// newproj.inf = template for list of template files\n"));
   ASSERT_TRUE(std::getline(lines, line));
-  EXPECT_EQ(line, "+README.TXT\tREADME.TXT");
+  EXPECT_EQ(line, "+README.TXT\tREADME.TXT\r");
 }
 
-TEST(TemplateSet, ReadMeIsCopiedUnchanged) {
+TEST_F(TemplateSet, ReadMeIsCopiedUnchanged) {
   const std::string text = LoadTemplate("README.TXT");
-  EXPECT_TRUE(text.starts_with("This Project was created with Tidewell.\n"));
+  EXPECT_TRUE(text.starts_with("This Project was created with Tidewell.\r\n"));
   EXPECT_EQ(Expand("README.TXT", {}), text);
+}
+
+// The resource is the file with CR LF after every line, the last included, and no zero byte.
+TEST_F(TemplateSet, ResourcesHoldTheFilesWithCrLfLineEnds) {
+  for (const char* name : {"NEWPROJ.INF", "CONFIRM.INF", "README.TXT"}) {
+    const std::string resource = LoadTemplate(name);
+    EXPECT_EQ(resource, WithCrLf(LoadSourceFile(name))) << name;
+    EXPECT_TRUE(resource.ends_with("\r\n")) << name;
+    EXPECT_EQ(resource.find('\0'), std::string::npos) << name;
+  }
 }
 
 }  // namespace
