@@ -1,10 +1,12 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev openjdk-17-jdk-headless python3 python3-aiosmtpd xvfb xauth junit4
-  tmux hyperfine)
+# Configuring the tree looks for GoogleTest and Google Benchmark too, so building the program
+# needs them.
+BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
+  libgmock-dev libbenchmark-dev)
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jdk-headless python3
+  python3-aiosmtpd xvfb xauth junit4 tmux hyperfine)
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.
 install_missing_packages() {
