@@ -1,0 +1,104 @@
+"""The road of one run end to end: tidewell writes the Mailer applet project from a script,
+javac compiles it, and the generated dialog sends a message to a recording SMTP server."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.dirname(HERE)
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path[:0] = [os.path.join(TESTS, "java"), os.path.join(TESTS, "host")]
+
+import project  # noqa: E402
+from smtp_session import RecordingServer  # noqa: E402
+
+
+def RoadScript():
+    """The host runs' script for the road of one run; importing them takes an argument off sys.argv."""
+    saved = sys.argv[:]
+    del sys.argv[1:]
+    try:
+        import program_runs
+    finally:
+        sys.argv[:] = saved
+    return program_runs.ROAD_SCRIPT
+
+
+DRIVER = os.path.join(HERE, "MailerSendDriver.java")
+MAIL_FROM, USER_NAME = "jo@example.com", "Jo Bloggs"
+PRODUCT = "Widget 2.1"
+MESSAGE = "The widget stops.\nIt says nothing."
+# What step 2 and the string table give the project: recipient, subject, two custom fields.
+WANT_DATA = ("To:\tsupport@example.com\r\n"
+             f"From:\t<{MAIL_FROM}> ({USER_NAME})\r\n"
+             "Subject:\tI Love Skyloom!!\r\n"
+             "\r\n"
+             f"{PRODUCT}\r\nDefault\r\nDefault\r\n"
+             "The widget stops.\r\nIt says nothing.\r\n")
+
+
+class WholeRun(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-whole-run-")
+        self.root = self.folder.name
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def WriteProject(self):
+        script = os.path.join(self.root, "road.script")
+        with open(script, "w") as file:
+            file.write(RoadScript())
+        destination = os.path.join(self.root, "Mailer")
+        run = subprocess.run([PROGRAM, "new", "Mailer", "-o", destination, "--script", script],
+                             cwd=self.root, capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(sorted(os.listdir(destination)),
+                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+        return destination
+
+    def Compile(self, destination):
+        with open(os.path.join(destination, "Mailer.java"), newline="") as file:
+            source = file.read()
+        for declaration in (r"class Mailer_Dialog extends DialogBase \{",
+                            r"public class Mailer extends java\.applet\.Applet \{",
+                            r"class FrameTest extends Frame \{"):
+            self.assertRegex(source, re.compile("^" + declaration, re.M))
+        sources = [os.path.join(destination, name)
+                   for name in ("DialogBase.java", "SmtpMail.java", "Mailer.java")]
+        classes = os.path.join(self.root, "classes")
+        ok, diagnostics = project.Javac(sources + [DRIVER], classes)
+        self.assertTrue(ok, diagnostics)
+        for name in ("Mailer_Dialog", "Mailer", "FrameTest"):
+            self.assertTrue(os.path.exists(os.path.join(classes, name + ".class")), name)
+        return classes
+
+    def SendThroughDialog(self, classes, port):
+        command = ["java", "-DproxySmtpSet=true", "-DproxySmtpHost=127.0.0.1",
+                   f"-DproxySmtpPort={port}", "-cp", classes, "MailerSendDriver",
+                   MAIL_FROM, USER_NAME, PRODUCT, MESSAGE]
+        run = subprocess.run(["xvfb-run", "-a", *command], capture_output=True, text=True,
+                             timeout=60)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        return dict(line.split(" ", 1) for line in run.stdout.splitlines() if " " in line)
+
+    def test_script_run_compiles_and_sends_through_the_generated_dialog(self):
+        classes = self.Compile(self.WriteProject())
+        with RecordingServer(os.path.join(self.root, "store")) as server:
+            seen = self.SendThroughDialog(classes, server.port)
+        self.assertEqual(seen.get("RESULT"), "Message sent.", seen)
+        self.assertEqual(seen.get("MESSAGE_LEFT"), "", seen)
+        connections = server.Connections()
+        self.assertEqual(len(connections), 1, connections)
+        record = connections[0]
+        self.assertEqual(record.get("mail_from"), MAIL_FROM)
+        self.assertIn(f"\r\nMAIL FROM:<{MAIL_FROM}>\r\n", record["raw"])
+        self.assertEqual(record.get("rcpt_tos"), ["support@example.com"])
+        self.assertEqual(record.get("data"), WANT_DATA)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
