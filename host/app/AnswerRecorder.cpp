@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "host/app/AnswerCatalogue.h"
-#include "host/app/EscapedValue.h"
+#include "host/template/EscapedValue.h"
 #include "platform/classlib/Window.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "host/app/HostError.h"
+#include "host/template/EscapedValue.h"
+#include "host/template/TextLines.h"
 
 namespace {
 
@@ -37,24 +39,6 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
   return "expected one of: " + expected;
 }
 
-std::optional<std::string> Unescape(std::string_view text, std::string& out) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return "a '\\' ends the value (write \\\\ for a backslash)";
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      default: return std::string("unknown escape '\\") + text[i] + "' (use \\\\, \\n, \\r or \\t)";
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
@@ -62,22 +46,16 @@ std::string Answer::Describe() const { return origin + ": " + key->name + "=" + 
 void Answers::AddArgument(std::string_view argument) { Add(argument, "answer", false); }
 
 void Answers::AddFile(const std::string& name, std::string_view text) {
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    const std::string origin = name + ":" + std::to_string(lineNumber);
+    const std::string origin = name + ":" + std::to_string(lines.Number());
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
     if (equals != std::string_view::npos) {
-      if (auto problem = Unescape(line.substr(equals + 1), decoded)) {
+      if (auto problem = UnescapeValue(line.substr(equals + 1), decoded)) {
         throw HostError(ExitStatus::UsageError, origin + ": " + *problem);
       }
     }

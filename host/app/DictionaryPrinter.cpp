@@ -1,7 +1,7 @@
 // Printing the template dictionary.
 #include "host/app/DictionaryPrinter.h"
 
-#include "host/app/EscapedValue.h"
+#include "host/template/EscapedValue.h"
 
 std::string PrintDictionary(const TemplateDictionary& dictionary) {
   std::string out;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/app/HostError.h"
+#include "host/template/TextLines.h"
 
 namespace {
 
@@ -86,15 +87,10 @@ std::optional<int> ParseNumber(std::string_view word) {
 Script Script::Parse(std::string name, std::string_view text) {
   Script script;
   script.m_strName = std::move(name);
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    const int lineNumber = lines.Number();
 
     const auto fail = [&](const std::string& message) {
       throw HostError(ExitStatus::UsageError, script.m_strName + ":" + std::to_string(lineNumber) + ": " + message);

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "host/template/TextLines.h"
+
 namespace {
 
 // Why destination may not be written inside the project directory, if it may not.
@@ -27,16 +29,12 @@ std::optional<std::string> DestinationFault(std::string_view destination) {
 
 Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text) {
   std::vector<FileListEntry> entries;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
     if (line.empty()) continue;
     const auto fail = [&](const std::string& message) {
-      return TemplateError{std::string(listName) + ":" + std::to_string(lineNumber) + ": " + message};
+      return TemplateError{std::string(listName) + ":" + std::to_string(lines.Number()) + ": " + message};
     };
 
     const std::size_t tab = line.find('\t');

@@ -21,8 +21,8 @@ TEST(DictionaryText, RefusesLinesItCannotRead) {
   } cases[] = {
       {"A=1\nno equals\n", "d.txt:2: no '=' in the line"},
       {"=1\n", "d.txt:1: empty key"},
-      {"A=\\q\n", "d.txt:1: bad escape in the value (only \\\\, \\n, \\r and \\t)"},
-      {"A=ends\\\n", "d.txt:1: bad escape in the value (only \\\\, \\n, \\r and \\t)"},
+      {"A=\\q\n", "d.txt:1: unknown escape '\\q' (use \\\\, \\n, \\r or \\t)"},
+      {"A=ends\\\n", "d.txt:1: a '\\' ends the value (write \\\\ for a backslash)"},
   };
   for (const auto& c : cases) {
     const auto dictionary = ReadDictionaryText("d.txt", c.text);
