@@ -2,11 +2,10 @@
 #include "host/app/StepMessagePrinter.h"
 
 #include <ostream>
-
-#include "platform/win32/Win32.h"
+#include <utility>
 
 StepMessagePrinter::StepMessagePrinter(const WizardFrame& frame, std::ostream& out) : m_frame(frame), m_out(out) {
-  SetMessageBoxProvider([this](const MessageBoxRequest& request) {
+  m_previous = SetMessageBoxProvider([this](const MessageBoxRequest& request) {
     const bool assertion = (request.type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
     m_out << "step " << m_frame.StepNumber() << ": ";
     if (assertion) m_out << request.caption << ' ';
@@ -16,4 +15,4 @@ StepMessagePrinter::StepMessagePrinter(const WizardFrame& frame, std::ostream& o
   });
 }
 
-StepMessagePrinter::~StepMessagePrinter() { SetMessageBoxProvider(nullptr); }
+StepMessagePrinter::~StepMessagePrinter() { SetMessageBoxProvider(std::move(m_previous)); }

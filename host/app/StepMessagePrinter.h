@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "host/frame/WizardFrame.h"
+#include "platform/win32/Win32.h"
 
 class StepMessagePrinter {
  public:
@@ -17,4 +18,5 @@ class StepMessagePrinter {
  private:
   const WizardFrame& m_frame;
   std::ostream& m_out;
+  MessageBoxProvider m_previous;
 };

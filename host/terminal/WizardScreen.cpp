@@ -14,10 +14,14 @@ constexpr std::array kButtons = {FrameButton::Back, FrameButton::Next, FrameButt
 // Routes the platform's message boxes to the screen while the pages run.
 class ScopedMessageBoxProvider {
  public:
-  explicit ScopedMessageBoxProvider(MessageBoxProvider provider) { SetMessageBoxProvider(std::move(provider)); }
-  ~ScopedMessageBoxProvider() { SetMessageBoxProvider(nullptr); }
+  explicit ScopedMessageBoxProvider(MessageBoxProvider provider)
+      : m_previous(SetMessageBoxProvider(std::move(provider))) {}
+  ~ScopedMessageBoxProvider() { SetMessageBoxProvider(std::move(m_previous)); }
   ScopedMessageBoxProvider(const ScopedMessageBoxProvider&) = delete;
   ScopedMessageBoxProvider& operator=(const ScopedMessageBoxProvider&) = delete;
+
+ private:
+  MessageBoxProvider m_previous;
 };
 
 }  // namespace

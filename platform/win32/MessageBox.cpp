@@ -19,4 +19,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return Provider()(request);
 }
 
-void SetMessageBoxProvider(MessageBoxProvider provider) { Provider() = std::move(provider); }
+MessageBoxProvider SetMessageBoxProvider(MessageBoxProvider provider) {
+  return std::exchange(Provider(), std::move(provider));
+}

@@ -149,7 +149,8 @@ struct MessageBoxRequest {
 };
 using MessageBoxProvider = std::function<int(const MessageBoxRequest& request)>;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-void SetMessageBoxProvider(MessageBoxProvider provider);
+// Returns the provider it replaces, so a scoped provider can put it back.
+MessageBoxProvider SetMessageBoxProvider(MessageBoxProvider provider);
 
 // A breakpoint. With a debugger attached the process traps into it; otherwise a line is
 // written to the debugger output and execution goes on, since nothing could catch the trap.
