@@ -11,17 +11,8 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The road of one run: Mailer, Tech Support, An Applet, product and two custom fields, retry 5.
-ROAD_SCRIPT = """# the road of one run
-click 1066
-next
-check 1029 on
-text 1073 "2"
-next
-click 1056
-text 1057 "5"
-next
-finish
-"""
+with open(os.path.join(SOURCE, "tests", "host", "road-of-one-run.script")) as road:
+    ROAD_SCRIPT = road.read()
 ROAD_ANSWERS = ["kind=applet", "product=on", "custom=2", "retry=5"]
 ROAD_DICTIONARY = """.java=.java
 Accept=Accept

@@ -10,23 +10,13 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-sys.path[:0] = [os.path.join(TESTS, "java"), os.path.join(TESTS, "host")]
+sys.path.insert(0, os.path.join(TESTS, "java"))
 
 import project  # noqa: E402
 from smtp_session import RecordingServer  # noqa: E402
 
 
-def RoadScript():
-    """The host runs' script for the road of one run; importing them takes an argument off sys.argv."""
-    saved = sys.argv[:]
-    del sys.argv[1:]
-    try:
-        import program_runs
-    finally:
-        sys.argv[:] = saved
-    return program_runs.ROAD_SCRIPT
-
-
+ROAD_SCRIPT = os.path.join(TESTS, "host", "road-of-one-run.script")
 DRIVER = os.path.join(HERE, "MailerSendDriver.java")
 MAIL_FROM, USER_NAME = "jo@example.com", "Jo Bloggs"
 PRODUCT = "Widget 2.1"
@@ -49,11 +39,8 @@ class WholeRun(unittest.TestCase):
         self.folder.cleanup()
 
     def WriteProject(self):
-        script = os.path.join(self.root, "road.script")
-        with open(script, "w") as file:
-            file.write(RoadScript())
         destination = os.path.join(self.root, "Mailer")
-        run = subprocess.run([PROGRAM, "new", "Mailer", "-o", destination, "--script", script],
+        run = subprocess.run([PROGRAM, "new", "Mailer", "-o", destination, "--script", ROAD_SCRIPT],
                              cwd=self.root, capture_output=True, text=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(sorted(os.listdir(destination)),
