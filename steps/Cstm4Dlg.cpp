@@ -3,7 +3,6 @@
 
 #include "platform/classlib/DataExchange.h"
 #include "resources/resource.h"
-#include "steps/ListItems.h"
 #include "wizard/Debug.h"
 #include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
@@ -23,7 +22,7 @@ ON_LBN_SELCHANGE(IDC_S4_CLASSES, Cstm4Dlg::OnSelchangeClasses)
 END_MESSAGE_MAP()
 
 BOOL Cstm4Dlg::OnInitDialog() {
-  CWnd* list = GetDlgItem(IDC_S4_CLASSES);
+  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_S4_CLASSES));
   TIDEWELL_ASSERT(list != nullptr);
   // Without its list the page shows only the empty file name.
   if (list == nullptr) return WizardStepDialog::OnInitDialog();
@@ -31,25 +30,26 @@ BOOL Cstm4Dlg::OnInitDialog() {
   CMapStringToString& dict = Tidewellaw.m_TemplateDict;
   CString value;
   const CString root = dict[Keys::Root];
-  list->SendMessage(LB_RESETCONTENT);
-  AppendListItem(*list, LoadTableText(IDS_DIALOGBASE));
-  AppendListItem(*list, LoadTableText(IDS_SMTPMAIL));
-  AppendListItem(*list, root);
+  list->ResetContent();
+  list->InsertString(-1, LoadTableText(IDS_DIALOGBASE));
+  list->InsertString(-1, LoadTableText(IDS_SMTPMAIL));
+  list->InsertString(-1, root);
   const BOOL applet = dict.Lookup(Keys::Applet, value);
-  if (applet) AppendListItem(*list, root + LoadTableText(IDS_DIALOG_SUFFIX));
-  if (applet || dict.Lookup(Keys::Main, value)) AppendListItem(*list, LoadTableText(IDS_FRAMETEST));
+  if (applet) list->InsertString(-1, root + LoadTableText(IDS_DIALOG_SUFFIX));
+  if (applet || dict.Lookup(Keys::Main, value)) list->InsertString(-1, LoadTableText(IDS_FRAMETEST));
 
-  list->SendMessage(LB_SETCURSEL, 0);
-  m_strFileName = ListItemText(*list, 0) + LoadTableText(IDS_JAVA_EXTENSION);
+  list->SetCurSel(0);
+  list->GetText(0, m_strFileName);
+  m_strFileName += LoadTableText(IDS_JAVA_EXTENSION);
   return WizardStepDialog::OnInitDialog();
 }
 
 void Cstm4Dlg::OnSelchangeClasses() {
-  CWnd* list = GetDlgItem(IDC_S4_CLASSES);
+  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_S4_CLASSES));
   TIDEWELL_ASSERT(list != nullptr);
   if (list == nullptr) return;
 
-  m_strFileName = ListItemText(*list, int(list->SendMessage(LB_GETCURSEL)));
+  list->GetText(list->GetCurSel(), m_strFileName);
   // The test frame and the applet's dialog class live in the main class's file.
   const CString root = Tidewellaw.m_TemplateDict[Keys::Root];
   if (m_strFileName == LoadTableText(IDS_FRAMETEST) || m_strFileName == root + LoadTableText(IDS_DIALOG_SUFFIX)) {

@@ -7,7 +7,6 @@
 #include "steps/Cstm22Dlg.h"
 #include "steps/Cstm3Dlg.h"
 #include "steps/Cstm4Dlg.h"
-#include "steps/ListItems.h"
 #include "wizard/Debug.h"
 #include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
@@ -19,15 +18,24 @@ constexpr int kLastPosition = 4;
 // Step 4 lists the base, the sender and the main class first; only the items after them change.
 constexpr int kFirstVariableItem = 3;
 
-// Makes `name` one of the items after the fixed ones when `wanted`, and removes it otherwise.
+// The index of the first item after the fixed ones whose text is exactly `name`, or LB_ERR.
 // The search is exact: a project named like a listed class must not lose its own item.
-void KeepListItem(const CWnd& list, const CString& name, bool wanted) {
-  const int found = FindListItemExact(list, name, kFirstVariableItem);
+int FindVariableItem(const CListBox& list, const CString& name) {
+  CString text;
+  for (int index = kFirstVariableItem; index < list.GetCount(); ++index) {
+    if (list.GetText(index, text) != LB_ERR && text == name) return index;
+  }
+  return int(LB_ERR);
+}
+
+// Makes `name` one of the items after the fixed ones when `wanted`, and removes it otherwise.
+void KeepListItem(CListBox& list, const CString& name, bool wanted) {
+  const int found = FindVariableItem(list, name);
   if (wanted) {
-    if (found == LB_ERR) AppendListItem(list, name);
+    if (found == LB_ERR) list.InsertString(-1, name);
     return;
   }
-  if (found != LB_ERR) list.SendMessage(LB_DELETESTRING, WPARAM(found));
+  if (found != LB_ERR) list.DeleteString(found);
 }
 
 }  // namespace
@@ -85,7 +93,7 @@ WizardStepDialog* Chooser::Back(WizardStepDialog* pStep) {
 void Chooser::AdjustStepFourList() const {
   // The list exists once step 4's window does; without a window there is nothing to adjust.
   if (StepFour()->GetSafeHwnd() == nullptr) return;
-  CWnd* list = StepFour()->GetDlgItem(IDC_S4_CLASSES);
+  auto* list = static_cast<CListBox*>(StepFour()->GetDlgItem(IDC_S4_CLASSES));
   if (list == nullptr) return;
 
   CMapStringToString& dict = Tidewellaw.m_TemplateDict;
