@@ -98,8 +98,8 @@ BOOL Cstm21Dlg::Dismiss() {
 
   // Index and count are one character each: refuse a count that needs more than nine groups,
   // before any key changes. A negative count asks for no custom field.
-  const int groups = (m_bProductInclude ? 1 : 0) + (m_nCustomFields > 0 ? m_nCustomFields : 0);
-  if (groups > kMaxCustomFieldGroups) {
+  const int productGroups = m_bProductInclude ? 1 : 0;
+  if (m_nCustomFields > kMaxCustomFieldGroups - productGroups) {
     AfxMessageBox(kTooManyFields, MB_OK | MB_ICONEXCLAMATION);
     if (CWnd* count = GetDlgItem(IDC_SUP_CUSTOM_COUNT)) count->SetFocus();
     return FALSE;

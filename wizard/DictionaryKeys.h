@@ -1,8 +1,6 @@
 // Names for the template dictionary's keys and marker values, made from DictionaryKeys.def.
 #pragma once
 
-#include <span>
-
 #include "platform/classlib/CString.h"
 #include "resources/resource.h"
 

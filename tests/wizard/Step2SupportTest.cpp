@@ -162,6 +162,7 @@ TEST_F(SupportStepTest, RefusedCountsKeepTheUserAndTheDictionary) {
       {"letters", false, "abc", "Please enter an integer."},
       {"ten custom fields", false, "10", "Too many custom fields"},
       {"the product and nine custom fields", true, "9", "Too many custom fields"},
+      {"the product and the largest count", true, "2147483647", "Too many custom fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
