@@ -15,7 +15,6 @@ namespace {
 // The sender waits minutes * 60000 milliseconds in a Java int: 35791 minutes is the most that fits.
 constexpr long kMaxRetryMinutes = 35791;
 
-
 // A whole number as the generated source can take it as an int literal: digits only, no leading
 // zero (which would make it octal), and small enough.
 bool IsRetryMinutes(const CString& text) {
