@@ -14,18 +14,22 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   CommandLine result;
   NewProjectOptions& o = result.options;
   CLI::App* create = app.add_subcommand("new", "Create the project NAME (the name of its main class)");
-  create->add_option("NAME", o.name, "Project name: an ASCII Java identifier of at most 100 characters")->required();
-  create->add_option("answers", o.answerArguments, "Answers as KEY=VALUE (listed below)");
-  create->add_option("-o,--output", o.outputFolder, "Folder of the project (default ./NAME)");
-  create->add_option("--script", o.scriptPath, "Drive the steps' controls from FILE, or - for standard input");
-  create->add_option("--answers", o.answersPath, "Read answers from FILE, one KEY=VALUE a line");
-  create->add_option("--save-answers", o.saveAnswersPath, "Write the run's answers to FILE for --answers");
+  create->add_option("NAME", o.name, "Project name: an ASCII Java identifier of at most 100 characters")
+      ->required()
+      ->type_name("");
+  create->add_option("answers", o.answerArguments, "Answers as KEY=VALUE (listed below)")->type_name("KEY=VALUE");
+  create->add_option("-o,--output", o.outputFolder, "Folder of the project (default ./NAME)")->type_name("DIR");
+  create->add_option("--script", o.scriptPath, "Drive the steps' controls from FILE, or - for standard input")
+      ->type_name("FILE|-");
+  create->add_option("--answers", o.answersPath, "Read answers from FILE, one KEY=VALUE a line")->type_name("FILE");
+  create->add_option("--save-answers", o.saveAnswersPath, "Write the run's answers to FILE for --answers")->type_name("FILE");
   create->add_flag("--dry-run", o.dryRun, "Show what would be written, write nothing");
   create->add_flag("--print-dictionary", o.printDictionary, "Print the template dictionary instead of the file list");
   create->add_flag("--verify", o.verify, "Compile the project with javac into a temporary folder");
   create->add_flag("--force", o.force, "Write into an existing non-empty folder (only the generated files change)");
   create->add_flag("--trace", o.trace, "Copy the module's debugger output to standard error");
-  create->add_option("--awx", o.modulePath, "Load the wizard module from PATH (default: beside the program)");
+  create->add_option("--awx", o.modulePath, "Load the wizard module from PATH (default: beside the program)")
+      ->type_name("PATH");
   create->footer([] { return AnswerHelp(); });
   app.footer(
       "Exit status: 0 done, 1 cancelled, 2 usage or script error, 3 input refused (name, destination),\n"
