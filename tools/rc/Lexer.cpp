@@ -63,12 +63,8 @@ void Lexer::SkipBlanksAndComments() {
       continue;
     }
     if (m_source.substr(m_nPos, 2) == "/*") {
-      int startLine = m_nLine;
       std::size_t end = m_source.find("*/", m_nPos + 2);
-      if (end == std::string_view::npos) {
-        m_nLine = startLine;
-        Fail("unterminated comment");
-      }
+      if (end == std::string_view::npos) Fail("unterminated comment");
       for (std::size_t i = m_nPos; i < end; ++i) {
         if (m_source[i] == '\n') ++m_nLine;
       }
