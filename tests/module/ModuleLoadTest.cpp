@@ -19,23 +19,25 @@ std::string ModulePath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tidewell.awx").string();
 }
 
-// A line of debugger output, with the wizard registered at the moment it was written.
-struct TraceEvent {
-  std::string text;
-  CustomWizardBase* registered;
-};
-
 bool ChainHasModule() {
   std::vector<HINSTANCE> chain = AfxGetResourceChain();
   return std::any_of(chain.begin(), chain.end(),
                      [](HINSTANCE h) { return h != nullptr && h->moduleName == "TIDEWELL.AWX"; });
 }
 
+// A line of debugger output, with the wizard registered and whether the module's resources
+// were chained at the moment it was written.
+struct TraceEvent {
+  std::string text;
+  CustomWizardBase* registered;
+  bool chained;
+};
+
 class ModuleLoadTest : public testing::Test {
  protected:
   void SetUp() override {
     SetDebugOutputSink([this](std::string_view text) {
-      m_events.push_back({std::string(text), GetRegisteredWizard()});
+      m_events.push_back({std::string(text), GetRegisteredWizard(), ChainHasModule()});
     });
   }
   void TearDown() override { SetDebugOutputSink(nullptr); }
@@ -60,11 +62,13 @@ TEST_F(ModuleLoadTest, EachLoadTracesAttachRegistersAndEachUnloadTracesDetachBef
     ASSERT_EQ(m_events.size(), 1u);
     EXPECT_EQ(m_events[0].text, "TIDEWELL.AWX Initializing!\n");
     EXPECT_EQ(m_events[0].registered, nullptr) << "the attach line comes before the registration";
+    EXPECT_FALSE(m_events[0].chained) << "the attach line comes before the resources are chained";
 
     ASSERT_EQ(dlclose(handle), 0);
     ASSERT_EQ(m_events.size(), 2u);
     EXPECT_EQ(m_events[1].text, "TIDEWELL.AWX Terminating!\n");
     EXPECT_EQ(m_events[1].registered, wizard) << "the detach line comes before the destruction";
+    EXPECT_TRUE(m_events[1].chained);
     EXPECT_EQ(GetRegisteredWizard(), nullptr) << "the destroyed wizard must not stay registered";
     EXPECT_FALSE(ChainHasModule());
   }
