@@ -14,12 +14,10 @@ void JavaLineScanner::Feed(std::string_view text) {
   while (i < text.size()) {
     if (m_state == State::Code) {
       // Skip ordinary code quickly; only the last character matters for "//" and "/*".
+      const std::size_t start = i;
       while (i < text.size() && !StartsSomething(text[i])) ++i;
-      if (i == text.size()) {
-        m_cPrevious = text[i - 1];
-        return;
-      }
-      if (i > 0) m_cPrevious = text[i - 1];
+      if (i > start) m_cPrevious = text[i - 1];
+      if (i == text.size()) return;
     }
     const char c = text[i++];
     const char previous = m_cPrevious;

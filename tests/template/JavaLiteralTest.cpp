@@ -40,6 +40,8 @@ TEST(JavaLiteral, EscapesInsertionsInsideStringLiteralsOnly) {
       {"quote in a block comment", "/* \" */ $$T$$", "\"", "A.java", "/* \" */ \""},
       {"literal after a block comment", "/* x */ t = \"$$T$$\";", "\"", "A.java",
        "/* x */ t = \"\\\"\";"},
+      {"a slash right after a block comment is no line comment", "/* x *// \"$$T$$\"", "\"",
+       "A.java", "/* x *// \"\\\"\""},
       {"upper-case extension", "t = \"$$T$$\";", "\"", "A.JAVA", "t = \"\\\"\";"},
       {"not a Java destination", "t = \"$$T$$\";", "\"\\\t\xc3\xbc", "README.TXT",
        "t = \"\"\\\t\xc3\xbc\";"},
