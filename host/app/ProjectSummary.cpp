@@ -3,6 +3,26 @@
 
 #include "wizard/DictionaryKeys.h"
 
+namespace {
+
+// The path as one word of a shell command: quoted when it holds anything but safe characters.
+std::string ShellWord(const std::string& path) {
+  const bool safe = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                            "0123456789_./+-") == std::string::npos;
+  if (safe) return path;
+  std::string quoted = "'";
+  for (const char c : path) {
+    if (c == '\'') {
+      quoted += "'\\''";
+      continue;
+    }
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
                            const GeneratedProject& project, const TemplateDictionary& dictionary) {
   const std::string folder = shownDestination.string();
@@ -15,7 +35,7 @@ std::string ProjectSummary(const std::string& projectName, const std::filesystem
   std::string out = "Created " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
 
-  const std::string compile = "cd " + folder + " && javac *.java";
+  const std::string compile = "cd " + ShellWord(folder) + " && javac *.java";
   if (dictionary.contains(Keys::Main)) {
     return out + "Build and run it:\n  " + compile + " && java " + projectName + "\n";
   }
