@@ -235,7 +235,7 @@ TEST_F(LoadedResourcesTest, BitmapIs134By31AtOneBitPerPixelAndBothIconsExist) {
   const RawResource* bitmap = FindRawResource(s_module, "BITMAP", IDB_TIDEWELL);
   ASSERT_NE(bitmap, nullptr);
   std::span<const unsigned char> bytes = bitmap->data;
-  ASSERT_GE(bytes.size(), 54u);
+  ASSERT_GE(bytes.size(), 62u);  // file and info headers, two palette entries
   auto little = [&](std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + std::size_t(i)];
@@ -244,6 +244,11 @@ TEST_F(LoadedResourcesTest, BitmapIs134By31AtOneBitPerPixelAndBothIconsExist) {
   EXPECT_EQ(little(18, 4), 134u);  // width
   EXPECT_EQ(little(22, 4), 31u);   // height
   EXPECT_EQ(little(28, 2), 1u);    // bits per pixel
+  // Monochrome: the two palette entries after the 40-byte header are black and white.
+  const std::uint32_t black = 0x000000, white = 0xFFFFFF;
+  const std::uint32_t first = little(54, 4) & 0xFFFFFF, second = little(58, 4) & 0xFFFFFF;
+  EXPECT_TRUE((first == black && second == white) || (first == white && second == black))
+      << std::hex << first << ", " << second;
   EXPECT_EQ(bytes.size(), little(2, 4));  // the whole file as its header counts it
   for (int icon : {IDI_TIDEWELL, IDI_TIDEWELL_SMALL}) {
     const RawResource* found = FindRawResource(s_module, "ICON", icon);
