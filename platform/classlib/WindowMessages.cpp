@@ -51,7 +51,7 @@ LRESULT Click(HWND button) {
   }
   if (IsAutomatic(*button) && kind == ControlKind::RadioButton && button->parent != nullptr) {
     for (Window* sibling : GroupOf(*button)) {
-      if (sibling->Kind() == ControlKind::RadioButton && IsAutomatic(*sibling)) sibling->check = BST_UNCHECKED;
+      if (sibling->Kind() == ControlKind::RadioButton) sibling->check = BST_UNCHECKED;
     }
     button->check = BST_CHECKED;
   }

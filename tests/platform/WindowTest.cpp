@@ -63,7 +63,7 @@ TEST_F(DialogWindow, AutomaticRadioButtonsClearTheOthersOfTheirGroupOnly) {
   SendMessage(Control(kManualRadio), BM_SETCHECK, BST_CHECKED);
   Click(kRadioD);
   EXPECT_EQ(Check(kRadioD), BST_CHECKED);
-  EXPECT_EQ(Check(kManualRadio), BST_CHECKED);  // not automatic: left alone
+  EXPECT_EQ(Check(kManualRadio), BST_UNCHECKED);  // every radio button of the group, automatic or not
   Click(kRadioB);
   EXPECT_EQ(Radios(), (std::vector<WPARAM>{0, 1, 0}));
   Click(kRadioA);
