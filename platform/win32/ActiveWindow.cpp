@@ -1,14 +1,17 @@
-// The active window of the (single) user-interface thread and the history of activations.
+// The active window of the user-interface thread and the history of activations.
 #include "platform/win32/ActiveWindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/classlib/Window.h"
 
 namespace {
 struct Activation {
-  HWND active = nullptr;
+  std::atomic<std::thread::id> uiThread;  // the thread that activates windows
+  HWND active = nullptr;                  // read and written on uiThread only
   std::vector<HWND> history;  // least recently activated first, each window once
 };
 
@@ -26,12 +29,18 @@ bool ParentChainReaches(HWND window, HWND ancestor) {
 }
 }  // namespace
 
-HWND GetActiveWindow() { return State().active; }
+// Like the system's, per thread: a thread that activated no window has no active window.
+HWND GetActiveWindow() {
+  const Activation& state = State();
+  if (state.uiThread.load() != std::this_thread::get_id()) return nullptr;
+  return state.active;
+}
 
 HWND SetActiveWindow(HWND window) {
   Activation& state = State();
   const HWND previous = state.active;
   if (window != nullptr && !IsWindow(window)) return nullptr;
+  state.uiThread.store(std::this_thread::get_id());
   state.active = window;
   if (window == nullptr) return previous;
   std::erase(state.history, window);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/classlib/CWinApp.h"
 #include "tests/platform/TestResources.h"
@@ -77,6 +78,18 @@ TEST(ActiveWindow, LastActivePopupFollowsTheParentChain) {
   EXPECT_EQ(step.m_hWnd, nullptr);
   EXPECT_EQ(GetActiveWindow(), nullptr);
   EXPECT_EQ(GetLastActivePopup(unrelated.m_hWnd), unrelated.m_hWnd);
+  SetActiveWindow(nullptr);
+}
+
+TEST(ActiveWindow, BelongsToTheThreadThatActivatedIt) {
+  ScopedChainEntry chain(kTestImage);
+  TestDialog frame;
+  ASSERT_TRUE(frame.Create());
+  SetActiveWindow(frame.m_hWnd);
+  HWND seenElsewhere = frame.m_hWnd;
+  std::thread([&seenElsewhere] { seenElsewhere = GetActiveWindow(); }).join();
+  EXPECT_EQ(seenElsewhere, nullptr);
+  EXPECT_EQ(GetActiveWindow(), frame.m_hWnd);
   SetActiveWindow(nullptr);
 }
 
