@@ -99,12 +99,16 @@ class ProgramRuns(unittest.TestCase):
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def run_tidewell(self, *arguments, script=None, env=None):
-        """Runs tidewell in the test folder; script text goes to standard input with --script -."""
+        """Runs tidewell in the test folder; script text goes to standard input with --script -.
+        Its output is decoded without newline translation, so a CR that it writes is seen."""
         command = [PROGRAM, *arguments]
         if script is not None:
             command += ["--script", "-"]
-        return subprocess.run(command, cwd=self.folder, input=script or "", capture_output=True, text=True,
-                              env={**os.environ, **(env or {})}, timeout=60)
+        result = subprocess.run(command, cwd=self.folder, input=(script or "").encode(), capture_output=True,
+                                env={**os.environ, **(env or {})}, timeout=60)
+        result.stdout = result.stdout.decode()
+        result.stderr = result.stderr.decode()
+        return result
 
     def entries(self):
         return sorted(os.listdir(self.folder))
