@@ -45,10 +45,11 @@ TidewellAw::~TidewellAw() {
 }
 
 void TidewellAw::InitializeRun() {
+  // Created first: when allocation fails, the run held before stays as it was.
+  Chooser* chooser = new Chooser;
   // A run that was never ended gives way to the new one.
   delete m_pChooser;
-  m_pChooser = nullptr;
-  m_pChooser = new Chooser;
+  m_pChooser = chooser;
 
   SetStepCount(kStepCount);
   // Unlike the base, the dictionary is not emptied: the host's entries stay.

@@ -1,9 +1,36 @@
 // The wizard object as the host calls it: platforms, broken call orders, and loading the module.
 #include "tests/wizard/WizardRunTest.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "resources/resource.h"
+#include "wizard/DictionaryKeys.h"
+
+namespace {
+
+// Set to make the next allocation of the test binary and the loaded module fail.
+bool g_bFailNextAllocation = false;
+
+}  // namespace
+
+// The replacement pair allocates with malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (g_bFailNextAllocation) {
+    g_bFailNextAllocation = false;
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -119,6 +146,25 @@ TEST_F(WizardRunTest, AnUnendedRunGivesWayToTheNextOne) {
   EXPECT_NE(Wizard().Next(nullptr), nullptr);
   EXPECT_TRUE(m_boxes.empty());
   // Left open: unloading the module releases the run.
+}
+
+TEST_F(WizardRunTest, AFailedAllocationLeavesTheOpenRunAsItWas) {
+  Wizard().InitializeRun();
+  WizardStepDialog* first = Wizard().Next(nullptr);
+  ASSERT_NE(first, nullptr);
+  Wizard().m_TemplateDict.RemoveKey(Keys::ProjTypeJava);
+
+  // The chooser is the first allocation of a run.
+  g_bFailNextAllocation = true;
+  EXPECT_THROW(Wizard().InitializeRun(), std::bad_alloc);
+  g_bFailNextAllocation = false;
+
+  // The rest of the run's set-up did not happen, and the held chooser still stands at step 1.
+  CString value;
+  EXPECT_FALSE(Wizard().m_TemplateDict.Lookup(Keys::ProjTypeJava, value));
+  EXPECT_NE(Wizard().Next(first), nullptr);
+  EXPECT_TRUE(m_boxes.empty());
+  Wizard().ExitRun();
 }
 
 TEST(LoadedModuleTest, MissingOrBrokenModulesNameThePathAndTheCause) {
