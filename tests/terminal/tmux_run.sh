@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A real interactive run in an 80 x 24 tmux window (standard input and output both on it): walk the four steps, go back, change the
-# project kind, finish, confirm, and check the screens and the project written.
+# project kind, finish, confirm, and check the screens and the project written; then a run resized smaller and larger.
 set -euo pipefail
 
 tidewell=$(realpath "${1:?usage: tmux_run.sh PATH_TO_TIDEWELL}")
@@ -81,4 +81,18 @@ status=$(cat "$work/status")
 grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no applet dialog class"
 # Standard output, on the terminal after the pages: the confirmation, then the files written.
 wait_for "Mailer/Mailer.java"
-echo "tmux run: 1 passed, 0 failed"
+# Resizing: too small says only so, nothing left over from the larger page; larger again redraws.
+tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -s resize \
+  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Resized'; sleep 60"
+session=resize
+wait_for "Step 1 of 4"
+keys Enter
+wait_for "How many custom fields"
+tmux -L "$socket" resize-window -t "$session" -x 60 -y 20
+wait_for "Make the terminal at least 80 x 24"
+leftover=$(screen | grep -v "Make the terminal at least 80 x 24" | tr -d ' \n')
+[[ -z "$leftover" ]] || fail "the too-small screen keeps \"$leftover\""
+tmux -L "$socket" resize-window -t "$session" -x 120 -y 40
+wait_for "Step 2 of 4"
+
+echo "tmux run: 2 passed, 0 failed"
