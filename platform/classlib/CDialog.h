@@ -20,9 +20,6 @@ class CDialog : public CWnd {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
- protected:
-  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
-
  private:
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;
