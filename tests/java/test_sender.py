@@ -12,8 +12,17 @@ FROM = "<jo@example.com> (Jo Bloggs)"
 TO = "friend@example.com"
 SUBJECT = "Status report"
 BODY = ".starts with a dot\n.\n..\nbare LF\rbare CR\r\nCR LF\nlast line without end"
-WIRE_BODY = "..starts with a dot\r\n..\r\n...\r\nbare LF\r\nbare CR\r\nCR LF\r\nlast line without end\r\n"
-TAKEN_BODY = ".starts with a dot\r\n.\r\n..\r\nbare LF\r\nbare CR\r\nCR LF\r\nlast line without end\r\n"
+# Each body as given to Send, as it must go over the wire before the final ".", and as the
+# server takes it.
+BODIES = {
+    "mixed": (BODY,
+              "..starts with a dot\r\n..\r\n...\r\nbare LF\r\nbare CR\r\nCR LF\r\n"
+              "last line without end\r\n",
+              ".starts with a dot\r\n.\r\n..\r\nbare LF\r\nbare CR\r\nCR LF\r\n"
+              "last line without end\r\n"),
+    "ends with CR LF": ("one line\r\n", "one line\r\n", "one line\r\n"),
+    "empty": ("", "", ""),
+}
 
 
 def Headers(mail_from):
@@ -50,18 +59,19 @@ def CheckDelivered(case, connections, mail_from_address):
     return errors
 
 
-def Delivery(classes, workdir, case, mail_from, mail_from_address, *server_options):
+def Delivery(classes, workdir, case, mail_from, mail_from_address, body, *server_options):
+    body, wire_body, taken_body = BODIES[body]
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
         sent, threads, _ = smtp_session.Send(classes, Proxy(server.port), mail_from, TO,
-                                             "unused.invalid", 0, SUBJECT, BODY, workdir)
+                                             "unused.invalid", 0, SUBJECT, body, workdir)
     errors = [] if sent else [f"{case}: Send returned false"]
     connections = server.Connections()
     errors += CheckDelivered(case, connections, mail_from_address)
     if not errors:
         record = connections[0]
-        if record["data"] != Headers(mail_from) + TAKEN_BODY:
+        if record["data"] != Headers(mail_from) + taken_body:
             errors.append(f"{case}: message taken as {record['data']!r}")
-        if Headers(mail_from) + WIRE_BODY + ".\r\n" not in record["raw"]:
+        if not record["raw"].endswith(Headers(mail_from) + wire_body + ".\r\n"):
             errors.append(f"{case}: data on the wire {record['raw']!r}")
     if threads:
         errors.append(f"{case}: {threads} retry threads after a success")
@@ -106,9 +116,11 @@ def RefusedBeforeConnecting(classes, workdir, case, mail_from, mail_to, subject)
 def Cases():
     dead = smtp_session.FreePort()
     cases = {
-        "delivered": (Delivery, FROM, "jo@example.com"),
-        "bare sender": (Delivery, "jo@example.com", "jo@example.com"),
-        "multi-line replies": (Delivery, FROM, "jo@example.com", "--multiline"),
+        "delivered": (Delivery, FROM, "jo@example.com", "mixed"),
+        "bare sender": (Delivery, "jo@example.com", "jo@example.com", "mixed"),
+        "multi-line replies": (Delivery, FROM, "jo@example.com", "mixed", "--multiline"),
+        "body ending in CR LF": (Delivery, FROM, "jo@example.com", "ends with CR LF"),
+        "empty body": (Delivery, FROM, "jo@example.com", "empty"),
     }
     for stage in ("helo", "mail", "rcpt", "data", "end"):
         cases[f"refused at {stage}"] = (Failure, "--refuse", stage)
@@ -123,6 +135,8 @@ def Cases():
                                     SUBJECT, 0, 0),
         "proxy without host": (NoServer, {"proxySmtpSet": "true", "proxySmtpPort": str(dead)},
                                SUBJECT, 0, 0),
+        "proxy port out of range": (NoServer, {**Proxy(dead), "proxySmtpPort": "65536"},
+                                    SUBJECT, 0, 0),
         "line break in subject": (RefusedBeforeConnecting, FROM, TO, "Hi\r\nBcc: x@example.com"),
         "line break in recipient": (RefusedBeforeConnecting, FROM, TO + "\n", SUBJECT),
         "line break in sender": (RefusedBeforeConnecting, "<a@b>\rX", TO, SUBJECT),
