@@ -1,0 +1,95 @@
+"""What the generated sources must hold that no run shows: import and member order, the
+layout work-around comment, the setup comments and the commented-out error prints."""
+import os
+import re
+import shutil
+import sys
+
+import project
+from field_sets import FIELD_SETS
+
+COMMON_IMPORTS = ["Dimension", "Button", "Label", "Frame"]
+EVENT_IMPORTS = ["Event", "BorderLayout"]
+LAYOUT_IMPORTS = ["Panel", "TextArea", "TextField", "GridBagLayout", "GridBagConstraints",
+                  "Component"]
+MEMBERS = ["widthField", "Field_0", "Field_1", "Field_2", "tfOs", "tfVersion", "tfHost",
+           "tfMailFrom", "tfMailTo", "tfUserName", "tfSubject", "t", "stResult"]
+WORKAROUND = "// Work around jdk 1.0.2 layout bug"
+
+# kind: (imports, work-around comments: the dialog's show, and the test frame's when it has one)
+KINDS = {
+    "Main": (COMMON_IMPORTS + EVENT_IMPORTS + LAYOUT_IMPORTS, 2),
+    "Applet": (COMMON_IMPORTS + EVENT_IMPORTS + LAYOUT_IMPORTS, 2),
+    "AppletBased": (COMMON_IMPORTS + LAYOUT_IMPORTS, 1),
+    "Component": (COMMON_IMPORTS + LAYOUT_IMPORTS, 1),
+}
+
+
+def Read(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read()
+
+
+def DialogMembers(source):
+    """Names of the mail dialog's own field declarations, in source order."""
+    body = source.split(" extends DialogBase {\n", 1)[1].split("\n\n", 1)[0]
+    return [re.match(r"\s+(?:final )?\w+ (\w+) =", line).group(1) for line in body.splitlines()]
+
+
+def Comes(source, first, then):
+    """True when the text first stands before the text then."""
+    return 0 <= source.find(first) < source.find(then)
+
+
+def CheckMailDialog(kind, source):
+    imports, workarounds = KINDS[kind]
+    errors = []
+    got_imports = re.findall(r"^import java\.awt\.(\w+);$", source, re.M)
+    if got_imports != imports:
+        errors.append(f"{kind}: imports {got_imports}")
+    if re.search(r"^import (?!java\.)", source, re.M):
+        errors.append(f"{kind}: an import from the unnamed package")
+    if DialogMembers(source) != MEMBERS:
+        errors.append(f"{kind}: members {DialogMembers(source)}")
+    if source.count(WORKAROUND) != workarounds:
+        errors.append(f"{kind}: {source.count(WORKAROUND)} work-around comments")
+    if not Comes(source, "// The SMTP host depends on where the application runs", "tfHost.setText"):
+        errors.append(f"{kind}: no SMTP host comment opening the host block")
+    if not Comes(source, "// The user's mail name must come from the user", "tfMailFrom.setText"):
+        errors.append(f"{kind}: no mail name comment opening the sender address block")
+    for i in range(3):
+        if f"add(Field_{i});\n\n" not in source:
+            errors.append(f"{kind}: custom field {i} not followed by an empty line")
+    return errors
+
+
+def CheckSender(source):
+    errors = []
+    for text in ("Error closing socket.", "Error reading from socket."):
+        if not re.search(r"^\s*// System\.out\.println\(\"" + re.escape(text) + r"\"\);$", source, re.M):
+            errors.append(f"SmtpMail: no commented-out print of {text!r}")
+    return errors
+
+
+def main():
+    tw_expand = sys.argv[1]
+    root = project.TempDir("tw-java-source-")
+    errors = []
+    for kind in KINDS:
+        entries = project.Changed(project.ReadDict(),
+                                  {**project.Kind(kind), **FIELD_SETS["everything"]})
+        _, sender, mail_dialog = project.Generate(entries, os.path.join(root, kind), tw_expand)
+        errors += CheckMailDialog(kind, Read(mail_dialog))
+    errors += CheckSender(Read(sender))
+    for error in errors:
+        print("FAIL " + error)
+    if errors:
+        print(f"sources kept in {root}")
+        return 1
+    shutil.rmtree(root)
+    print("generated sources hold their imports, members and comments")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
