@@ -41,18 +41,26 @@ void KeepListItem(CListBox& list, const CString& name, bool wanted) {
 }  // namespace
 
 Chooser::Chooser() : m_nCurrent(0), m_bStepFourSeen(FALSE), m_pSteps{}, m_pPersonStep(nullptr), m_pSupportStep(nullptr) {
-  m_pSteps[1] = new Cstm1Dlg;
-  m_pSupportStep = new Cstm21Dlg;
-  m_pPersonStep = new Cstm22Dlg;
-  m_pSteps[2] = m_pSupportStep;
-  m_pSteps[3] = new Cstm3Dlg;
-  m_pSteps[4] = new Cstm4Dlg;
+  try {
+    m_pSteps[1] = new Cstm1Dlg;
+    m_pSupportStep = new Cstm21Dlg;
+    m_pPersonStep = new Cstm22Dlg;
+    m_pSteps[2] = m_pSupportStep;
+    m_pSteps[3] = new Cstm3Dlg;
+    m_pSteps[4] = new Cstm4Dlg;
+  } catch (...) {
+    // A failed allocation leaves no step behind; the steps not yet made are nullptr.
+    DestroySteps(FALSE);
+    throw;
+  }
 }
 
-Chooser::~Chooser() {
+Chooser::~Chooser() { DestroySteps(TRUE); }
+
+void Chooser::DestroySteps(BOOL bCheck) {
   // Position 2 only refers to one of the variants, which are deleted below.
   for (int position : {1, 3, 4}) {
-    TIDEWELL_ASSERT(m_pSteps[position] != nullptr);
+    if (bCheck) TIDEWELL_ASSERT(m_pSteps[position] != nullptr);
     delete m_pSteps[position];
   }
   delete m_pSupportStep;

@@ -30,6 +30,8 @@ class Chooser {
  private:
   Cstm1Dlg* StepOne() const;
   Cstm4Dlg* StepFour() const;
+  // Deletes the five step objects; bCheck asserts that the steps at 1, 3 and 4 exist.
+  void DestroySteps(BOOL bCheck);
   // Brings step 4's class list up to the project kind step 1 wrote last.
   void AdjustStepFourList() const;
 };

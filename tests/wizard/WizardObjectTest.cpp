@@ -10,8 +10,9 @@
 
 namespace {
 
-// Set to make the next allocation of the test binary and the loaded module fail.
-bool g_bFailNextAllocation = false;
+// Allocations of the test binary and the loaded module: n > 0 makes the n-th from now fail.
+int g_nAllocationsUntilFailure = 0;
+long g_nLiveAllocations = 0;
 
 }  // namespace
 
@@ -19,17 +20,19 @@ bool g_bFailNextAllocation = false;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  if (g_bFailNextAllocation) {
-    g_bFailNextAllocation = false;
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
+  if (g_nAllocationsUntilFailure > 0 && --g_nAllocationsUntilFailure == 0) throw std::bad_alloc();
+  void* memory = std::malloc(size == 0 ? 1 : size);
+  if (memory == nullptr) throw std::bad_alloc();
+  ++g_nLiveAllocations;
+  return memory;
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  if (memory != nullptr) --g_nLiveAllocations;
+  std::free(memory);
+}
 
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -155,9 +158,8 @@ TEST_F(WizardRunTest, AFailedAllocationLeavesTheOpenRunAsItWas) {
   Wizard().m_TemplateDict.RemoveKey(Keys::ProjTypeJava);
 
   // The chooser is the first allocation of a run.
-  g_bFailNextAllocation = true;
+  g_nAllocationsUntilFailure = 1;
   EXPECT_THROW(Wizard().InitializeRun(), std::bad_alloc);
-  g_bFailNextAllocation = false;
 
   // The rest of the run's set-up did not happen, and the held chooser still stands at step 1.
   CString value;
@@ -165,6 +167,23 @@ TEST_F(WizardRunTest, AFailedAllocationLeavesTheOpenRunAsItWas) {
   EXPECT_NE(Wizard().Next(first), nullptr);
   EXPECT_TRUE(m_boxes.empty());
   Wizard().ExitRun();
+}
+
+TEST_F(WizardRunTest, AChooserThatFailsHalfBuiltLeavesNothingBehind) {
+  // A first run loads what the steps need once, so later runs allocate only their own.
+  Wizard().InitializeRun();
+  Wizard().ExitRun();
+  const Dictionary before = Snapshot();
+  // Failing on the chooser itself, on the first step, and once the first step is made.
+  for (int failure = 1; failure <= 3; ++failure) {
+    SCOPED_TRACE(failure);
+    const long live = g_nLiveAllocations;
+    g_nAllocationsUntilFailure = failure;
+    EXPECT_THROW(Wizard().InitializeRun(), std::bad_alloc);
+    g_nAllocationsUntilFailure = 0;
+    EXPECT_EQ(g_nLiveAllocations, live);
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 TEST(LoadedModuleTest, MissingOrBrokenModulesNameThePathAndTheCause) {
