@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/classlib/CWinApp.h"
 #include "tests/platform/TestResources.h"
@@ -27,6 +31,29 @@ TEST(DebugOutput, GoesToTheSinkOrNowhere) {
   OutputDebugStringA(nullptr);
   OutputDebugStringA("two");
   EXPECT_EQ(output.text, "one\ntwo");
+}
+
+TEST(DebugOutput, TextsFromSeveralThreadsReachTheSinkOneAtATime) {
+  std::atomic<int> inside = 0;
+  std::atomic<int> most = 0;
+  int lines = 0;
+  SetDebugOutputSink([&](std::string_view) {
+    const int now = ++inside;
+    most = std::max(most.load(), now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++lines;
+    --inside;
+  });
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([] {
+      for (int i = 0; i < 5; ++i) OutputDebugStringA("line\n");
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  SetDebugOutputSink(nullptr);
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(lines, 20);
 }
 
 TEST(MessageBox, WithoutAProviderNoBoxAppears) {
