@@ -5,8 +5,9 @@
 #include "host/template/ExpandTemplate.h"
 #include "host/template/FileList.h"
 
-std::string ProjectGenerator::Expand(const std::string& name, const std::string& destination) const {
-  Expected<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination);
+std::string ProjectGenerator::Expand(const std::string& name, const std::string& destination,
+                                     std::vector<std::uint32_t>* lineOrigins) const {
+  Expected<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination, lineOrigins);
   if (!expanded) throw HostError(ExitStatus::GenerationFailed, expanded.ErrorMessage());
   return std::move(expanded.Value());
 }
@@ -14,22 +15,23 @@ std::string ProjectGenerator::Expand(const std::string& name, const std::string&
 std::string ProjectGenerator::Confirmation() const { return Expand(kConfirmation, ""); }
 
 GeneratedProject ProjectGenerator::Generate() const {
-  Expected<std::vector<FileListEntry>> entries = ReadFileList(kFileList, Expand(kFileList, ""));
+  std::vector<std::uint32_t> lineOrigins;
+  const std::string list = Expand(kFileList, "", &lineOrigins);
+  Expected<std::vector<FileListEntry>> entries = ReadFileList(kFileList, list, &lineOrigins);
   if (!entries) throw HostError(ExitStatus::GenerationFailed, entries.ErrorMessage());
   GeneratedProject project;
   for (const FileListEntry& entry : entries.Value()) {
-    if (entry.hostResource) {
-      throw HostError(ExitStatus::GenerationFailed, std::string(kFileList) + ": " + entry.source +
-                                                        " is marked as a resource of the host ('*'), and this host has none");
-    }
+    const auto fail = [&](const std::string& message) {
+      throw HostError(ExitStatus::GenerationFailed,
+                      std::string(kFileList) + ":" + std::to_string(entry.line) + ": " + message);
+    };
+    if (entry.hostResource) fail(entry.source + " is marked as a resource of the host ('*'), and this host has none");
     if (entry.newDirectory) {
       project.directories.push_back(entry.destination);
       continue;
     }
     for (const GeneratedFile& earlier : project.files) {
-      if (earlier.path == entry.destination) {
-        throw HostError(ExitStatus::GenerationFailed, std::string(kFileList) + ": " + entry.destination + " is listed twice");
-      }
+      if (earlier.path == entry.destination) fail(entry.destination + " is listed twice");
     }
     GeneratedFile file;
     file.path = entry.destination;

@@ -1,7 +1,9 @@
 // Expands the file list and every template it names against a dictionary, in memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/app/GeneratedProject.h"
 #include "host/app/TemplateSource.h"
@@ -22,7 +24,8 @@ class ProjectGenerator {
   GeneratedProject Generate() const;
 
  private:
-  std::string Expand(const std::string& name, const std::string& destination) const;
+  std::string Expand(const std::string& name, const std::string& destination,
+                     std::vector<std::uint32_t>* lineOrigins = nullptr) const;
 
   const TemplateSource& m_source;
   const TemplateDictionary& m_dictionary;

@@ -17,8 +17,9 @@ bool IsJavaDestination(std::string_view destination) {
 
 Expected<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
                                      const TemplateDictionary& dictionary,
-                                     std::string_view destination) {
+                                     std::string_view destination,
+                                     std::vector<std::uint32_t>* lineOrigins) {
   auto program = TemplateProgram::Parse(templateName, text, IsJavaDestination(destination));
   if (!program) return program.TakeError();
-  return program.Value().Render(dictionary);
+  return program.Value().Render(dictionary, lineOrigins);
 }

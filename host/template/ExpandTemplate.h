@@ -1,8 +1,10 @@
 // Expanding a template against the dictionary.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/template/Expected.h"
 #include "host/template/TemplateDictionary.h"
@@ -11,10 +13,12 @@
 // ($$KEY$$), $$IF(A || B) / $$ELSE / $$ENDIF, $$BEGINLOOP(COUNT) / $$ENDLOOP with indexed
 // names in the body, and $$// comment lines; directive lines yield nothing, line ends pass
 // through. For a destination ending in ".java", a value inserted inside a string literal is
-// written as string-literal text. Every fault is an error "NAME:LINE: message".
+// written as string-literal text. Every fault is an error "NAME:LINE: message". With
+// lineOrigins, also gives for each output line the template line it came from.
 Expected<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
                                      const TemplateDictionary& dictionary,
-                                     std::string_view destination);
+                                     std::string_view destination,
+                                     std::vector<std::uint32_t>* lineOrigins = nullptr);
 
 // Whether insertions into the file destination follow Java's string-literal rule.
 bool IsJavaDestination(std::string_view destination);

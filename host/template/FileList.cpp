@@ -27,20 +27,25 @@ std::optional<std::string> DestinationFault(std::string_view destination) {
 
 }  // namespace
 
-Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text) {
+Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text,
+                                                  const std::vector<std::uint32_t>* lineOrigins) {
   std::vector<FileListEntry> entries;
   TextLines lines(text);
   std::string_view line;
   while (lines.Next(line)) {
     if (line.empty()) continue;
+    const auto index = static_cast<std::size_t>(lines.Number() - 1);
+    const std::uint32_t lineNumber =
+        lineOrigins && index < lineOrigins->size() ? (*lineOrigins)[index] : static_cast<std::uint32_t>(index + 1);
     const auto fail = [&](const std::string& message) {
-      return TemplateError{std::string(listName) + ":" + std::to_string(lines.Number()) + ": " + message};
+      return TemplateError{std::string(listName) + ":" + std::to_string(lineNumber) + ": " + message};
     };
 
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return fail("no tab between source and destination");
     if (line.find('\t', tab + 1) != std::string_view::npos) return fail("more than one tab");
     FileListEntry entry;
+    entry.line = lineNumber;
     std::string_view source = line.substr(0, tab);
     for (; !source.empty(); source.remove_prefix(1)) {
       const char prefix = source.front();

@@ -50,6 +50,17 @@ std::optional<std::string_view> Argument(std::string_view directive, std::string
   return directive.substr(word.size() + 1, directive.size() - word.size() - 2);
 }
 
+// Notes the template line of each line end in text, which starts on template line `line`;
+// with advance, each line end moves on to the next template line. Returns the line text ends on.
+std::uint32_t NoteLineEnds(std::string_view text, std::uint32_t line, bool advance,
+                           std::vector<std::uint32_t>& origins) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    origins.push_back(line);
+    if (advance) ++line;
+  }
+  return line;
+}
+
 }  // namespace
 
 class TemplateProgram::Parser {
@@ -295,7 +306,8 @@ TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view mess
   return {m_strName + ":" + std::to_string(line) + ": " + std::string(message)};
 }
 
-Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary) const {
+Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary,
+                                              std::vector<std::uint32_t>* lineOrigins) const {
   // The dictionary does not change while rendering, so each name is looked up at most once
   // outside loops and once for each pass: lookups[name][0] outside, [1 + PASS] in pass PASS.
   static const std::string kNotLookedUp;
@@ -324,6 +336,7 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
 
   std::string out;
   out.reserve(2 * m_text.size());
+  std::uint32_t outputLine = 0;  // the template line the output's last line comes from
   std::size_t index = 0;
   while (index < m_ops.size()) {
     const Op& op = m_ops[index];
@@ -333,6 +346,10 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     switch (op.kind) {
       case OpKind::Text:
         out.append(m_text.data() + op.first, op.count);
+        // A text op runs over consecutive template lines, starting on op.line.
+        if (lineOrigins) {
+          outputLine = NoteLineEnds({m_text.data() + op.first, op.count}, op.line, true, *lineOrigins);
+        }
         ++index;
         break;
       case OpKind::Insert:
@@ -341,6 +358,7 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
         if (!value) {
           return ErrorAt(op.line, "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
         }
+        if (lineOrigins) outputLine = NoteLineEnds(*value, op.line, false, *lineOrigins);
         if (op.kind == OpKind::Insert) {
           out += *value;
         } else if (!AppendJavaStringText(out, *value)) {
@@ -387,5 +405,6 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
         break;
     }
   }
+  if (lineOrigins && !out.empty() && out.back() != '\n') lineOrigins->push_back(outputLine);
   return out;
 }

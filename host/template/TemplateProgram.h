@@ -23,7 +23,9 @@ class TemplateProgram {
   // Largest output produced; a template and values that would give more are refused.
   static constexpr std::size_t kMaxOutputBytes = std::size_t{128} << 20;
 
-  Expected<std::string> Render(const TemplateDictionary& dictionary) const;
+  // With lineOrigins, also gives for each line of the output the template line it came from.
+  Expected<std::string> Render(const TemplateDictionary& dictionary,
+                               std::vector<std::uint32_t>* lineOrigins = nullptr) const;
 
  private:
   enum class OpKind : std::uint8_t { Text, Insert, InsertLiteral, If, Else, LoopBegin, LoopEnd };

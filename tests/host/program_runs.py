@@ -209,15 +209,27 @@ class ProgramRuns(unittest.TestCase):
             self.assertTrue(f.read().startswith("This Project was created with Tidewell."))
 
     def test_broken_template_writes_nothing(self):
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "SMTPMAIL.JAVA"), "a") as broken:
-            broken.write("$$IF(Applet)\n")
-        os.makedirs(os.path.join(self.folder, "out"))
-        result = self.run_tidewell("new", "Mailer", "-o", "out/Mailer", env={"TIDEWELL_TEMPLATES": templates})
-        self.assertEqual(result.returncode, 4, result.stderr)
-        self.assertIn("tidewell: SMTPMAIL.JAVA:", result.stderr)
-        self.assertEqual(os.listdir(os.path.join(self.folder, "out")), [])
+        cases = [
+            ("SMTPMAIL.JAVA", lambda text: text + "$$IF(Applet)\n", "tidewell: SMTPMAIL.JAVA:"),
+            ("NEWPROJ.INF", lambda text: text.replace("+README.TXT", "*README.TXT"),
+             "tidewell: NEWPROJ.INF:8: README.TXT is marked as a resource of the host ('*')"),
+            ("NEWPROJ.INF", lambda text: text.replace("\t$$SmtpMail$$$$.java$$", "\tREADME.TXT"),
+             "tidewell: NEWPROJ.INF:10: README.TXT is listed twice"),
+        ]
+        for name, breaking, message in cases:
+            with self.subTest(name=name, message=message):
+                templates = os.path.join(self.folder, "templates")
+                shutil.rmtree(templates, ignore_errors=True)
+                shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+                with open(os.path.join(templates, name)) as original:
+                    text = original.read()
+                with open(os.path.join(templates, name), "w") as broken:
+                    broken.write(breaking(text))
+                os.makedirs(os.path.join(self.folder, "out"), exist_ok=True)
+                result = self.run_tidewell("new", "Mailer", "-o", "out/Mailer", env={"TIDEWELL_TEMPLATES": templates})
+                self.assertEqual(result.returncode, 4, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(os.listdir(os.path.join(self.folder, "out")), [])
 
     def test_answers_that_do_not_fit(self):
         cases = [

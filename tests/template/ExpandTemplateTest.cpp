@@ -88,6 +88,22 @@ TEST(ExpandTemplate, ExpandsInsertionsConditionsAndLoops) {
   }
 }
 
+TEST(ExpandTemplate, GivesTheTemplateLineOfEachOutputLine) {
+  std::vector<std::uint32_t> origins;
+  const auto result = ExpandTemplate("T.INF", "$$// c\nA\n$$IF(X)\nB $$V$$\n$$ENDIF\nC\nD", {{"V", "1\n2"}},
+                                     "out.txt", &origins);
+  ASSERT_TRUE(result) << result.ErrorMessage();
+  EXPECT_EQ(result.Value(), "A\nC\nD");
+  EXPECT_EQ(origins, (std::vector<std::uint32_t>{2, 6, 7}));
+
+  origins.clear();
+  const auto inserted = ExpandTemplate("T.INF", "$$IF(X)\nx\n$$ENDIF\nB $$V$$\nC\n", {{"X", ""}, {"V", "1\n2"}},
+                                       "out.txt", &origins);
+  ASSERT_TRUE(inserted) << inserted.ErrorMessage();
+  EXPECT_EQ(inserted.Value(), "x\nB 1\n2\nC\n");
+  EXPECT_EQ(origins, (std::vector<std::uint32_t>{2, 4, 4, 5}));
+}
+
 struct ErrorCase {
   std::string_view text;
   TemplateDictionary dictionary;

@@ -59,4 +59,14 @@ TEST(FileList, RefusesMalformedLinesAndDestinationsOutsideTheProject) {
   }
 }
 
+TEST(FileList, NamesTheTemplateLineOfAFaultyEntry) {
+  const std::vector<std::uint32_t> origins = {8, 9, 11};
+  const auto list = ReadFileList("NEWPROJ.INF", "+A\ta\n\n+B\t../b\n", &origins);
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.ErrorMessage(), "NEWPROJ.INF:11: destination '../b' leaves the project directory");
+  const auto good = ReadFileList("NEWPROJ.INF", "+A\ta\n\n+B\tb\n", &origins);
+  ASSERT_TRUE(good) << good.ErrorMessage();
+  EXPECT_EQ(good.Value()[1].line, 11u);
+}
+
 }  // namespace
