@@ -57,6 +57,8 @@ fs::path Shown(const fs::path& path) {
   return relative.empty() ? path : relative;
 }
 
+constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
+
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
   return text;
@@ -112,7 +114,7 @@ ExitStatus NewProjectCommand::Run() {
       return WithoutCarriageReturns(confirmation);
     });
     if (!confirmed) {
-      m_err << "tidewell: cancelled; nothing was written\n";
+      m_err << kCancelled;
       return ExitStatus::Cancelled;
     }
     if (confirmationFailure) throw *confirmationFailure;
@@ -120,7 +122,7 @@ ExitStatus NewProjectCommand::Run() {
     const StepMessagePrinter messages(frame, m_err);
     if (script) {
       if (ScriptRunner(frame).Run(*script) == ScriptRunner::Outcome::Cancelled) {
-        m_err << "tidewell: the wizard was cancelled; nothing was written\n";
+        m_err << kCancelled;
         return ExitStatus::Cancelled;
       }
     } else {

@@ -169,7 +169,9 @@ class ProgramRuns(unittest.TestCase):
     def test_script_without_finish_cancels(self):
         for script in ["next\nnext\n", "next\ncancel\n", ""]:
             with self.subTest(script=script):
-                self.assert_nothing_written(self.run_tidewell("new", "Mailer", script=script), 1)
+                result = self.run_tidewell("new", "Mailer", script=script)
+                self.assert_nothing_written(result, 1)
+                self.assertIn("tidewell: the wizard was cancelled; nothing was written\n", result.stderr)
 
     def test_bad_names_are_refused_before_the_wizard(self):
         for name, why in [("", "is empty"), ("1Mailer", "begins with a digit"), ("class", "reserved word"),
