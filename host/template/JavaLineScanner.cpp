@@ -1,4 +1,4 @@
-// Follows one line of Java source text far enough to tell whether a point of it lies inside a
+// Follows Java source text line by line far enough to tell whether a point of it lies inside a
 // string literal.
 #include "host/template/JavaLineScanner.h"
 
@@ -8,6 +8,12 @@ namespace {
 constexpr bool StartsSomething(char c) { return c == '"' || c == '\'' || c == '/' || c == '*'; }
 
 }  // namespace
+
+void JavaLineScanner::NextLine() {
+  if (m_state != State::BlockComment) m_state = State::Code;
+  m_bEscape = false;
+  m_cPrevious = '\0';
+}
 
 void JavaLineScanner::Feed(std::string_view text) {
   std::size_t i = 0;

@@ -1,11 +1,13 @@
-// Follows one line of Java source text far enough to tell whether a point of it lies inside a
-// string literal.
+// Follows Java source text line by line far enough to tell whether a point of it lies inside a
+// string literal. Only a block comment goes on from one line to the next.
 #pragma once
 
 #include <string_view>
 
 class JavaLineScanner {
  public:
+  // Starts the next line: literals and line comments end with the line before.
+  void NextLine();
   // Feeds the next piece of the line's text.
   void Feed(std::string_view text);
 

@@ -97,6 +97,7 @@ class TemplateProgram::Parser {
   TemplateProgram& m_program;
   std::string_view m_text;
   bool m_bJavaLiterals;
+  JavaLineScanner m_scanner;  // where the ordinary lines so far leave Java's block comments
   std::uint32_t m_nLine = 0;
   std::vector<OpenBlock> m_blocks;
   // Open-addressing table of name indices plus one (0: free); its size is a power of two.
@@ -130,7 +131,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
 
 std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::string_view line,
                                                                         std::string_view content) {
-  JavaLineScanner scanner;
+  if (m_bJavaLiterals) m_scanner.NextLine();
   std::size_t done = 0;
   for (;;) {
     const std::size_t open = FindMark(content, done);
@@ -145,16 +146,17 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::str
     AddText(before);
     bool literal = false;
     if (m_bJavaLiterals) {
-      scanner.Feed(before);
-      if (scanner.AfterEscape()) {
+      m_scanner.Feed(before);
+      if (m_scanner.AfterEscape()) {
         return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
       }
-      literal = scanner.InStringLiteral();
+      literal = m_scanner.InStringLiteral();
     }
     AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, NameIndex(key));
     done = close + kMark.size();
   }
   AddText(line.substr(done));
+  if (m_bJavaLiterals) m_scanner.Feed(content.substr(done));
   return std::nullopt;
 }
 

@@ -54,6 +54,18 @@ TEST(JavaLiteral, EscapesInsertionsInsideStringLiteralsOnly) {
   }
 }
 
+TEST(JavaLiteral, FollowsBlockCommentsOverLines) {
+  const auto result = ExpandTemplate("M.JAVA",
+                                     "/* a \"\n"
+                                     "$$IF(T)\n"
+                                     " \" $$T$$ */ t = \"$$T$$\";\n"
+                                     "$$ENDIF\n"
+                                     "u = \"$$T$$\";\n",
+                                     {{"T", "\""}}, "A.java");
+  ASSERT_TRUE(result) << result.ErrorMessage();
+  EXPECT_EQ(result.Value(), "/* a \"\n \" \" */ t = \"\\\"\";\nu = \"\\\"\";\n");
+}
+
 TEST(JavaLiteral, RefusesValuesThatAreNotUtf8) {
   const std::string values[] = {"\xff", "a\xc3", "\xc0\xaf", "\xe0\x80\x80", "\xed\xa0\x80",
                                 "\xf4\x90\x80\x80", "\x80", "\xe2\x82"};
