@@ -35,7 +35,7 @@ abstract class $$DialogBase$$ extends Dialog {
     // Packs, centres on the screen (or places at the corner when too big), shows and focuses.
     public void show() {
         pack();
-        Dimension dimScreen = getToolkit().getScreenSize();
+        Dimension dimScreen = Toolkit.getDefaultToolkit().getScreenSize();
         Dimension dimDialog = size();
         if (dimDialog.width < dimScreen.width && dimDialog.height < dimScreen.height) {
             move((dimScreen.width - dimDialog.width) / 2, (dimScreen.height - dimDialog.height) / 2);
