@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
+
+#include "host/app/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -14,29 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tidewell-verify-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
+fs::path VerifyFolderPattern() { return fs::temp_directory_path() / "tidewell-verify-XXXXXX"; }
 
 bool IsJava(const fs::path& path) { return path.extension() == ".java"; }
 
 JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
   JavaVerifier::Result result;
-  TemporaryFolder classes;
+  TemporaryFolder classes(VerifyFolderPattern());
   if (classes.Path().empty()) {
     result.javacFound = true;
     result.output = "cannot create a temporary folder for the classes\n";
@@ -84,7 +69,7 @@ JavaVerifier::Result JavaVerifier::Verify(const std::vector<fs::path>& files) {
 }
 
 JavaVerifier::Result JavaVerifier::Verify(const GeneratedProject& project) {
-  TemporaryFolder folder;
+  TemporaryFolder folder(VerifyFolderPattern());
   std::vector<fs::path> sources;
   for (const GeneratedFile& file : project.files) {
     if (!IsJava(file.path) || folder.Path().empty()) continue;

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "host/app/HostError.h"
+#include "host/app/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +23,11 @@ fs::path ParentOf(const fs::path& destination) {
   return parent.empty() ? fs::path(".") : parent;
 }
 
-// A fresh folder beside the destination, with the permissions a new folder would get.
-fs::path MakeStagingFolder(const fs::path& destination) {
-  std::string pattern = (ParentOf(destination) / ("." + destination.filename().string() + ".tidewell-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    Fail("cannot create a temporary folder in " + ParentOf(destination).string() + ": " + std::strerror(errno));
-  }
+// Gives a folder made by mkdtemp (owner-only) the permissions a new folder would get.
+void GiveNewFolderPermissions(const fs::path& folder) {
   const mode_t mask = umask(0);
   umask(mask);
-  chmod(pattern.c_str(), 0777 & ~mask);
-  return pattern;
+  chmod(folder.c_str(), 0777 & ~mask);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -45,24 +40,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   out.close();
   if (!out) Fail("cannot write " + path.string() + ": " + (errno != 0 ? std::strerror(errno) : "write error"));
 }
-
-// Removes the staging folder whatever happens to the write.
-class StagingFolder {
- public:
-  explicit StagingFolder(fs::path path) : m_path(std::move(path)) {}
-  ~StagingFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-
-  const fs::path& Path() const { return m_path; }
-  void Release() { m_path.clear(); }
-
- private:
-  fs::path m_path;
-};
 
 }  // namespace
 
@@ -83,7 +60,11 @@ void ProjectWriter::CheckDestination() const {
 }
 
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project) const {
-  StagingFolder staging(MakeStagingFolder(m_destination));
+  TemporaryFolder staging(ParentOf(m_destination) / ("." + m_destination.filename().string() + ".tidewell-XXXXXX"));
+  if (staging.Path().empty()) {
+    Fail("cannot create a temporary folder in " + ParentOf(m_destination).string() + ": " + staging.Error());
+  }
+  GiveNewFolderPermissions(staging.Path());
   for (const std::string& directory : project.directories) {
     std::error_code error;
     fs::create_directories(staging.Path() / directory, error);
