@@ -55,6 +55,24 @@ void Forget(HWND window) {
   window->wnd->m_hWnd = nullptr;
   window->wnd = nullptr;
 }
+
+// A window of the model as a template describes it, registered as live.
+std::unique_ptr<Window> MakeWindow(HWND parent, std::string_view className, DWORD style, int id, std::string_view text,
+                                   short x, short y, short cx, short cy) {
+  auto window = std::make_unique<Window>();
+  window->parent = parent;
+  window->className = className;
+  window->style = style;
+  window->id = id;
+  window->text = text;
+  window->x = x;
+  window->y = y;
+  window->cx = cx;
+  window->cy = cy;
+  Registry().live.insert(window.get());
+  return window;
+}
+
 }  // namespace
 
 Window::Window() = default;
@@ -75,35 +93,15 @@ Window* Window::FindChild(int childId) const {
 }
 
 HWND CreateWindowFromTemplate(const DialogTemplate& dialogTemplate, CWnd* owner, HWND parent) {
-  WindowRegistry& registry = Registry();
-  auto dialog = std::make_unique<Window>();
-  dialog->parent = parent;
-  dialog->className = kDialogClass;
-  dialog->style = dialogTemplate.style;
-  dialog->id = dialogTemplate.id;
-  dialog->text = dialogTemplate.caption;
-  dialog->x = dialogTemplate.x;
-  dialog->y = dialogTemplate.y;
-  dialog->cx = dialogTemplate.cx;
-  dialog->cy = dialogTemplate.cy;
+  const DialogTemplate& d = dialogTemplate;
+  auto dialog = MakeWindow(parent, kDialogClass, d.style, d.id, d.caption, d.x, d.y, d.cx, d.cy);
   dialog->dialogTemplate = &dialogTemplate;
   for (const DialogItemTemplate& item : dialogTemplate.items) {
-    auto control = std::make_unique<Window>();
-    control->parent = dialog.get();
-    control->className = item.windowClass;
-    control->style = item.style;
-    control->id = item.id;
-    control->text = item.text;
-    control->x = item.x;
-    control->y = item.y;
-    control->cx = item.cx;
-    control->cy = item.cy;
-    registry.live.insert(control.get());
-    dialog->children.push_back(std::move(control));
+    dialog->children.push_back(
+        MakeWindow(dialog.get(), item.windowClass, item.style, item.id, item.text, item.x, item.y, item.cx, item.cy));
   }
   HWND window = dialog.get();
-  registry.live.insert(window);
-  registry.topLevel.push_back(std::move(dialog));
+  Registry().topLevel.push_back(std::move(dialog));
   if (owner != nullptr) {
     window->wnd = owner;
     owner->m_hWnd = window;
