@@ -1,5 +1,6 @@
 """Generates a Java project from the templates and a dictionary, and compiles it."""
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -125,3 +126,12 @@ def Build(entries, directory, tw_expand, extra_sources=(), replace_sender=False)
 
 def TempDir(prefix):
     return tempfile.mkdtemp(prefix=prefix)
+
+
+def Finish(root, failed, what):
+    """The exit status of a test script: on failure `root` is kept for a look, else removed."""
+    if failed:
+        print(f"{what} kept in {root}")
+        return 1
+    shutil.rmtree(root)
+    return 0

@@ -1,7 +1,6 @@
 """Every project kind with every field set that matters compiles with javac."""
 import concurrent.futures
 import os
-import shutil
 import sys
 
 import project
@@ -29,11 +28,7 @@ def main():
     for case, diagnostics in failures:
         print(f"FAIL {case}:\n{diagnostics}")
     print(f"{len(results) - len(failures)} of {len(results)} projects compile")
-    if failures:
-        print(f"projects kept in {root}")
-        return 1
-    shutil.rmtree(root)
-    return 0
+    return project.Finish(root, failures, "projects")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 """The generated dialogs under a virtual X server, driven by DialogDriver and BaseDriver."""
 import concurrent.futures
 import os
-import shutil
 import subprocess
 import sys
 
@@ -63,11 +62,7 @@ def main():
         print(("ok   " if ok else "FAIL ") + name)
         if not ok:
             print(result.stdout + result.stderr)
-    if failed:
-        print(f"cases kept in {root}")
-        return 1
-    shutil.rmtree(root)
-    return 0
+    return project.Finish(root, failed, "cases")
 
 
 if __name__ == "__main__":

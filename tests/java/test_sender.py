@@ -1,7 +1,6 @@
 """The generated SmtpMail against a real SMTP server reached through the proxy properties."""
 import concurrent.futures
 import os
-import shutil
 import sys
 
 import project
@@ -161,11 +160,7 @@ def main():
             print(("FAIL " if case_errors else "ok   ") + case)
     for error in errors:
         print(error)
-    if errors:
-        print(f"cases kept in {root}")
-        return 1
-    shutil.rmtree(root)
-    return 0
+    return project.Finish(root, errors, "cases")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 layout work-around comment, the setup comments and the commented-out error prints."""
 import os
 import re
-import shutil
 import sys
 
 import project
@@ -83,12 +82,9 @@ def main():
     errors += CheckSender(Read(sender))
     for error in errors:
         print("FAIL " + error)
-    if errors:
-        print(f"sources kept in {root}")
-        return 1
-    shutil.rmtree(root)
-    print("generated sources hold their imports, members and comments")
-    return 0
+    if not errors:
+        print("generated sources hold their imports, members and comments")
+    return project.Finish(root, errors, "sources")
 
 
 if __name__ == "__main__":
