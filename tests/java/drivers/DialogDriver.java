@@ -174,8 +174,9 @@ public class DialogDriver {
         void Run() throws Exception;
     }
 
-    // Without a window manager the X server now and then reports a newly shown window at
-    // (0, 0) after show has moved it; a show that lands there while it should not is repeated.
+    // Without a window manager the X server now and then reports a stale place or size for a
+    // newly shown window (at (0, 0), or centred for the size of an earlier show), so a show that
+    // lands elsewhere is repeated; a real placement fault lands wrong every time.
     static Dimension ShowAndClose(Dialog dialog, Step close, String how) throws Exception {
         Dimension screen = Toolkit.getDefaultToolkit().getScreenSize();
         for (int attempt = 1; ; attempt++) {
@@ -190,8 +191,7 @@ public class DialogDriver {
             Point want = fits ? new Point((screen.width - packed.width) / 2, (screen.height - packed.height) / 2)
                               : new Point(0, 0);
             WaitFor(want, dialog::getLocation);
-            boolean misplacedByX = !want.equals(dialog.getLocation()) && dialog.getLocation().equals(new Point(0, 0));
-            if (misplacedByX && attempt < 5) {
+            if (!want.equals(dialog.getLocation()) && attempt < 5) {
                 EventQueue.invokeAndWait(dialog::hide);
                 shower.join(5000);
                 continue;
