@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/app/AnswerHelp.h"
+#include "host/answers/AnswerHelp.h"
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("Tidewell creates a Java mail-dialog project through a four-step wizard.", "tidewell");

@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "host/app/ExitStatus.h"
+#include "host/frame/ExitStatus.h"
 #include "host/app/NewProjectOptions.h"
 
 class NewProjectCommand {

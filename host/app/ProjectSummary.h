@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/GeneratedProject.h"
+#include "host/writing/GeneratedProject.h"
 #include "host/template/TemplateDictionary.h"
 
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,

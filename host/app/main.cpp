@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "host/app/CommandLine.h"
-#include "host/app/HostError.h"
-#include "host/app/ModuleLocation.h"
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
 #include "host/app/NewProjectCommand.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/CWinApp.h"

@@ -1,9 +1,9 @@
 // Tests of reading and checking answers.
-#include "host/app/Answers.h"
+#include "host/answers/Answers.h"
 
 #include <gtest/gtest.h>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 
 namespace {
 

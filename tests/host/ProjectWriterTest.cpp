@@ -1,12 +1,12 @@
 // Tests of writing a project through a temporary folder.
-#include "host/app/ProjectWriter.h"
+#include "host/writing/ProjectWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // Tests of reading wizard scripts.
-#include "host/app/Script.h"
+#include "host/answers/Script.h"
 
 #include <gtest/gtest.h>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 
 using Verb = ScriptAction::Verb;
 

@@ -1,5 +1,5 @@
 // Actions on the controls of the shown step through the window model's messages.
-#include "host/app/StepControls.h"
+#include "host/answers/StepControls.h"
 
 const char* ControlKindName(ControlKind kind) {
   switch (kind) {

@@ -1,7 +1,7 @@
 // Runs a wizard script against an open wizard frame.
 #pragma once
 
-#include "host/app/Script.h"
+#include "host/answers/Script.h"
 #include "host/frame/WizardFrame.h"
 
 class ScriptRunner {

@@ -1,8 +1,8 @@
 // Giving the answers to the steps through the same control actions a script takes.
-#include "host/app/AnswerRunner.h"
+#include "host/answers/AnswerRunner.h"
 
-#include "host/app/HostError.h"
-#include "host/app/StepControls.h"
+#include "host/frame/HostError.h"
+#include "host/answers/StepControls.h"
 
 void AnswerRunner::Run() {
   for (;;) {

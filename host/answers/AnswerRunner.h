@@ -2,7 +2,7 @@
 // become control actions; then the step is left forward, and the last one finished.
 #pragma once
 
-#include "host/app/Answers.h"
+#include "host/answers/Answers.h"
 #include "host/frame/WizardFrame.h"
 
 class AnswerRunner {

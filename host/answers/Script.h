@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/app/ScriptAction.h"
+#include "host/answers/ScriptAction.h"
 
 class Script {
  public:

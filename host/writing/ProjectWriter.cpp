@@ -1,5 +1,5 @@
 // Writing a project through a temporary folder beside its destination.
-#include "host/app/ProjectWriter.h"
+#include "host/writing/ProjectWriter.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "host/app/HostError.h"
-#include "host/app/TemporaryFolder.h"
+#include "host/frame/HostError.h"
+#include "host/writing/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 

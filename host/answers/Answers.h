@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/app/AnswerCatalogue.h"
+#include "host/answers/AnswerCatalogue.h"
 
 struct Answer {
   const AnswerKey* key = nullptr;

@@ -1,10 +1,10 @@
 // Reading wizard scripts: verbs, control ids, quoted texts with C-style escapes.
-#include "host/app/Script.h"
+#include "host/answers/Script.h"
 
 #include <charconv>
 #include <optional>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 #include "host/template/TextLines.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Describing the answer keys from the answer catalogue.
-#include "host/app/AnswerHelp.h"
+#include "host/answers/AnswerHelp.h"
 
 #include <optional>
 
-#include "host/app/AnswerCatalogue.h"
-#include "host/app/ModuleLocation.h"
+#include "host/answers/AnswerCatalogue.h"
+#include "host/frame/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/Resources.h"
 

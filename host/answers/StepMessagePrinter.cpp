@@ -1,5 +1,5 @@
 // Message boxes of a run without a terminal, written to standard error.
-#include "host/app/StepMessagePrinter.h"
+#include "host/answers/StepMessagePrinter.h"
 
 #include <ostream>
 #include <utility>

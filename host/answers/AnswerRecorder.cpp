@@ -1,10 +1,10 @@
 // Reading the answers of a run from the controls of its step windows.
-#include "host/app/AnswerRecorder.h"
+#include "host/answers/AnswerRecorder.h"
 
 #include <map>
 #include <optional>
 
-#include "host/app/AnswerCatalogue.h"
+#include "host/answers/AnswerCatalogue.h"
 #include "host/template/EscapedValue.h"
 #include "platform/classlib/Window.h"
 

@@ -1,5 +1,5 @@
 // The table of answer keys, built from the step dialogs' control ids.
-#include "host/app/AnswerCatalogue.h"
+#include "host/answers/AnswerCatalogue.h"
 
 #include "resources/resource.h"
 

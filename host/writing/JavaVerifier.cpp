@@ -1,5 +1,5 @@
 // Running javac on a project.
-#include "host/app/JavaVerifier.h"
+#include "host/writing/JavaVerifier.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "host/app/TemporaryFolder.h"
+#include "host/writing/TemporaryFolder.h"
 
 extern char** environ;
 

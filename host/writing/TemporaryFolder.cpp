@@ -1,5 +1,5 @@
 // Folders made for a while and removed afterwards.
-#include "host/app/TemporaryFolder.h"
+#include "host/writing/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

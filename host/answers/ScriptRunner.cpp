@@ -1,10 +1,10 @@
 // Running wizard scripts: control actions through the window model, buttons through the frame.
-#include "host/app/ScriptRunner.h"
+#include "host/answers/ScriptRunner.h"
 
 #include <optional>
 
-#include "host/app/HostError.h"
-#include "host/app/StepControls.h"
+#include "host/frame/HostError.h"
+#include "host/answers/StepControls.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Looking up templates among the module's resources or in a folder.
-#include "host/app/TemplateSource.h"
+#include "host/writing/TemplateSource.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 #include "platform/classlib/Resources.h"
 
 TemplateSource::TemplateSource() {

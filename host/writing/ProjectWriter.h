@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/app/GeneratedProject.h"
+#include "host/writing/GeneratedProject.h"
 
 class ProjectWriter {
  public:

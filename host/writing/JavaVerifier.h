@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/GeneratedProject.h"
+#include "host/writing/GeneratedProject.h"
 
 class JavaVerifier {
  public:

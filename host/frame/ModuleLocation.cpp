@@ -1,16 +1,16 @@
 // Finding the wizard module beside the program, and reading its version block.
-#include "host/app/ModuleLocation.h"
-
-#include <filesystem>
+#include "host/frame/ModuleLocation.h"
 
 #include "platform/classlib/Resources.h"
 
-std::string DefaultModulePath() {
+std::filesystem::path ModuleFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return kModuleFileName;
-  return (program.parent_path() / kModuleFileName).string();
+  if (error) return ".";
+  return program.parent_path();
 }
+
+std::string DefaultModulePath() { return (ModuleFolder() / kModuleFileName).string(); }
 
 std::optional<std::string> LoadedModuleVersion() {
   for (HINSTANCE module : AfxGetResourceChain()) {

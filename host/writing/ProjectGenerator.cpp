@@ -1,7 +1,7 @@
 // Expanding the project's templates in memory.
-#include "host/app/ProjectGenerator.h"
+#include "host/writing/ProjectGenerator.h"
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 #include "host/template/ExpandTemplate.h"
 #include "host/template/FileList.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/app/GeneratedProject.h"
-#include "host/app/TemplateSource.h"
+#include "host/writing/GeneratedProject.h"
+#include "host/writing/TemplateSource.h"
 #include "host/template/TemplateDictionary.h"
 
 class ProjectGenerator {

@@ -1,10 +1,10 @@
 // Reading and checking answers.
-#include "host/app/Answers.h"
+#include "host/answers/Answers.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "host/app/HostError.h"
+#include "host/frame/HostError.h"
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
 

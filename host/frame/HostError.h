@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/app/ExitStatus.h"
+#include "host/frame/ExitStatus.h"
 
 class HostError : public std::runtime_error {
  public:

@@ -1,0 +1,37 @@
+// Loading the parts of the program that only some runs need.
+#include "host/frame/LoadedPart.h"
+
+#include <dlfcn.h>
+
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
+
+namespace {
+
+std::string LastLoaderError() {
+  const char* cause = dlerror();
+  return cause != nullptr ? cause : "unknown dlopen failure";
+}
+
+}  // namespace
+
+LoadedPart::LoadedPart(std::string fileName, std::string description)
+    : m_strPath((ModuleFolder() / fileName).string()), m_strDescription(std::move(description)) {
+  m_pHandle = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (m_pHandle == nullptr) {
+    throw HostError(ExitStatus::GenerationFailed,
+                    "cannot load " + m_strDescription + " (" + m_strPath + "): " + LastLoaderError());
+  }
+}
+
+LoadedPart::~LoadedPart() { dlclose(m_pHandle); }
+
+void* LoadedPart::Symbol(const char* name) const {
+  dlerror();
+  void* symbol = dlsym(m_pHandle, name);
+  if (symbol == nullptr) {
+    throw HostError(ExitStatus::GenerationFailed,
+                    m_strDescription + " (" + m_strPath + ") is broken: it has no " + name + ": " + LastLoaderError());
+  }
+  return symbol;
+}
