@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
@@ -43,7 +44,12 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
 
-void Answers::AddArgument(std::string_view argument) { Add(argument, "answer", false); }
+void Answers::AddArgument(std::string_view argument) {
+  if (auto problem = InputTextProblem(argument)) {
+    throw HostError(ExitStatus::UsageError, "the answer " + std::string(argument.substr(0, argument.find('='))) + "=... " + *problem);
+  }
+  Add(argument, "answer", false);
+}
 
 void Answers::AddFile(const std::string& name, std::string_view text) {
   TextLines lines(text);
@@ -52,6 +58,7 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     const std::string origin = name + ":" + std::to_string(lines.Number());
+    if (auto problem = InputTextProblem(line)) throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem);
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
     if (equals != std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
 #include "host/template/TextLines.h"
 
@@ -95,6 +96,7 @@ Script Script::Parse(std::string name, std::string_view text) {
     const auto fail = [&](const std::string& message) {
       throw HostError(ExitStatus::UsageError, script.m_strName + ":" + std::to_string(lineNumber) + ": " + message);
     };
+    if (auto problem = InputTextProblem(line)) fail("the line " + *problem);
     LineReader reader(line);
     if (reader.AtEnd()) continue;
     const std::string_view verbName = reader.Word();

@@ -4,17 +4,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "host/answers/AnswerRecorder.h"
 #include "host/answers/AnswerRunner.h"
 #include "host/answers/Answers.h"
+#include "host/answers/InputFile.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/frame/HostError.h"
+#include "host/writing/CancelSignals.h"
 #include "host/writing/JavaVerifier.h"
+#include "host/writing/PendingFile.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
@@ -25,17 +28,12 @@
 #include "host/answers/StepMessagePrinter.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
+#include "host/terminal/NcursesTerminal.h"
 #include "host/terminal/TerminalWizard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path, const char* what) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw HostError(ExitStatus::UsageError, "cannot read the " + std::string(what) + " " + path);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 TemplateDictionary Snapshot(const CMapStringToString& map) {
   TemplateDictionary dictionary;
@@ -58,10 +56,51 @@ fs::path Shown(const fs::path& path) {
 }
 
 constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
+constexpr std::size_t kShownJavacLines = 20;
 
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
   return text;
+}
+
+// A name typed by the user, with control characters and bytes beyond ASCII written as \xNN so
+// that echoing it cannot drive the terminal.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      out += c;
+      continue;
+    }
+    out += c == '\\' ? std::string("\\\\") : std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+  }
+  return out;
+}
+
+// The first lines of javac's output.
+std::string FirstLines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t lines = 0; lines < count && end < text.size(); ++lines) {
+    const std::size_t newline = text.find('\n', end);
+    end = newline == std::string::npos ? text.size() : newline + 1;
+  }
+  std::string first = text.substr(0, end);
+  if (end < text.size()) first += "...\n";
+  return first;
+}
+
+// Writes standard output and makes sure it got there; a failure cancels the run.
+void Deliver(std::ostream& out, const std::string& text) {
+  errno = 0;
+  out << text;
+  out.flush();
+  if (!out) {
+    throw HostError(ExitStatus::GenerationFailed, std::string("cannot write standard output") +
+                                                      (errno != 0 ? std::string(": ") + std::strerror(errno) : "") +
+                                                      "; nothing was written");
+  }
 }
 
 }  // namespace
@@ -69,11 +108,11 @@ std::string WithoutCarriageReturns(std::string text) {
 ExitStatus NewProjectCommand::Run() {
   const NewProjectOptions& o = m_options;
   if (auto problem = ProjectNameProblem(o.name)) {
-    throw HostError(ExitStatus::InputRefused, "cannot use \"" + o.name + "\" as the project name: " + *problem);
+    throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
 
   Answers answers;
-  if (!o.answersPath.empty()) answers.AddFile(o.answersPath, ReadFile(o.answersPath, "answers file"));
+  if (!o.answersPath.empty()) answers.AddFile(o.answersPath, ReadInputFile(o.answersPath, "answers file"));
   for (const std::string& argument : o.answerArguments) answers.AddArgument(argument);
   answers.CheckFitsMail();
   const bool answered = !answers.Empty() || !o.answersPath.empty();
@@ -81,17 +120,27 @@ ExitStatus NewProjectCommand::Run() {
   std::optional<Script> script;
   if (!o.scriptPath.empty()) {
     if (answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
-    const std::string text = o.scriptPath == "-" ? std::string(std::istreambuf_iterator<char>(m_in), {})
-                                                 : ReadFile(o.scriptPath, "script");
-    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, text);
+    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, ReadInputFile(o.scriptPath, "script"));
+  }
+  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (interactive) {
+    if (auto problem = NcursesTerminal::Problem()) {
+      throw HostError(ExitStatus::UsageError, "cannot show the wizard's pages: " + *problem +
+                                                  "; set TERM to your terminal's type, give answers (KEY=VALUE or "
+                                                  "--answers) or a --script, or run with --no-input");
+    }
   }
 
-  const ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
-  writer.CheckDestination();
+  ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
+  for (const std::string& warning : writer.CheckDestination()) m_err << "tidewell: warning: " << warning << '\n';
 
   std::optional<LoadedModule> module;
   try {
-    module.emplace(o.modulePath.empty() ? DefaultModulePath() : o.modulePath);
+    // A module path without a slash names a file here, not a library to search for.
+    const std::string modulePath =
+        o.modulePath.empty() ? DefaultModulePath()
+                             : (o.modulePath.find('/') == std::string::npos ? "./" + o.modulePath : o.modulePath);
+    module.emplace(modulePath);
   } catch (const ModuleLoadError& error) {
     throw HostError(ExitStatus::GenerationFailed, error.what());
   }
@@ -100,8 +149,8 @@ ExitStatus NewProjectCommand::Run() {
   WizardFrame frame(module->Wizard(), o.name);
   frame.Start();
   std::string confirmation;
-  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (interactive) {
+    CancelSignals::SetTerminalRestore(&NcursesTerminal::RestoreAfterSignal);
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalWizard(frame).Run([&] {
       try {
@@ -113,6 +162,7 @@ ExitStatus NewProjectCommand::Run() {
       }
       return WithoutCarriageReturns(confirmation);
     });
+    CancelSignals::SetTerminalRestore(nullptr);
     if (!confirmed) {
       m_err << kCancelled;
       return ExitStatus::Cancelled;
@@ -134,42 +184,52 @@ ExitStatus NewProjectCommand::Run() {
   const ProjectGenerator generator(templates, dictionary);
   if (!interactive) confirmation = generator.Confirmation();
   const GeneratedProject project = generator.Generate();
+  std::optional<PendingFile> savedAnswers;
   if (!o.saveAnswersPath.empty()) {
-    std::ofstream saved(o.saveAnswersPath, std::ios::binary | std::ios::trunc);
-    saved << "# Answers of tidewell new " << o.name << "; give them back with --answers.\n" << AnswerRecorder::Record(frame);
-    saved.close();
-    if (!saved) throw HostError(ExitStatus::GenerationFailed, "cannot write the answers file " + o.saveAnswersPath);
+    savedAnswers.emplace(o.saveAnswersPath, "# Answers of tidewell new " + o.name +
+                                                "; give them back with --answers.\n" + AnswerRecorder::Record(frame));
   }
   frame.End();
 
+  const auto listing = [&](const std::vector<fs::path>& files) {
+    if (o.printDictionary) return PrintDictionary(dictionary);
+    std::string text = WithoutCarriageReturns(confirmation) + "\n";
+    for (const fs::path& file : files) text += Shown(file).string() + "\n";
+    return text;
+  };
   std::vector<fs::path> files;
+  for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
   if (o.dryRun) {
-    for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
+    Deliver(m_out, listing(files));
   } else {
-    files = writer.Write(project);
+    files = writer.Write(project, [&] { Deliver(m_out, listing(files)); },
+                         [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
   }
-  if (o.printDictionary) {
-    m_out << PrintDictionary(dictionary);
-  } else {
-    m_out << WithoutCarriageReturns(confirmation) << '\n';
-    for (const fs::path& file : files) m_out << Shown(file).string() << '\n';
-  }
-  m_out.flush();
+  if (savedAnswers) savedAnswers->Commit();
 
+  std::optional<JavaVerifier::Result> verified;
+  if (o.verify) {
+    const CancelSignals::Deferral deferral;
+    verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
+  }
+  const bool rejected = verified && verified->javacFound && verified->problem.empty() && !verified->compiles;
   if (o.dryRun) {
     m_err << "tidewell: dry run; nothing was written\n";
-  } else {
+  } else if (!rejected) {
     m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
   }
-  if (o.verify) {
-    const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
-    if (!result.javacFound) {
-      m_err << "tidewell: --verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify\n";
-    } else if (result.compiles) {
-      m_err << "tidewell: --verify: the project compiles with javac\n";
-    } else {
-      m_err << "tidewell: --verify: the project does not compile:\n" << result.output;
-    }
+  if (!verified) return ExitStatus::Done;
+  if (!verified->problem.empty()) {
+    m_err << "tidewell: --verify: could not check the project: " << verified->problem << '\n';
+  } else if (!verified->javacFound) {
+    m_err << "tidewell: --verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify\n";
+  } else if (verified->compiles) {
+    m_err << "tidewell: --verify: the project compiles with javac\n";
+  } else {
+    m_err << "tidewell: --verify: the project was " << (o.dryRun ? "generated" : "written to " + Shown(writer.Destination()).string())
+          << ", but javac rejects it:\n"
+          << FirstLines(verified->output, kShownJavacLines);
+    return ExitStatus::VerifyFailed;
   }
   return ExitStatus::Done;
 }

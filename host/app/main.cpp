@@ -1,22 +1,48 @@
 // The tidewell program: creates a Java mail-dialog project through the wizard module.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <exception>
 #include <iostream>
 #include <optional>
 
 #include "host/app/CommandLine.h"
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
 #include "host/app/NewProjectCommand.h"
+#include "host/frame/HostError.h"
 #include "host/frame/LoadedModule.h"
+#include "host/frame/ModuleLocation.h"
+#include "host/writing/CancelSignals.h"
 #include "platform/classlib/CWinApp.h"
 
 namespace {
+
+// A closed standard descriptor would be taken by the first file the run opens. Each is opened
+// on /dev/null the wrong way round, so that reading or writing it fails as it would have.
+void OpenStandardDescriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// Help and version go to standard output; a failure to write it is a usage error.
+int Flushed(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "tidewell: cannot write standard output\n";
+  return int(ExitStatus::UsageError);
+}
 
 int ShowVersion() {
   try {
     const LoadedModule module(DefaultModulePath());
     if (const std::optional<std::string> version = LoadedModuleVersion()) {
       std::cout << "tidewell " << *version << '\n';
-      return int(ExitStatus::Done);
+      return Flushed(int(ExitStatus::Done));
     }
     std::cerr << "tidewell: the wizard module " << module.Path() << " has no version block\n";
   } catch (const ModuleLoadError& error) {
@@ -25,12 +51,10 @@ int ShowVersion() {
   return int(ExitStatus::GenerationFailed);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CWinApp app("tidewell");
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
-  if (commandLine.command == CommandLine::Command::Exit) return int(commandLine.exitStatus);
+  if (commandLine.command == CommandLine::Command::Exit) return Flushed(int(commandLine.exitStatus));
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
   if (commandLine.options.trace) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
@@ -41,4 +65,19 @@ int main(int argc, char** argv) {
     std::cerr << "tidewell: " << error.what() << '\n';
     return int(error.Status());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenStandardDescriptors();
+  CancelSignals::Install();
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tidewell: internal error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "tidewell: internal error\n";
+  }
+  return int(ExitStatus::GenerationFailed);
 }

@@ -2,8 +2,13 @@
 #include "host/terminal/NcursesTerminal.h"
 
 #include <ncurses.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -24,9 +29,49 @@ chtype AttrOf(CellAttr attr) {
   return A_NORMAL;
 }
 
+bool HasCapability(const char* text) { return text != nullptr && text != reinterpret_cast<char*>(-1); }
+
+// What a signal handler needs to put the terminal back, kept while the pages hold it.
+struct SavedTerminal {
+  volatile std::sig_atomic_t held = 0;
+  termios modes{};
+  char reset[512] = {};
+  std::size_t resetLength = 0;
+
+  void Append(const char* capability) {
+    char* text = tigetstr(capability);
+    if (!HasCapability(text)) return;
+    const std::size_t length = std::strlen(text);
+    if (resetLength + length > sizeof reset) return;
+    std::memcpy(reset + resetLength, text, length);
+    resetLength += length;
+  }
+};
+
+SavedTerminal g_saved;
+
 }  // namespace
 
+std::optional<std::string> NcursesTerminal::Problem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return std::string("TERM is not set");
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return "the terminal type TERM=" + std::string(term) + " is unknown";
+  const bool positions = HasCapability(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!positions) return "the terminal TERM=" + std::string(term) + " cannot position the cursor";
+  return std::nullopt;
+}
+
+void NcursesTerminal::RestoreAfterSignal() {
+  if (g_saved.held == 0) return;
+  const ssize_t ignored = write(STDOUT_FILENO, g_saved.reset, g_saved.resetLength);
+  static_cast<void>(ignored);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.modes);
+}
+
 NcursesTerminal::NcursesTerminal() {
+  const bool savedModes = tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
   m_pScreen = newterm(nullptr, stdout, stdin);
   if (m_pScreen == nullptr) {
     const char* term = std::getenv("TERM");
@@ -38,9 +83,13 @@ NcursesTerminal::NcursesTerminal() {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+  g_saved.resetLength = 0;
+  for (const char* capability : {"sgr0", "cnorm", "rmcup"}) g_saved.Append(capability);
+  g_saved.held = savedModes ? 1 : 0;
 }
 
 NcursesTerminal::~NcursesTerminal() {
+  g_saved.held = 0;
   endwin();
   delscreen(m_pScreen);
 }

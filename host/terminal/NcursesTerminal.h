@@ -1,6 +1,9 @@
 // The real terminal through ncurses: raw keys, no echo, keypad keys; restored when destroyed.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "host/terminal/Terminal.h"
 
 struct screen;
@@ -12,6 +15,12 @@ class NcursesTerminal : public Terminal {
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Why the terminal on standard output cannot show the pages (TERM unset or unknown, or a
+  // terminal that cannot position the cursor), or nothing.
+  static std::optional<std::string> Problem();
+  // Puts a terminal that the pages hold back as it was; async-signal-safe, for a signal handler.
+  static void RestoreAfterSignal();
 
   int Width() const override;
   int Height() const override;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "host/writing/TemporaryFolder.h"
@@ -15,18 +16,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path VerifyFolderPattern() { return fs::temp_directory_path() / "tidewell-verify-XXXXXX"; }
+// The pattern of a temporary folder; empty, with `problem` set, when there is no usable one.
+fs::path VerifyFolderPattern(std::string& problem) {
+  std::error_code error;
+  const fs::path folder = fs::temp_directory_path(error);
+  if (error) {
+    const char* variable = std::getenv("TMPDIR");
+    problem = "no folder for temporary files (TMPDIR=" + std::string(variable != nullptr ? variable : "") +
+              "): " + error.message();
+    return {};
+  }
+  return folder / "tidewell-verify-XXXXXX";
+}
+
+bool MadeFolder(const TemporaryFolder& folder, const fs::path& pattern, std::string& problem) {
+  if (!folder.Path().empty()) return true;
+  if (problem.empty()) problem = "cannot create a temporary folder in " + pattern.parent_path().string() + ": " + folder.Error();
+  return false;
+}
 
 bool IsJava(const fs::path& path) { return path.extension() == ".java"; }
 
 JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
   JavaVerifier::Result result;
-  TemporaryFolder classes(VerifyFolderPattern());
-  if (classes.Path().empty()) {
-    result.javacFound = true;
-    result.output = "cannot create a temporary folder for the classes\n";
-    return result;
-  }
+  const fs::path pattern = VerifyFolderPattern(result.problem);
+  TemporaryFolder classes(pattern);
+  if (!MadeFolder(classes, pattern, result.problem)) return result;
   std::vector<std::string> arguments = {"javac", "-nowarn", "-d", classes.Path().string()};
   for (const fs::path& source : sources) arguments.push_back(source.string());
   std::vector<char*> argv;
@@ -69,10 +84,17 @@ JavaVerifier::Result JavaVerifier::Verify(const std::vector<fs::path>& files) {
 }
 
 JavaVerifier::Result JavaVerifier::Verify(const GeneratedProject& project) {
-  TemporaryFolder folder(VerifyFolderPattern());
+  std::string problem;
+  const fs::path pattern = VerifyFolderPattern(problem);
+  TemporaryFolder folder(pattern);
+  if (!MadeFolder(folder, pattern, problem)) {
+    Result result;
+    result.problem = problem;
+    return result;
+  }
   std::vector<fs::path> sources;
   for (const GeneratedFile& file : project.files) {
-    if (!IsJava(file.path) || folder.Path().empty()) continue;
+    if (!IsJava(file.path)) continue;
     const fs::path path = folder.Path() / file.path;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << file.bytes;

@@ -12,7 +12,8 @@ class JavaVerifier {
   struct Result {
     bool javacFound = false;
     bool compiles = false;
-    std::string output;  // what javac wrote
+    std::string output;   // what javac wrote
+    std::string problem;  // why the check could not be made (no temporary folder), or empty
   };
 
   // Compiles the .java files among `files` (paths on disk).

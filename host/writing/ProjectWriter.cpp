@@ -1,15 +1,26 @@
-// Writing a project through a temporary folder beside its destination.
+// Writing a project through a staging folder.
 #include "host/writing/ProjectWriter.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "host/frame/HostError.h"
+#include "host/writing/CancelSignals.h"
+#include "host/writing/FileDescriptor.h"
+#include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
@@ -18,130 +29,351 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw HostError(ExitStatus::GenerationFailed, message); }
 
+std::string Reason(int error) { return std::strerror(error); }
+
 fs::path ParentOf(const fs::path& destination) {
   const fs::path parent = destination.parent_path();
   return parent.empty() ? fs::path(".") : parent;
 }
 
-// Gives a folder made by mkdtemp (owner-only) the permissions a new folder would get.
-void GiveNewFolderPermissions(const fs::path& folder) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  chmod(folder.c_str(), 0777 & ~mask);
+fs::path WithoutTrailingSlashes(fs::path path) {
+  while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
+  return path;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  if (error) Fail("cannot create " + path.parent_path().string() + ": " + error.message());
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) Fail("cannot write " + path.string() + ": " + (errno != 0 ? std::strerror(errno) : "write error"));
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : fs::path(path)) {
+    if (!part.empty()) parts.push_back(part.string());
+  }
+  return parts;
 }
+
+std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
+  std::string path;
+  for (std::size_t i = 0; i < count; ++i) path += (i == 0 ? "" : "/") + parts[i];
+  return path;
+}
+
+FileDescriptor OpenFolder(int at, const std::string& name) {
+  return FileDescriptor(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool IsStagingName(std::string_view name) {
+  return name.size() == std::strlen(ProjectWriter::kStagingPrefix) + 6 && name.starts_with(ProjectWriter::kStagingPrefix);
+}
+
+std::string MarkerOf(const fs::path& staging) {
+  std::ifstream marker(staging / ProjectWriter::kMarkerName, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(marker), {});
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The staging folders in `folder` whose marker names `destination`.
+std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& destination) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (IsStagingName(entry->path().filename().string()) && MarkerOf(entry->path()) == destination) {
+      found.push_back(entry->path());
+    }
+  }
+  return found;
+}
+
+// The entries of an open folder other than the staging folders in `ignored`; errno on failure.
+int CountEntries(int folder, const std::set<std::string>& ignored, std::size_t& count) {
+  const int copy = dup(folder);
+  DIR* stream = copy < 0 ? nullptr : fdopendir(copy);
+  if (stream == nullptr) {
+    const int error = errno;
+    if (copy >= 0) close(copy);
+    return error;
+  }
+  count = 0;
+  errno = 0;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && !ignored.contains(std::string(name))) ++count;
+  }
+  const int error = errno;
+  closedir(stream);
+  return error;
+}
+
+void WriteAll(int folder, const std::string& name, const std::string& bytes, const fs::path& shown) {
+  const FileDescriptor out(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!out.IsOpen()) Fail("cannot write " + shown.string() + ": " + Reason(errno));
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(out.Get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot write " + shown.string() + ": " + Reason(errno));
+    done += std::size_t(n);
+  }
+}
+
+void CheckSignal() {
+  if (CancelSignals::Arrived() != 0) {
+    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + strsignal(CancelSignals::Arrived()) +
+                                               "; nothing was written");
+  }
+}
+
+// The folders of one tree opened without following links, by path relative to its root.
+class OpenedTree {
+ public:
+  explicit OpenedTree(FileDescriptor root) { m_folders.emplace("", std::move(root)); }
+
+  // The folder, or -1 with errno set.
+  int Folder(const std::vector<std::string>& parts, std::size_t count) {
+    const std::string path = Joined(parts, count);
+    if (const auto found = m_folders.find(path); found != m_folders.end()) return found->second.Get();
+    const int parent = Folder(parts, count - 1);
+    if (parent < 0) return -1;
+    FileDescriptor folder = OpenFolder(parent, parts[count - 1]);
+    if (!folder.IsOpen()) return -1;
+    return m_folders.emplace(path, std::move(folder)).first->second.Get();
+  }
+
+ private:
+  std::map<std::string, FileDescriptor> m_folders;
+};
+
+// Writes the project's folders and files into an empty folder of our own.
+void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot) {
+  OpenedTree tree{FileDescriptor(dup(root))};
+  const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
+    for (std::size_t i = 1; i <= count; ++i) {
+      const int parent = tree.Folder(parts, i - 1);
+      if (parent < 0 || (mkdirat(parent, parts[i - 1].c_str(), 0777) != 0 && errno != EEXIST)) {
+        Fail("cannot create the folder " + (shownRoot / Joined(parts, i)).string() + ": " + Reason(errno));
+      }
+    }
+  };
+  for (const std::string& directory : project.directories) {
+    const std::vector<std::string> parts = Components(directory);
+    makeFolders(parts, parts.size());
+  }
+  for (const GeneratedFile& file : project.files) {
+    CheckSignal();
+    const std::vector<std::string> parts = Components(file.path);
+    makeFolders(parts, parts.size() - 1);
+    WriteAll(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path);
+  }
+}
+
+// The moves that put a staged project into an existing folder, and their undo.
+class MoveIntoFolder {
+ public:
+  MoveIntoFolder(FileDescriptor staged, FileDescriptor destination, fs::path shownDestination)
+      : m_staged(std::move(staged)), m_destination(std::move(destination)), m_shown(std::move(shownDestination)) {}
+
+  // Works out every move before any is made; throws for what stands in the way.
+  void Plan(const GeneratedProject& project) {
+    for (const std::string& directory : project.directories) PlanEntry(Components(directory), true);
+    for (const GeneratedFile& file : project.files) PlanEntry(Components(file.path), false);
+  }
+
+  // Makes the moves; on any failure undoes those made and throws (Undone tells whether the
+  // undo succeeded).
+  void Run() {
+    for (std::size_t i = 0; i < m_moves.size(); ++i) {
+      try {
+        CheckSignal();
+        MovePause::Wait();
+        CheckSignal();
+      } catch (const HostError&) {
+        UndoOrFail(i);
+        throw;
+      }
+      const Move& move = m_moves[i];
+      const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+      if (renameat2(move.from, move.name.c_str(), move.to, move.name.c_str(), flags) == 0) continue;
+      const int error = errno;
+      UndoOrFail(i);
+      const fs::path target = m_shown / move.path;
+      if (error == EEXIST || error == ENOTEMPTY) {
+        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + m_shown.string() + ": " +
+                                                      target.string() + " was created meanwhile");
+      }
+      Fail("cannot move " + move.path + " into " + m_shown.string() + ": " + Reason(error));
+    }
+  }
+
+  bool Undone() const { return m_bUndone; }
+
+ private:
+  struct Move {
+    std::string path;  // relative to both roots
+    int from;
+    int to;
+    std::string name;
+    bool exchange;  // the target exists and is swapped with the staged entry
+  };
+
+  void PlanEntry(const std::vector<std::string>& parts, bool folder) {
+    for (std::size_t i = 1; i <= parts.size(); ++i) {
+      const std::string path = Joined(parts, i);
+      if (m_movedWhole.contains(path)) return;
+      const int parent = m_destinationTree.Folder(parts, i - 1);
+      struct stat status;
+      if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) Fail("cannot read " + (m_shown / path).string() + ": " + Reason(errno));
+        // Missing: the staged entry moves in whole, with everything below it.
+        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parent, parts[i - 1], false});
+        m_movedWhole.insert(path);
+        return;
+      }
+      const bool last = i == parts.size();
+      if (S_ISLNK(status.st_mode) && (!last || folder)) {
+        throw HostError(ExitStatus::InputRefused, "cannot write into " + (m_shown / path).string() +
+                                                      ": it is a symbolic link, and links are not followed");
+      }
+      if (last && !folder) {
+        if (S_ISDIR(status.st_mode)) Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
+        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parent, parts[i - 1], true});
+        return;
+      }
+      if (!S_ISDIR(status.st_mode)) Fail("cannot create the folder " + (m_shown / path).string() + ": a file of that name is in the way");
+      if (m_destinationTree.Folder(parts, i) < 0) Fail("cannot open " + (m_shown / path).string() + ": " + Reason(errno));
+    }
+  }
+
+  void UndoOrFail(std::size_t made) {
+    m_bUndone = true;
+    for (std::size_t i = made; i-- > 0;) {
+      const Move& move = m_moves[i];
+      const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+      if (renameat2(move.to, move.name.c_str(), move.from, move.name.c_str(), flags) != 0) m_bUndone = false;
+    }
+  }
+
+  FileDescriptor m_staged;
+  FileDescriptor m_destination;
+  fs::path m_shown;
+  OpenedTree m_stagedTree{FileDescriptor(dup(m_staged.Get()))};
+  OpenedTree m_destinationTree{FileDescriptor(dup(m_destination.Get()))};
+  std::vector<Move> m_moves;
+  std::set<std::string> m_movedWhole;
+  bool m_bUndone = true;
+};
 
 }  // namespace
 
-void ProjectWriter::CheckDestination() const {
+ProjectWriter::ProjectWriter(fs::path destination, bool force)
+    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force) {}
+
+std::vector<std::string> ProjectWriter::CheckDestination() {
   const auto refuse = [this](const std::string& why) {
     throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
   };
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(m_destination, error);
-  if (fs::exists(status)) {
-    if (!fs::is_directory(status)) refuse("it exists and is not a folder");
-    if (!m_bForce && !fs::is_empty(m_destination, error)) refuse("the folder is not empty (--force writes into it anyway)");
-    if (error) refuse(error.message());
-    return;
+  const std::string name = m_destination.filename().string();
+  if (name.size() > NAME_MAX) {
+    refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
+           " are allowed");
   }
-  const fs::path parent = ParentOf(m_destination);
-  if (!fs::is_directory(parent, error)) refuse("the folder " + parent.string() + " does not exist");
+  std::error_code error;
+  const std::string marked = fs::absolute(m_destination, error).lexically_normal().string();
+  std::vector<fs::path> leftovers = LeftoversIn(ParentOf(m_destination), marked);
+
+  struct stat status;
+  m_bChecked = true;
+  m_bExisted = lstat(m_destination.c_str(), &status) == 0;
+  if (!m_bExisted && errno != ENOENT) refuse(Reason(errno));
+  if (m_bExisted) {
+    if (!S_ISDIR(status.st_mode)) refuse("it exists and is not a folder");
+    const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
+    if (!folder.IsOpen()) refuse(Reason(errno));
+    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) refuse(Reason(errno));
+    const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
+    leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    std::set<std::string> ignored;
+    for (const fs::path& leftover : inside) ignored.insert(leftover.filename().string());
+    std::size_t count = 0;
+    if (const int failure = CountEntries(folder.Get(), ignored, count)) refuse(Reason(failure));
+    if (!m_bForce && count > 0) refuse("the folder is not empty (--force writes into it anyway)");
+  } else {
+    const fs::path parent = ParentOf(m_destination);
+    if (!fs::is_directory(parent, error)) refuse("the folder " + parent.string() + " does not exist");
+    if (access(parent.c_str(), W_OK | X_OK) != 0) refuse("cannot write into " + parent.string() + ": " + Reason(errno));
+  }
+  std::vector<std::string> warnings;
+  for (const fs::path& leftover : leftovers) {
+    warnings.push_back(leftover.string() + " was left by an interrupted run into " + m_destination.string() +
+                       "; the files that run had not moved, and any it had replaced, are in " +
+                       (leftover / kStagedFolderName).string() + ": take what you need and remove " + leftover.string());
+  }
+  return warnings;
 }
 
-std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project) const {
-  TemporaryFolder staging(ParentOf(m_destination) / ("." + m_destination.filename().string() + ".tidewell-XXXXXX"));
-  if (staging.Path().empty()) {
-    Fail("cannot create a temporary folder in " + ParentOf(m_destination).string() + ": " + staging.Error());
-  }
-  GiveNewFolderPermissions(staging.Path());
-  for (const std::string& directory : project.directories) {
-    std::error_code error;
-    fs::create_directories(staging.Path() / directory, error);
-    if (error) Fail("cannot create the folder " + directory + ": " + error.message());
-  }
-  for (const GeneratedFile& file : project.files) WriteFile(staging.Path() / file.path, file.bytes);
-
-  if (fs::exists(fs::symlink_status(m_destination))) {
-    MoveIntoExisting(staging.Path(), project);
-  } else {
-    if (std::rename(staging.Path().c_str(), m_destination.c_str()) != 0) {
-      Fail("cannot move the project into " + m_destination.string() + ": " + std::strerror(errno));
+std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
+                                           const std::function<void(const std::string&)>& waiting) {
+  if (!m_bChecked) CheckDestination();
+  const CancelSignals::Deferral deferral;
+  const auto refuseChanged = [this](const std::string& why) {
+    throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
+  };
+  FileDescriptor destination;
+  if (m_bExisted) {
+    destination = OpenFolder(AT_FDCWD, m_destination.string());
+    if (!destination.IsOpen()) refuseChanged("the folder cannot be opened any more: " + Reason(errno));
+    if (flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
+      if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
+      while (flock(destination.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) Fail("cannot lock " + m_destination.string() + ": " + Reason(errno));
+        CheckSignal();
+      }
     }
-    staging.Release();
+  }
+  const fs::path stagingParent = m_bExisted ? m_destination : ParentOf(m_destination);
+  TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  if (staging.Path().empty()) {
+    Fail("cannot create a temporary folder in " + stagingParent.string() + ": " + staging.Error());
+  }
+  std::error_code error;
+  {
+    std::ofstream marker(staging.Path() / kMarkerName, std::ios::binary);
+    marker << fs::absolute(m_destination, error).lexically_normal().string() << '\n';
+    marker.close();
+    if (!marker) Fail("cannot write " + (staging.Path() / kMarkerName).string() + ": " + Reason(errno));
+  }
+  const fs::path staged = staging.Path() / kStagedFolderName;
+  if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
+  const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());
+  if (!stagedFolder.IsOpen()) Fail("cannot open " + staged.string() + ": " + Reason(errno));
+  Stage(stagedFolder.Get(), project, staged);
+
+  if (m_bExisted && !m_bForce) {
+    std::size_t count = 0;
+    if (const int failure = CountEntries(destination.Get(), {staging.Path().filename().string()}, count)) {
+      refuseChanged(Reason(failure));
+    }
+    if (count > 0) refuseChanged("the folder is not empty any more");
+  }
+  CheckSignal();
+  if (beforeMove) beforeMove();
+
+  if (m_bExisted) {
+    MoveIntoFolder moves(FileDescriptor(dup(stagedFolder.Get())), std::move(destination), m_destination);
+    moves.Plan(project);
+    try {
+      moves.Run();
+    } catch (const HostError& failure) {
+      if (moves.Undone()) throw;
+      staging.Release();
+      Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " +
+           staged.string());
+    }
+  } else {
+    MovePause::Wait();
+    CheckSignal();
+    if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST || errno == ENOTEMPTY) refuseChanged("the folder was created meanwhile");
+      Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
+    }
   }
   std::vector<fs::path> written;
   for (const GeneratedFile& file : project.files) written.push_back(m_destination / file.path);
   return written;
-}
-
-void ProjectWriter::MoveIntoExisting(const fs::path& staging, const GeneratedProject& project) const {
-  // Each replaced file is kept aside until every new one is in place, so that a failed move
-  // can put the folder back as it was.
-  struct Move {
-    fs::path target;
-    fs::path kept;  // the replaced file, empty when there was none
-  };
-  std::vector<Move> done;
-  std::vector<fs::path> createdFolders;
-  const fs::path keptFolder = staging / ".replaced";
-  const auto undo = [&]() {
-    for (auto move = done.rbegin(); move != done.rend(); ++move) {
-      std::remove(move->target.c_str());
-      if (!move->kept.empty()) std::rename(move->kept.c_str(), move->target.c_str());
-    }
-    std::error_code ignored;
-    for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder) fs::remove(*folder, ignored);
-  };
-  const auto ensureFolder = [&](const fs::path& folder) {
-    std::vector<fs::path> missing;
-    for (fs::path f = folder; f != m_destination && !fs::exists(f); f = f.parent_path()) missing.push_back(f);
-    for (auto f = missing.rbegin(); f != missing.rend(); ++f) {
-      std::error_code error;
-      fs::create_directory(*f, error);
-      if (error) return false;
-      createdFolders.push_back(*f);
-    }
-    return true;
-  };
-  for (const std::string& directory : project.directories) {
-    if (!ensureFolder(m_destination / directory)) {
-      undo();
-      Fail("cannot create the folder " + (m_destination / directory).string());
-    }
-  }
-  for (const GeneratedFile& file : project.files) {
-    const fs::path target = m_destination / file.path;
-    Move move{target, {}};
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(target))) {
-      undo();
-      Fail("cannot write " + target.string() + ": a folder of that name is in the way");
-    }
-    bool ok = ensureFolder(target.parent_path());
-    if (ok && fs::exists(fs::symlink_status(target))) {
-      move.kept = keptFolder / file.path;
-      fs::create_directories(move.kept.parent_path(), error);
-      ok = !error && std::rename(target.c_str(), move.kept.c_str()) == 0;
-      if (!ok) move.kept.clear();
-    }
-    ok = ok && std::rename((staging / file.path).c_str(), target.c_str()) == 0;
-    if (!ok) {
-      const std::string why = std::strerror(errno);
-      if (!move.kept.empty()) std::rename(move.kept.c_str(), target.c_str());
-      undo();
-      Fail("cannot move " + file.path + " into " + m_destination.string() + ": " + why);
-    }
-    done.push_back(move);
-  }
 }

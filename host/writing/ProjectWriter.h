@@ -1,32 +1,53 @@
-// Writes an expanded project into its destination folder all at once: every file goes into a
-// temporary folder beside the destination first and is moved into place only when all were
-// written, so a failure leaves nothing behind.
+// Writes an expanded project into its destination folder all at once. Every file goes into a
+// staging folder on the destination's file system first (beside a new destination, inside an
+// existing one), and is moved into place only when all were written:
+// - a new destination is moved into place with a rename that replaces nothing, so a folder
+//   that appeared meanwhile is refused;
+// - into an existing folder, under an exclusive lock on it, each file is exchanged with the
+//   one it replaces (which stays in the staging folder until the end, for the undo) or moved in
+//   without replacing, and a missing folder is moved in whole; no symbolic link is followed;
+// - a failure or a signal undoes every move made, and the staging folder is removed.
+// The staging folder is named .tidewell-XXXXXX and holds a marker naming the destination, so a
+// run that was killed leaves something the next run into the destination recognises.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "host/writing/GeneratedProject.h"
 
 class ProjectWriter {
  public:
+  static constexpr const char* kStagingPrefix = ".tidewell-";
+  static constexpr const char* kMarkerName = "destination";
+  static constexpr const char* kStagedFolderName = "project";
+
   // With force, an existing non-empty destination is accepted: the generated files replace
   // files of the same names and nothing else in it is touched.
-  ProjectWriter(std::filesystem::path destination, bool force) : m_destination(std::move(destination)), m_bForce(force) {}
+  ProjectWriter(std::filesystem::path destination, bool force);
 
   // Throws HostError (input refused) when the destination cannot take the project: it is not
-  // a folder, it is not empty (without force), or the folder it would go in does not exist.
-  void CheckDestination() const;
+  // a folder, it is not empty (without force), it cannot be read or written, its name is too
+  // long, or the folder it would go in does not exist. Returns warnings on staging folders
+  // left by interrupted runs into the same destination.
+  std::vector<std::string> CheckDestination();
 
-  // Writes the project and returns the paths of the files written. Throws HostError
-  // (generation failed) and leaves the destination as it was when anything fails.
-  std::vector<std::filesystem::path> Write(const GeneratedProject& project) const;
+  // Writes the project and returns the paths of the files written; calls `beforeMove` once
+  // every file is staged and before anything is moved (it may throw to cancel). Throws
+  // HostError and leaves the destination as it was when anything fails: input refused when
+  // the destination changed meanwhile or holds a symbolic link to a folder, cancelled on a
+  // signal, generation failed otherwise. `waiting` hears when another run holds the lock.
+  std::vector<std::filesystem::path> Write(const GeneratedProject& project,
+                                           const std::function<void()>& beforeMove = {},
+                                           const std::function<void(const std::string&)>& waiting = {});
 
   const std::filesystem::path& Destination() const { return m_destination; }
 
  private:
-  void MoveIntoExisting(const std::filesystem::path& staging, const GeneratedProject& project) const;
-
   std::filesystem::path m_destination;
   bool m_bForce;
+  bool m_bChecked = false;
+  bool m_bExisted = false;  // when checked
 };

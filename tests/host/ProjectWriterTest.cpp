@@ -63,7 +63,7 @@ ExitStatus StatusOf(const std::function<void()>& action, std::string& message) {
 }  // namespace
 
 TEST_F(ProjectWriterTest, WritesANewFolderAndLeavesNothingElse) {
-  const ProjectWriter writer(m_root / "Mailer", false);
+  ProjectWriter writer(m_root / "Mailer", false);
   writer.CheckDestination();
   const std::vector<fs::path> written = writer.Write(Project());
   EXPECT_EQ(written, (std::vector<fs::path>{m_root / "Mailer/README.TXT", m_root / "Mailer/Mailer.java",

@@ -1,0 +1,24 @@
+// SIGINT, SIGTERM and SIGHUP during a run. Outside a deferred stretch a signal restores the
+// terminal and ends the run at once (exit 1: nothing has been written then); inside one it is
+// only noted, and the code that deferred it checks between steps, undoes its work and ends.
+#pragma once
+
+class CancelSignals {
+ public:
+  // Installs the handlers and ignores SIGPIPE.
+  static void Install();
+  // Called from the handler before the run ends; must be async-signal-safe.
+  static void SetTerminalRestore(void (*restore)());
+
+  // The signal noted inside a deferred stretch, or 0.
+  static int Arrived();
+
+  // While one lives, signals are only noted.
+  class Deferral {
+   public:
+    Deferral();
+    ~Deferral();
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+  };
+};
