@@ -21,8 +21,7 @@ std::string TooLarge(const std::string& what, const std::string& shown) {
 
 }  // namespace
 
-std::string ReadInputFile(const std::string& path, const std::string& what) {
-  const bool standardInput = path == "-";
+std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));

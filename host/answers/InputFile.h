@@ -6,7 +6,7 @@
 
 inline constexpr std::size_t kMaxInputFileBytes = std::size_t(16) << 20;
 
-// The bytes of the file at `path` ("-": standard input), named `what` in messages ("script",
-// "answers file"). Throws HostError (usage error) for a file that cannot be read (with the
+// The bytes of the file at `path` (standard input when `standardInput`), named `what` in
+// messages ("script", "answers file"). Throws HostError (usage error) for a file that cannot be read (with the
 // system's reason), a folder, or one larger than kMaxInputFileBytes.
-std::string ReadInputFile(const std::string& path, const std::string& what);
+std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput = false);

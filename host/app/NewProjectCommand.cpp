@@ -120,7 +120,7 @@ ExitStatus NewProjectCommand::Run() {
   std::optional<Script> script;
   if (!o.scriptPath.empty()) {
     if (answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
-    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, ReadInputFile(o.scriptPath, "script"));
+    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, ReadInputFile(o.scriptPath, "script", o.scriptPath == "-"));
   }
   const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (interactive) {

@@ -1,10 +1,44 @@
-// The check of a project name: an ASCII Java identifier that is no keyword or literal.
+// The check of a project name: an ASCII Java identifier that is no keyword or literal and
+// no name the generated sources give a class or use.
 #include "host/app/ProjectName.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
+
+struct UsedJavaName {
+  std::string_view name;
+  std::string_view what;  // "a class of java.awt", for the message
+};
+
+#include "JavaNames.inc"
+
+// What the generated sources use `name` for, or nothing.
+std::optional<std::string_view> UseOf(std::string_view name) {
+  const auto found = std::lower_bound(std::begin(kUsedJavaNames), std::end(kUsedJavaNames), name,
+                                      [](const UsedJavaName& used, std::string_view n) { return used.name < n; });
+  if (found == std::end(kUsedJavaNames) || found->name != name) return std::nullopt;
+  return found->what;
+}
+
+bool IsGeneratedClass(std::string_view name) {
+  return std::find(std::begin(kGeneratedClassNames), std::end(kGeneratedClassNames), name) !=
+         std::end(kGeneratedClassNames);
+}
+
+std::optional<std::string> ClashProblem(std::string_view name) {
+  const std::string quoted = "the project name '" + std::string(name) + "' ";
+  if (IsGeneratedClass(name)) return quoted + "is the name of a class the project generates";
+  if (auto use = UseOf(name)) return quoted + "is " + std::string(*use);
+  for (const std::string_view suffix : kGeneratedClassSuffixes) {
+    const std::string derived = std::string(name) + std::string(suffix);
+    if (IsGeneratedClass(derived) || UseOf(derived)) {
+      return quoted + "would name its class " + derived + ", a name the generated sources use already";
+    }
+  }
+  return std::nullopt;
+}
 
 // Java's reserved keywords and literals, and the contextual keywords that break a class name
 // ("var", "record", "yield", "sealed", "permits" and the lone underscore).
@@ -55,5 +89,5 @@ std::optional<std::string> ProjectNameProblem(std::string_view name) {
   if (std::find(std::begin(kReservedWords), std::end(kReservedWords), name) != std::end(kReservedWords)) {
     return "the project name '" + std::string(name) + "' is a reserved word of Java";
   }
-  return std::nullopt;
+  return ClashProblem(name);
 }

@@ -1,12 +1,12 @@
-// A hook for tests of races: when TIDEWELL_TEST_PAUSE_BEFORE_MOVE names a FIFO, the writer opens
-// it for reading before every move into the destination and reads it to its end, so a test
-// that opens the FIFO knows the writer stands right there, acts, and lets it go on by closing.
+// A hook for tests of races: with TIDEWELL_TEST_STOP_BEFORE_MOVE=1 in the environment the writer
+// stops itself (SIGSTOP) right before every move into the destination, so a test that waits for
+// the stop knows where the writer stands, acts, and lets it go on with SIGCONT.
 #pragma once
 
 class MovePause {
  public:
-  static constexpr const char* kVariable = "TIDEWELL_TEST_PAUSE_BEFORE_MOVE";
+  static constexpr const char* kVariable = "TIDEWELL_TEST_STOP_BEFORE_MOVE";
 
-  // Waits at the FIFO when the variable is set; does nothing otherwise.
+  // Stops when the variable is set to 1; does nothing otherwise.
   static void Wait();
 };

@@ -1,0 +1,334 @@
+"""Whole runs of the tidewell program at its edges: races with other runs and other programs,
+signals, links, odd descriptors and terminals, oversized and malformed input, names that would
+break the project. Races are made certain, not hoped for: with TIDEWELL_TEST_STOP_BEFORE_MOVE=1
+the program stops itself before every move, and the test acts while it is stopped."""
+import os
+import pty
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+STOP = {"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"}
+DEADLINE = 60
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+class EdgeRuns(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tidewell-edges-")
+        os.chmod(self.folder, 0o777)
+
+    def tearDown(self):
+        for root, folders, _ in os.walk(self.folder):
+            for name in folders:
+                os.chmod(os.path.join(root, name), 0o755)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def run_tidewell(self, *arguments, stdin=b"", env=None, stdout=subprocess.PIPE, prefix=()):
+        result = subprocess.run([*prefix, PROGRAM, *arguments], cwd=self.folder, input=stdin, stdout=stdout,
+                                stderr=subprocess.PIPE, env={**os.environ, **(env or {})}, timeout=DEADLINE)
+        result.stderr = result.stderr.decode(errors="replace")
+        return result
+
+    def start(self, *arguments, env=None):
+        return subprocess.Popen([PROGRAM, *arguments], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
+
+    def wait_stopped(self, process):
+        """Waits until the run stopped itself before a move; its exit status if it ended instead."""
+        _, status = os.waitpid(process.pid, os.WUNTRACED)
+        if os.WIFSTOPPED(status):
+            return None
+        code = os.waitstatus_to_exitcode(status)
+        # The run is reaped already: communicate only reads what it wrote.
+        process.returncode = code
+        _, process.stderr_text = process.communicate(timeout=DEADLINE)
+        process.returncode = code
+        return code
+
+    def assert_stopped(self, process):
+        if self.wait_stopped(process) is not None:
+            self.fail("the run ended instead of stopping before a move")
+
+    def run_to_the_end(self, process):
+        """Lets a stopped run make all its moves; its exit status."""
+        while True:
+            os.kill(process.pid, signal.SIGCONT)
+            status = self.wait_stopped(process)
+            if status is not None:
+                return status
+
+    def finish(self, process):
+        os.kill(process.pid, signal.SIGCONT)
+        out, err = process.communicate(timeout=DEADLINE)
+        return process.returncode, out.decode(), err.decode()
+
+    def tree(self, folder):
+        found = []
+        for root, folders, files in os.walk(folder):
+            found += [os.path.relpath(os.path.join(root, name), folder) for name in folders + files]
+        return sorted(found)
+
+    def templates_with_folder(self):
+        """A copy of the templates whose file list puts README.TXT in a folder lib/ as well."""
+        templates = self.path("templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as files:
+            files.write("/lib\tlib\n+README.TXT\tlib/README.TXT\n")
+        return {"TIDEWELL_TEMPLATES": templates}
+
+    # Moving into place
+
+    def test_a_folder_created_before_the_move_is_not_replaced(self):
+        run = self.start("new", "Mailer", env=STOP)
+        self.assert_stopped(run)
+        write(self.path("Mailer", "mine.txt"), "mine")
+        status, _, err = self.finish(run)
+        self.assertEqual(status, 3, err)
+        self.assertIn("the folder was created meanwhile", err)
+        self.assertEqual(os.listdir(self.path()), ["Mailer"])
+        self.assertEqual(os.listdir(self.path("Mailer")), ["mine.txt"])
+
+    def test_a_file_created_before_its_move_into_a_folder_is_not_replaced(self):
+        os.mkdir(self.path("Mailer"))
+        run = self.start("new", "Mailer", env=STOP)
+        self.assert_stopped(run)
+        write(self.path("Mailer", "Mailer.java"), "mine")
+        self.assertEqual(self.run_to_the_end(run), 3)
+        self.assertIn(b"Mailer/Mailer.java was created meanwhile", run.stderr_text)
+        self.assertEqual(os.listdir(self.path("Mailer")), ["Mailer.java"])
+        self.assertEqual(read(self.path("Mailer", "Mailer.java")), b"mine")
+
+    def test_two_forced_runs_take_turns(self):
+        write(self.path("Mailer", "notes.txt"), "mine")
+        first = self.start("new", "Mailer", "--force", "title=First", env=STOP)
+        self.assert_stopped(first)
+        second = self.start("new", "Mailer", "--force", "title=Second")
+        waited = b""
+        deadline = time.monotonic() + DEADLINE
+        while b"waiting for another run" not in waited and time.monotonic() < deadline:
+            ready, _, _ = select.select([second.stderr], [], [], 1)
+            if ready:
+                chunk = os.read(second.stderr.fileno(), 4096)
+                if not chunk:
+                    break
+                waited += chunk
+        self.assertIn(b"waiting for another run that writes into Mailer", waited)
+        self.assertIsNone(second.poll())
+        self.assertEqual(self.run_to_the_end(first), 0, first.stderr_text)
+        second.communicate(timeout=DEADLINE)
+        self.assertEqual(second.returncode, 0)
+        self.assertIn(b"Second", read(self.path("Mailer", "Mailer.java")))
+        self.assertEqual(read(self.path("Mailer", "notes.txt")), b"mine")
+        self.assertEqual(sorted(os.listdir(self.path("Mailer"))),
+                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java", "notes.txt"])
+
+    def test_an_empty_mount_like_folder_gets_the_staging_folder_inside(self):
+        os.mkdir(self.path("out"))
+        run = self.start("new", "Mailer", "-o", "out", env=STOP)
+        self.assert_stopped(run)
+        staging = os.listdir(self.path("out"))
+        self.assertEqual(len(staging), 1)
+        self.assertTrue(staging[0].startswith(".tidewell-") and len(staging[0]) == 16, staging)
+        self.assertEqual(read(self.path("out", staging[0], "destination")).decode(), self.path("out") + "\n")
+        self.assertEqual(self.run_to_the_end(run), 0)
+        self.assertEqual(sorted(os.listdir(self.path("out"))),
+                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+
+    def test_a_linked_folder_in_the_destination_is_refused(self):
+        os.mkdir(self.path("elsewhere"))
+        os.mkdir(self.path("Mailer"))
+        os.symlink("../elsewhere", self.path("Mailer", "lib"))
+        result = self.run_tidewell("new", "Mailer", "--force", env=self.templates_with_folder())
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn("Mailer/lib: it is a symbolic link", result.stderr)
+        self.assertEqual(os.listdir(self.path("elsewhere")), [])
+        self.assertEqual(os.listdir(self.path("Mailer")), ["lib"])
+
+    def test_a_linked_file_is_replaced_as_a_link(self):
+        write(self.path("target.txt"), "outside")
+        os.mkdir(self.path("Mailer"))
+        os.symlink("../target.txt", self.path("Mailer", "README.TXT"))
+        result = self.run_tidewell("new", "Mailer", "--force")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertFalse(os.path.islink(self.path("Mailer", "README.TXT")))
+        self.assertEqual(read(self.path("target.txt")), b"outside")
+
+    def test_names_of_the_destination(self):
+        for output, status in [("newdir/", 0), ("d" * 245, 0), ("e" * 256, 3)]:
+            with self.subTest(output=output[:20]):
+                result = self.run_tidewell("new", "Mailer", "-o", output)
+                self.assertEqual(result.returncode, status, result.stderr)
+                if status == 0:
+                    self.assertEqual(len(os.listdir(self.path(output))), 4)
+        self.assertIn("256 bytes long", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.path())), ["d" * 245, "newdir"])
+
+    # Signals
+
+    def test_a_signal_between_moves_undoes_them(self):
+        write(self.path("Mailer", "README.TXT"), "old")
+        write(self.path("Mailer", "notes.txt"), "mine")
+        before = {name: read(self.path("Mailer", name)) for name in os.listdir(self.path("Mailer"))}
+        run = self.start("new", "Mailer", "--force", env=STOP)
+        self.assert_stopped(run)
+        os.kill(run.pid, signal.SIGCONT)  # README.TXT is exchanged
+        self.assert_stopped(run)
+        self.assertNotEqual(read(self.path("Mailer", "README.TXT")), b"old")
+        os.kill(run.pid, signal.SIGTERM)
+        status, _, err = self.finish(run)
+        self.assertEqual(status, 1, err)
+        self.assertIn("cancelled by Terminated; nothing was written", err)
+        self.assertEqual({name: read(self.path("Mailer", name)) for name in os.listdir(self.path("Mailer"))}, before)
+
+    def test_a_killed_run_leaves_a_staging_folder_the_next_run_reports(self):
+        run = self.start("new", "Mailer", env=STOP)
+        self.assert_stopped(run)
+        os.kill(run.pid, signal.SIGKILL)
+        run.communicate(timeout=DEADLINE)
+        [left] = os.listdir(self.path())
+        self.assertTrue(left.startswith(".tidewell-"), left)
+        again = self.run_tidewell("new", "Mailer")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn("tidewell: warning: ./" + left + " was left by an interrupted run into Mailer", again.stderr)
+        self.assertIn("remove ./" + left, again.stderr)
+
+    def test_a_closed_pipe_on_standard_output_cancels_the_move(self):
+        reading, writing = os.pipe()
+        os.close(reading)
+        result = self.run_tidewell("new", "Mailer", stdout=writing)
+        os.close(writing)
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertIn("cannot write standard output: Broken pipe; nothing was written", result.stderr)
+        self.assertEqual(os.listdir(self.path()), [])
+
+    # Descriptors, terminals and temporary folders
+
+    def test_standard_output_that_cannot_be_written(self):
+        with open("/dev/full", "wb") as full:
+            for arguments, status in [(["new", "Mailer"], 4), (["new", "Mailer", "--dry-run"], 4),
+                                      (["--help"], 2), (["--version"], 2)]:
+                with self.subTest(arguments=arguments):
+                    self.assertEqual(self.run_tidewell(*arguments, stdout=full).returncode, status)
+        closed = self.run_tidewell("new", "Mailer", prefix=["sh", "-c", 'exec "$0" "$@" >&-'])
+        self.assertEqual(closed.returncode, 4, closed.stderr)
+        self.assertEqual(os.listdir(self.path()), [])
+
+    def test_a_terminal_that_cannot_show_the_pages(self):
+        for term in [None, "no-such-terminal", "dumb"]:
+            with self.subTest(term=term):
+                env = {key: value for key, value in os.environ.items() if key != "TERM"}
+                if term:
+                    env["TERM"] = term
+                controller, terminal = pty.openpty()
+                run = subprocess.run([PROGRAM, "new", "Mailer"], cwd=self.folder, stdin=terminal, stdout=terminal,
+                                     stderr=subprocess.PIPE, env=env, timeout=DEADLINE)
+                os.close(terminal)
+                os.close(controller)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(b"cannot show the wizard's pages", run.stderr)
+                self.assertIn(b"set TERM", run.stderr)
+        self.assertEqual(os.listdir(self.path()), [])
+
+    def test_verify_without_a_temporary_folder_says_it_could_not_check(self):
+        result = self.run_tidewell("new", "Mailer", "--verify", env={"TMPDIR": self.path("nowhere")})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("--verify: could not check the project: no folder for temporary files", result.stderr)
+
+    def test_a_destination_that_cannot_be_read_gives_the_reason(self):
+        os.mkdir(self.path("Mailer"), 0o000)
+        os.mkdir(self.path("locked"), 0o555)
+        unprivileged = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        for arguments in [["-o", "Mailer", "--force"], ["-o", "Mailer"], ["-o", "locked/Mailer"]]:
+            with self.subTest(arguments=arguments):
+                result = self.run_tidewell("new", "Mailer", *arguments, prefix=unprivileged)
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertIn("Permission denied", result.stderr)
+                self.assertNotIn("not empty", result.stderr)
+
+    # Input
+
+    def test_input_files_that_cannot_be_taken(self):
+        os.mkdir(self.path("folder"))
+        write(self.path("big.txt"), "#" * (16 << 20) + "\n")
+        write(self.path("fits.txt"), "#" * ((16 << 20) - 1) + "\n")
+        cases = [
+            (["--answers", "folder"], b"", "cannot read the answers file folder: it is a folder, not a file"),
+            (["--script", "folder"], b"", "cannot read the script folder: it is a folder, not a file"),
+            (["--script", "/dev/zero"], b"", "the script /dev/zero is larger than 16 MiB"),
+            (["--answers", "/dev/zero"], b"", "the answers file /dev/zero is larger than 16 MiB"),
+            (["--answers", "big.txt"], b"", "the answers file big.txt is larger than 16 MiB"),
+            (["--script", "-"], b"\0" * (17 << 20), "the script on standard input is larger than 16 MiB"),
+            (["--script", "-"], b'next\ntext 1079 "caf\xc3"\n', "<stdin>:2: the line is not valid UTF-8 (at byte 15)"),
+            (["--script", "-"], b"next\nnext\0 and more\n", "<stdin>:2: the line holds a NUL byte (at byte 5)"),
+            (["--answers", "-"], b"", "cannot read the answers file -: No such file or directory"),
+            (["title=\xff"], b"", "the answer title=... is not valid UTF-8 (at byte 7)"),
+        ]
+        write(self.path("bad-answers.txt"), b"kind=applet\ntitle=caf\xe9\n")
+        cases.append((["--answers", "bad-answers.txt"], b"",
+                      "bad-answers.txt:2: the line is not valid UTF-8 (at byte 10)"))
+        for arguments, stdin, message in cases:
+            with self.subTest(arguments=arguments, stdin=stdin[:30]):
+                result = self.run_tidewell("new", "Mailer", *[a.encode("latin-1") if "\xff" in a else a
+                                                              for a in arguments], stdin=stdin)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("tidewell: " + message, result.stderr)
+        fits = self.run_tidewell("new", "Mailer", "--dry-run", "--answers", "fits.txt")
+        self.assertEqual(fits.returncode, 0, fits.stderr)
+        closed = self.run_tidewell("new", "Mailer", "--script", "-", prefix=["sh", "-c", 'exec "$0" "$@" <&-'])
+        self.assertEqual(closed.returncode, 2, closed.stderr)
+        self.assertIn("cannot read the script on standard input: it is closed", closed.stderr)
+
+    def test_a_control_character_in_the_name_is_shown_escaped(self):
+        result = self.run_tidewell("new", "Mail\x1b[2Jer")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn('"Mail\\x1b[2Jer"', result.stderr)
+        self.assertNotIn("\x1b", result.stderr)
+
+    def test_a_module_path_without_a_slash_is_a_file_here(self):
+        result = self.run_tidewell("new", "Mailer", "--awx", "tidewell.awx")
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertIn("./tidewell.awx", result.stderr)
+
+    # Saved answers
+
+    def test_saved_answers_replace_the_old_file_only_after_the_project(self):
+        write(self.path("saved.txt"), "kind=applet\n")
+        old = os.stat(self.path("saved.txt")).st_ino
+        write(self.path("Mailer", "mine.txt"), "mine")
+        refused = self.run_tidewell("new", "Mailer", "--save-answers", "saved.txt", env=STOP)
+        self.assertEqual(refused.returncode, 3, refused.stderr)
+        broken = self.templates_with_folder()
+        write(os.path.join(broken["TIDEWELL_TEMPLATES"], "README.TXT"), "$$IF(Root)\n")
+        failed = self.run_tidewell("new", "Other", "--save-answers", "saved.txt", env=broken)
+        self.assertEqual(failed.returncode, 4, failed.stderr)
+        self.assertEqual(read(self.path("saved.txt")), b"kind=applet\n")
+        written = self.run_tidewell("new", "Other", "--save-answers", "saved.txt")
+        self.assertEqual(written.returncode, 0, written.stderr)
+        self.assertNotEqual(os.stat(self.path("saved.txt")).st_ino, old)
+        self.assertIn(b"kind=application\n", read(self.path("saved.txt")))
+        self.assertEqual(sorted(os.listdir(self.path())), ["Mailer", "Other", "saved.txt", "templates"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
