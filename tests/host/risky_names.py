@@ -1,0 +1,63 @@
+"""Names that come close to what the generated sources use, yet pass the name check: a project
+of every kind made with each of them must compile with javac. A missing javac fails the test."""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+
+# Members and locals of the generated classes, the applet's base class, and names with $ and _.
+RISKY_NAMES = ["Applet", "init", "run", "e", "tfHost", "Mailer_Dialog", "$", "a$b", "javax", "DialogBase_"]
+KINDS = [["kind=application"], ["kind=applet"], ["kind=application-module"], ["kind=applet-module"],
+         ["kind=applet", "mail=person"]]
+# Names the check must refuse, one of each reason.
+REFUSED_NAMES = ["DialogBase", "SmtpMail", "FrameTest", "String", "Frame", "Button", "Event", "Thread", "System",
+                 "java", "Runnable", "IOException"]
+
+
+class RiskyNames(unittest.TestCase):
+    def setUp(self):
+        self.javac = shutil.which("javac")
+        self.assertIsNotNone(self.javac, "javac is not on the PATH: install openjdk-17-jdk-headless")
+        self.folder = tempfile.mkdtemp(prefix="tidewell-names-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def test_refused_names(self):
+        for name in REFUSED_NAMES:
+            with self.subTest(name=name):
+                result = subprocess.run([PROGRAM, "new", name, "--dry-run"], cwd=self.folder, capture_output=True,
+                                        text=True, timeout=60)
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertIn("the project name '" + name + "' is ", result.stderr)
+
+    def test_every_accepted_risky_name_compiles_for_every_kind(self):
+        projects = []
+        for name in RISKY_NAMES:
+            for number, answers in enumerate(KINDS):
+                destination = os.path.join(self.folder, "%s-%d" % (name, number))
+                result = subprocess.run([PROGRAM, "new", name, "-o", destination, *answers], cwd=self.folder,
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 0, name + ": " + result.stderr)
+                projects.append((name, answers, destination))
+
+        def compile_project(project):
+            name, answers, destination = project
+            sources = sorted(f for f in os.listdir(destination) if f.endswith(".java"))
+            result = subprocess.run([self.javac, "-nowarn", "-d", os.path.join(destination, "classes"), *sources],
+                                    cwd=destination, capture_output=True, text=True, timeout=300)
+            return name, answers, result
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for name, answers, result in pool.map(compile_project, projects):
+                with self.subTest(name=name, answers=answers):
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
