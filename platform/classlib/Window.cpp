@@ -131,6 +131,8 @@ void DestroyWindowTree(HWND window) {
 
 bool IsWindow(HWND window) { return window != nullptr && Registry().live.contains(window); }
 
+HWND GetParent(HWND window) { return IsWindow(window) ? window->parent : nullptr; }
+
 HWND SetFocus(HWND window) {
   WindowRegistry& registry = Registry();
   if (window != nullptr && !IsWindow(window)) return nullptr;

@@ -50,7 +50,6 @@ struct Window {
 HWND CreateWindowFromTemplate(const DialogTemplate& dialogTemplate, CWnd* owner, HWND parent);
 // Destroys a window created from a template and everything under it.
 void DestroyWindowTree(HWND window);
-bool IsWindow(HWND window);
 
 // Sends a message to a window. Controls handle WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH,
 // BM_GETCHECK, BM_SETCHECK, BM_CLICK (automatic radio buttons clear the others of their group,

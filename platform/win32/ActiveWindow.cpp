@@ -6,8 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/classlib/Window.h"
-
 namespace {
 struct Activation {
   std::atomic<std::thread::id> uiThread;  // the thread that activates windows
@@ -22,7 +20,7 @@ Activation& State() {
 }
 
 bool ParentChainReaches(HWND window, HWND ancestor) {
-  for (HWND w = window; w != nullptr; w = w->parent) {
+  for (HWND w = window; w != nullptr; w = GetParent(w)) {
     if (w == ancestor) return true;
   }
   return false;

@@ -160,6 +160,11 @@ void DebugBreak();
 LONG InterlockedIncrement(LONG volatile* addend);
 LONG InterlockedDecrement(LONG volatile* addend);
 
+// Whether a window exists, and the window it is a child of (nullptr for a top-level one). The
+// window model above this layer keeps the windows and defines these.
+bool IsWindow(HWND window);
+HWND GetParent(HWND window);
+
 // The active window of the calling thread, kept by the host; GetLastActivePopup gives the
 // pop-up owned by the window that was active last, or the window itself.
 HWND GetActiveWindow();
