@@ -22,7 +22,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   create->add_option("--script", o.scriptPath, "Drive the steps' controls from FILE, or - for standard input")
       ->type_name("FILE|-");
   create->add_option("--answers", o.answersPath, "Read answers from FILE, one KEY=VALUE a line")->type_name("FILE");
-  create->add_option("--save-answers", o.saveAnswersPath, "Write the run's answers to FILE for --answers")->type_name("FILE");
+  create->add_option("--save-answers", o.saveAnswersPath, "Write the run's answers to FILE for --answers (after the project; on a dry run too)")->type_name("FILE");
   create->add_flag("--dry-run", o.dryRun, "Show what would be written, write nothing");
   create->add_flag("--print-dictionary", o.printDictionary, "Print the template dictionary instead of the file list");
   create->add_flag("--verify", o.verify, "Compile the project with javac into a temporary folder");
@@ -33,7 +33,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   create->footer([] { return AnswerHelp(); });
   app.footer(
       "Exit status: 0 done, 1 cancelled, 2 usage or script error, 3 input refused (name, destination),\n"
-      "4 generation failed (nothing written; also a missing or broken wizard module).\n"
+      "4 generation failed (nothing written; also a missing or broken wizard module),\n"
+      "5 written, but --verify found that javac rejects it.\n"
       "tidewell new --help lists the answers.");
 
   try {

@@ -5,6 +5,7 @@ the program stops itself before every move, and the test acts while it is stoppe
 import os
 import pty
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -309,6 +310,49 @@ class EdgeRuns(unittest.TestCase):
         result = self.run_tidewell("new", "Mailer", "--awx", "tidewell.awx")
         self.assertEqual(result.returncode, 4, result.stderr)
         self.assertIn("./tidewell.awx", result.stderr)
+
+    def test_a_project_that_javac_rejects_ends_with_status_5(self):
+        self.assertIsNotNone(shutil.which("javac"), "javac is not on the PATH: install openjdk-17-jdk-headless")
+        env = self.templates_with_folder()
+        with open(os.path.join(env["TIDEWELL_TEMPLATES"], "SMTPMAIL.JAVA"), "a") as source:
+            source.write("class Broken extends {}\n")
+        result = self.run_tidewell("new", "Mailer", "--verify", env=env)
+        self.assertEqual(result.returncode, 5, result.stderr)
+        self.assertIn("tidewell: --verify: the project was written to Mailer, but javac rejects it:\n", result.stderr)
+        self.assertIn("SmtpMail.java:", result.stderr)
+        self.assertNotIn("Build and run", result.stderr)
+        self.assertTrue(os.path.exists(self.path("Mailer", "SmtpMail.java")))
+
+    def test_a_signal_restores_the_terminal(self):
+        self.assertIsNotNone(shutil.which("tmux"), "tmux is not installed")
+        for number, signal_number in enumerate([signal.SIGTERM, signal.SIGHUP, signal.SIGINT]):
+            with self.subTest(signal=signal_number.name):
+                folder = self.path("run%d" % number)
+                os.mkdir(folder)
+                session = "tidewell-edges-%d-%d" % (os.getpid(), number)
+                tmux = ["tmux", "-L", session]
+                inner = 'echo $$ > pid; exec "$0" new Mailer'
+                outer = ('sh -c %s %s; s=$?; stty -a > modes; echo "status=$s" > status.tmp; mv status.tmp status'
+                         % (shlex.quote(inner), shlex.quote(PROGRAM)))
+                subprocess.run([*tmux, "new-session", "-d", "-x", "80", "-y", "24", "-c", folder, outer], check=True,
+                               env={**os.environ, "TERM": "xterm"})
+                try:
+                    deadline = time.monotonic() + DEADLINE
+                    screen = ""
+                    while "Step 1 of 4" not in screen and time.monotonic() < deadline:
+                        time.sleep(0.1)
+                        screen = subprocess.run([*tmux, "capture-pane", "-p"], capture_output=True, text=True).stdout
+                    self.assertIn("Step 1 of 4", screen)
+                    os.kill(int(read(os.path.join(folder, "pid"))), signal_number)
+                    while not os.path.exists(os.path.join(folder, "status")) and time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    self.assertEqual(read(os.path.join(folder, "status")), b"status=1\n")
+                    modes = " " + read(os.path.join(folder, "modes")).decode().replace("\n", " ") + " "
+                    self.assertIn(" echo ", modes)
+                    self.assertIn(" icanon ", modes)
+                finally:
+                    subprocess.run([*tmux, "kill-server"], capture_output=True)
+                self.assertEqual(sorted(os.listdir(folder)), ["modes", "pid", "status"])
 
     # Saved answers
 
