@@ -2,9 +2,10 @@
 # Sourced by ./run-tests and ./tidewell.
 
 # Configuring the tree looks for GoogleTest and Google Benchmark too, so building the program
-# needs them.
+# needs them. The names a project may not take are listed from a JDK's classes (jimage) by a
+# Python script.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev)
+  libgmock-dev libbenchmark-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jdk-headless python3
   python3-aiosmtpd xvfb xauth tmux hyperfine)
 

@@ -27,6 +27,9 @@ TEST(ProjectName, RefusesWithTheReason) {
       {"..", "the project name holds a '.' at position 1; only letters, digits, '_' and '$' are allowed"},
       {"Mail-er", "the project name holds the character '-' at position 5; only letters, digits, '_' and '$' are allowed"},
       {std::string(300, 'a'), "the project name is 300 characters long; at most 100 are allowed"},
+      {std::string(101, 'a'), "the project name is 101 characters long; at most 100 are allowed"},
+      {"SmtpMail", "the project name 'SmtpMail' is the name of a class the project generates"},
+      {"String", "the project name 'String' is a class of java.lang, which every Java source imports"},
       {"Mail\xc3\xa9r", "the project name holds a character that is not ASCII (at byte 5)"},
   };
   for (const Case& c : cases) {

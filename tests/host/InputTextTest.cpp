@@ -1,0 +1,25 @@
+// Tests of the check of typed text: UTF-8 without NUL bytes.
+#include "host/answers/InputText.h"
+
+#include <gtest/gtest.h>
+
+TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> problem;
+  } cases[] = {
+      {"", std::nullopt},
+      {"plain \t text", std::nullopt},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xa7 \xf4\x8f\xbf\xbf", std::nullopt},  // up to U+10FFFF
+      {std::string("a\0b", 3), "holds a NUL byte (at byte 2)"},
+      {"caf\xe9", "is not valid UTF-8 (at byte 4)"},                  // a Latin-1 byte
+      {"ab\xc3", "is not valid UTF-8 (at byte 3)"},                   // cut short
+      {"\xc0\xaf", "is not valid UTF-8 (at byte 1)"},                 // overlong '/'
+      {"\xe0\x80\xaf", "is not valid UTF-8 (at byte 1)"},             // overlong, three bytes
+      {"x\xed\xa0\x80", "is not valid UTF-8 (at byte 2)"},            // a surrogate
+      {"\xf4\x90\x80\x80", "is not valid UTF-8 (at byte 1)"},         // beyond U+10FFFF
+      {"\xe2\x82", "is not valid UTF-8 (at byte 1)"},                 // cut short in the middle
+      {"\x80", "is not valid UTF-8 (at byte 1)"},                     // a lone continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(InputTextProblem(c.text), c.problem) << c.text;
+}
