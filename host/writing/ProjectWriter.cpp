@@ -288,10 +288,10 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) refuse(Reason(errno));
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
     leftovers.insert(leftovers.end(), inside.begin(), inside.end());
-    std::set<std::string> ignored;
-    for (const fs::path& leftover : inside) ignored.insert(leftover.filename().string());
+    m_leftoverNames.clear();
+    for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
     std::size_t count = 0;
-    if (const int failure = CountEntries(folder.Get(), ignored, count)) refuse(Reason(failure));
+    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) refuse(Reason(failure));
     if (!m_bForce && count > 0) refuse("the folder is not empty (--force writes into it anyway)");
   } else {
     const fs::path parent = ParentOf(m_destination);
@@ -345,8 +345,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   Stage(stagedFolder.Get(), project, staged);
 
   if (m_bExisted && !m_bForce) {
+    std::set<std::string> ignored = m_leftoverNames;
+    ignored.insert(staging.Path().filename().string());
     std::size_t count = 0;
-    if (const int failure = CountEntries(destination.Get(), {staging.Path().filename().string()}, count)) {
+    if (const int failure = CountEntries(destination.Get(), ignored, count)) {
       refuseChanged(Reason(failure));
     }
     if (count > 0) refuseChanged("the folder is not empty any more");

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,6 @@ class ProjectWriter {
   std::filesystem::path m_destination;
   bool m_bForce;
   bool m_bChecked = false;
-  bool m_bExisted = false;  // when checked
+  bool m_bExisted = false;               // when checked
+  std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count
 };

@@ -131,3 +131,31 @@ TEST_F(ProjectWriterTest, AnUnwritableFolderFailsWithNothingWritten) {
             ExitStatus::GenerationFailed);
   EXPECT_EQ(message.rfind("cannot create a temporary folder in /proc: ", 0), 0u) << message;
 }
+
+TEST_F(ProjectWriterTest, ALinkedFolderIsRefusedBeforeAnyMove) {
+  Put(m_root / "Mailer/README.TXT", "old");
+  fs::create_directory(m_root / "outside");
+  fs::create_directory_symlink("../outside", m_root / "Mailer/lib");
+  std::string message;
+  EXPECT_EQ(StatusOf([&] { ProjectWriter(m_root / "Mailer", true).Write(Project()); }, message),
+            ExitStatus::InputRefused);
+  EXPECT_EQ(message, "cannot write into " + (m_root / "Mailer/lib").string() +
+                         ": it is a symbolic link, and links are not followed");
+  EXPECT_EQ(Get(m_root / "Mailer/README.TXT"), "old");
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"Mailer", "Mailer/README.TXT", "Mailer/lib", "outside"}));
+}
+
+TEST_F(ProjectWriterTest, AStagingFolderLeftForTheDestinationIsReportedAndDoesNotFillIt) {
+  Put(m_root / "Mailer/.tidewell-a1b2c3/destination", (m_root / "Mailer").string() + "\n");
+  Put(m_root / ".tidewell-d4e5f6/destination", "/somewhere/else\n");
+  ProjectWriter writer(m_root / "Mailer/", false);
+  const std::vector<std::string> warnings = writer.CheckDestination();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind((m_root / "Mailer/.tidewell-a1b2c3").string() + " was left by an interrupted run into " +
+                                  (m_root / "Mailer").string(),
+                              0),
+            0u)
+      << warnings[0];
+  writer.Write(Project());
+  EXPECT_EQ(Get(m_root / "Mailer/Mailer.java"), "class Mailer {}\r\n");
+}
