@@ -219,6 +219,10 @@ ExitStatus NewProjectCommand::Run() {
     m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
   }
   if (!verified) return ExitStatus::Done;
+  if (const int signal = CancelSignals::Arrived()) {
+    m_err << "tidewell: --verify: stopped by " << CancelSignals::NameOf(signal) << "; the project was written but not checked\n";
+    return ExitStatus::Cancelled;
+  }
   if (!verified->problem.empty()) {
     m_err << "tidewell: --verify: could not check the project: " << verified->problem << '\n';
   } else if (!verified->javacFound) {

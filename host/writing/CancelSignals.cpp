@@ -42,6 +42,15 @@ void CancelSignals::SetTerminalRestore(void (*restore)()) { g_pRestore.store(res
 
 int CancelSignals::Arrived() { return g_nArrived; }
 
+const char* CancelSignals::NameOf(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
 CancelSignals::Deferral::Deferral() { ++g_nDeferrals; }
 
 CancelSignals::Deferral::~Deferral() { --g_nDeferrals; }

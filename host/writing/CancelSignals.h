@@ -12,6 +12,8 @@ class CancelSignals {
 
   // The signal noted inside a deferred stretch, or 0.
   static int Arrived();
+  // "SIGTERM", for messages.
+  static const char* NameOf(int signal);
 
   // While one lives, signals are only noted.
   class Deferral {

@@ -115,7 +115,7 @@ void WriteAll(int folder, const std::string& name, const std::string& bytes, con
 
 void CheckSignal() {
   if (CancelSignals::Arrived() != 0) {
-    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + strsignal(CancelSignals::Arrived()) +
+    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + CancelSignals::NameOf(CancelSignals::Arrived()) +
                                                "; nothing was written");
   }
 }

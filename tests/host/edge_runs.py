@@ -199,7 +199,7 @@ class EdgeRuns(unittest.TestCase):
         os.kill(run.pid, signal.SIGTERM)
         status, _, err = self.finish(run)
         self.assertEqual(status, 1, err)
-        self.assertIn("cancelled by Terminated; nothing was written", err)
+        self.assertIn("tidewell: cancelled by SIGTERM; nothing was written", err)
         self.assertEqual({name: read(self.path("Mailer", name)) for name in os.listdir(self.path("Mailer"))}, before)
 
     def test_a_killed_run_leaves_a_staging_folder_the_next_run_reports(self):
