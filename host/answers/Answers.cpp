@@ -46,7 +46,8 @@ std::string Answer::Describe() const { return origin + ": " + key->name + "=" + 
 
 void Answers::AddArgument(std::string_view argument) {
   if (auto problem = InputTextProblem(argument)) {
-    throw HostError(ExitStatus::UsageError, "the answer " + std::string(argument.substr(0, argument.find('='))) + "=... " + *problem);
+    const std::string key(argument.substr(0, argument.find('=')));
+    throw HostError(ExitStatus::UsageError, "the answer " + key + "=... " + *problem);
   }
   Add(argument, "answer", false);
 }

@@ -3,9 +3,9 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -120,7 +120,8 @@ ExitStatus NewProjectCommand::Run() {
   std::optional<Script> script;
   if (!o.scriptPath.empty()) {
     if (answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
-    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, ReadInputFile(o.scriptPath, "script", o.scriptPath == "-"));
+    const bool standardInput = o.scriptPath == "-";
+    script = Script::Parse(standardInput ? "<stdin>" : o.scriptPath, ReadInputFile(o.scriptPath, "script", standardInput));
   }
   const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (interactive) {
@@ -220,7 +221,8 @@ ExitStatus NewProjectCommand::Run() {
   }
   if (!verified) return ExitStatus::Done;
   if (const int signal = CancelSignals::Arrived()) {
-    m_err << "tidewell: --verify: stopped by " << CancelSignals::NameOf(signal) << "; the project was written but not checked\n";
+    m_err << "tidewell: --verify: stopped by " << CancelSignals::NameOf(signal)
+          << "; the project was written but not checked\n";
     return ExitStatus::Cancelled;
   }
   if (!verified->problem.empty()) {
@@ -230,8 +232,8 @@ ExitStatus NewProjectCommand::Run() {
   } else if (verified->compiles) {
     m_err << "tidewell: --verify: the project compiles with javac\n";
   } else {
-    m_err << "tidewell: --verify: the project was " << (o.dryRun ? "generated" : "written to " + Shown(writer.Destination()).string())
-          << ", but javac rejects it:\n"
+    const std::string where = o.dryRun ? "generated" : "written to " + Shown(writer.Destination()).string();
+    m_err << "tidewell: --verify: the project was " << where << ", but javac rejects it:\n"
           << FirstLines(verified->output, kShownJavacLines);
     return ExitStatus::VerifyFailed;
   }

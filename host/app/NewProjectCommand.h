@@ -9,15 +9,15 @@
 
 class NewProjectCommand {
  public:
-  NewProjectCommand(NewProjectOptions options, std::istream& in, std::ostream& out, std::ostream& err)
-      : m_options(std::move(options)), m_in(in), m_out(out), m_err(err) {}
+  // A script on standard input ("--script -") is read from descriptor 0 itself.
+  NewProjectCommand(NewProjectOptions options, std::ostream& out, std::ostream& err)
+      : m_options(std::move(options)), m_out(out), m_err(err) {}
 
   // Throws HostError for every failure, with its exit status.
   ExitStatus Run();
 
  private:
   NewProjectOptions m_options;
-  std::istream& m_in;
   std::ostream& m_out;
   std::ostream& m_err;
 };

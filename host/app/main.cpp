@@ -60,7 +60,7 @@ int Run(int argc, char** argv) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
   }
   try {
-    return int(NewProjectCommand(commandLine.options, std::cin, std::cout, std::cerr).Run());
+    return int(NewProjectCommand(commandLine.options, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
     std::cerr << "tidewell: " << error.what() << '\n';
     return int(error.Status());

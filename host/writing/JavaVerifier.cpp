@@ -31,7 +31,9 @@ fs::path VerifyFolderPattern(std::string& problem) {
 
 bool MadeFolder(const TemporaryFolder& folder, const fs::path& pattern, std::string& problem) {
   if (!folder.Path().empty()) return true;
-  if (problem.empty()) problem = "cannot create a temporary folder in " + pattern.parent_path().string() + ": " + folder.Error();
+  if (problem.empty()) {
+    problem = "cannot create a temporary folder in " + pattern.parent_path().string() + ": " + folder.Error();
+  }
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -60,7 +61,8 @@ FileDescriptor OpenFolder(int at, const std::string& name) {
 }
 
 bool IsStagingName(std::string_view name) {
-  return name.size() == std::strlen(ProjectWriter::kStagingPrefix) + 6 && name.starts_with(ProjectWriter::kStagingPrefix);
+  const std::string_view prefix = ProjectWriter::kStagingPrefix;
+  return name.size() == prefix.size() + 6 && name.starts_with(prefix);
 }
 
 std::string MarkerOf(const fs::path& staging) {
@@ -114,9 +116,9 @@ void WriteAll(int folder, const std::string& name, const std::string& bytes, con
 }
 
 void CheckSignal() {
-  if (CancelSignals::Arrived() != 0) {
-    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + CancelSignals::NameOf(CancelSignals::Arrived()) +
-                                               "; nothing was written");
+  if (const int signal = CancelSignals::Arrived()) {
+    throw HostError(ExitStatus::Cancelled,
+                    std::string("cancelled by ") + CancelSignals::NameOf(signal) + "; nothing was written");
   }
 }
 
@@ -231,12 +233,18 @@ class MoveIntoFolder {
                                                       ": it is a symbolic link, and links are not followed");
       }
       if (last && !folder) {
-        if (S_ISDIR(status.st_mode)) Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
+        if (S_ISDIR(status.st_mode)) {
+          Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
+        }
         m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parent, parts[i - 1], true});
         return;
       }
-      if (!S_ISDIR(status.st_mode)) Fail("cannot create the folder " + (m_shown / path).string() + ": a file of that name is in the way");
-      if (m_destinationTree.Folder(parts, i) < 0) Fail("cannot open " + (m_shown / path).string() + ": " + Reason(errno));
+      if (!S_ISDIR(status.st_mode)) {
+        Fail("cannot create the folder " + (m_shown / path).string() + ": a file of that name is in the way");
+      }
+      if (m_destinationTree.Folder(parts, i) < 0) {
+        Fail("cannot open " + (m_shown / path).string() + ": " + Reason(errno));
+      }
     }
   }
 
@@ -353,16 +361,19 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     }
     if (count > 0) refuseChanged("the folder is not empty any more");
   }
+  std::optional<MoveIntoFolder> moves;
+  if (m_bExisted) {
+    moves.emplace(FileDescriptor(dup(stagedFolder.Get())), std::move(destination), m_destination);
+    moves->Plan(project);
+  }
   CheckSignal();
   if (beforeMove) beforeMove();
 
-  if (m_bExisted) {
-    MoveIntoFolder moves(FileDescriptor(dup(stagedFolder.Get())), std::move(destination), m_destination);
-    moves.Plan(project);
+  if (moves) {
     try {
-      moves.Run();
+      moves->Run();
     } catch (const HostError& failure) {
-      if (moves.Undone()) throw;
+      if (moves->Undone()) throw;
       staging.Release();
       Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " +
            staged.string());
