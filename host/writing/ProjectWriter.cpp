@@ -367,7 +367,12 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     moves->Plan(project);
   }
   CheckSignal();
-  if (beforeMove) beforeMove();
+  try {
+    if (beforeMove) beforeMove();
+  } catch (const HostError&) {
+    CheckSignal();  // a write that a signal interrupted is the signal's cancel
+    throw;
+  }
 
   if (moves) {
     try {
