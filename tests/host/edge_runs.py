@@ -156,6 +156,16 @@ class EdgeRuns(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.path("out"))),
                          ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
 
+    def test_an_empty_mount_point_takes_the_project(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a tmpfs in a mount namespace of its own needs root")
+        os.mkdir(self.path("mnt"))
+        script = 'mount -t tmpfs none mnt && "$0" new Mailer -o mnt && ls -a mnt'
+        result = self.run_tidewell(prefix=["unshare", "--mount", "sh", "-c", script])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode().split()[-6:],
+                         [".", "..", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+
     def test_a_linked_folder_in_the_destination_is_refused(self):
         os.mkdir(self.path("elsewhere"))
         os.mkdir(self.path("Mailer"))
