@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/frame/FileDescriptor.h"
 #include "host/frame/HostError.h"
 
 namespace {
@@ -23,15 +24,9 @@ std::string TooLarge(const std::string& what, const std::string& shown) {
 
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));
-  struct Closer {
-    int fd;
-    bool close;
-    ~Closer() {
-      if (close) ::close(fd);
-    }
-  } closer{fd, !standardInput};
+  const FileDescriptor opened(standardInput ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!standardInput && !opened.IsOpen()) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));
+  const int fd = standardInput ? STDIN_FILENO : opened.Get();
   const auto fail = [&](int error) {
     if (error == EBADF && standardInput) Refuse("cannot read the " + what + " on standard input: it is closed");
     Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(error));

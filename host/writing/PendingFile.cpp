@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "host/frame/HostError.h"
-#include "host/writing/FileDescriptor.h"
+#include "host/frame/FileDescriptor.h"
 
 namespace fs = std::filesystem;
 

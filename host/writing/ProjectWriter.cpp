@@ -20,7 +20,7 @@
 
 #include "host/frame/HostError.h"
 #include "host/writing/CancelSignals.h"
-#include "host/writing/FileDescriptor.h"
+#include "host/frame/FileDescriptor.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
 

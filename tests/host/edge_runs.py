@@ -366,6 +366,20 @@ class EdgeRuns(unittest.TestCase):
 
     # Saved answers
 
+    def test_saved_answers_on_a_full_disk_keep_the_old_file(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a tmpfs in a mount namespace of its own needs root")
+        os.mkdir(self.path("mnt"))
+        old = "# old answers\n" + "title=" + "x" * 10000 + "\n"
+        script = ('mount -t tmpfs -o size=1m none mnt && printf %s "$1" > mnt/saved.txt && '
+                  '{ cat /dev/zero > mnt/fill 2>/dev/null; "$0" new Mailer --save-answers mnt/saved.txt; s=$?; '
+                  'rm mnt/fill; cat mnt/saved.txt; ls -a mnt; exit $s; }')
+        result = self.run_tidewell(old, prefix=["unshare", "--mount", "sh", "-c", script])
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertIn("cannot write mnt/saved.txt: No space left on device", result.stderr)
+        self.assertTrue(result.stdout.decode().startswith(old + ".\n..\nsaved.txt\n"), result.stdout[:100])
+        self.assertEqual(os.listdir(self.path()), ["mnt"])
+
     def test_saved_answers_replace_the_old_file_only_after_the_project(self):
         write(self.path("saved.txt"), "kind=applet\n")
         old = os.stat(self.path("saved.txt")).st_ino
