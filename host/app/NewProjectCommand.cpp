@@ -185,6 +185,9 @@ ExitStatus NewProjectCommand::Run() {
   const ProjectGenerator generator(templates, dictionary);
   if (!interactive) confirmation = generator.Confirmation();
   const GeneratedProject project = generator.Generate();
+  // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
+  // left behind.
+  const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
   if (!o.saveAnswersPath.empty()) {
     savedAnswers.emplace(o.saveAnswersPath, "# Answers of tidewell new " + o.name +
@@ -202,6 +205,7 @@ ExitStatus NewProjectCommand::Run() {
   for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
   if (o.dryRun) {
     Deliver(m_out, listing(files));
+    CancelSignals::CancelIfArrived();
   } else {
     files = writer.Write(project, [&] { Deliver(m_out, listing(files)); },
                          [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
@@ -209,10 +213,7 @@ ExitStatus NewProjectCommand::Run() {
   if (savedAnswers) savedAnswers->Commit();
 
   std::optional<JavaVerifier::Result> verified;
-  if (o.verify) {
-    const CancelSignals::Deferral deferral;
-    verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
-  }
+  if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
   const bool rejected = verified && verified->javacFound && verified->problem.empty() && !verified->compiles;
   if (o.dryRun) {
     m_err << "tidewell: dry run; nothing was written\n";

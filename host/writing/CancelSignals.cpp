@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "host/frame/ExitStatus.h"
+#include <string>
+
+#include "host/frame/HostError.h"
 
 namespace {
 
@@ -48,6 +50,12 @@ const char* CancelSignals::NameOf(int signal) {
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
     default: return "a signal";
+  }
+}
+
+void CancelSignals::CancelIfArrived() {
+  if (const int signal = Arrived()) {
+    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + NameOf(signal) + "; nothing was written");
   }
 }
 

@@ -14,6 +14,8 @@ class CancelSignals {
   static int Arrived();
   // "SIGTERM", for messages.
   static const char* NameOf(int signal);
+  // Throws HostError (cancelled, "nothing was written") when a signal was noted.
+  static void CancelIfArrived();
 
   // While one lives, signals are only noted.
   class Deferral {

@@ -115,13 +115,6 @@ void WriteAll(int folder, const std::string& name, const std::string& bytes, con
   }
 }
 
-void CheckSignal() {
-  if (const int signal = CancelSignals::Arrived()) {
-    throw HostError(ExitStatus::Cancelled,
-                    std::string("cancelled by ") + CancelSignals::NameOf(signal) + "; nothing was written");
-  }
-}
-
 // The folders of one tree opened without following links, by path relative to its root.
 class OpenedTree {
  public:
@@ -158,7 +151,7 @@ void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot)
     makeFolders(parts, parts.size());
   }
   for (const GeneratedFile& file : project.files) {
-    CheckSignal();
+    CancelSignals::CancelIfArrived();
     const std::vector<std::string> parts = Components(file.path);
     makeFolders(parts, parts.size() - 1);
     WriteAll(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path);
@@ -182,9 +175,9 @@ class MoveIntoFolder {
   void Run() {
     for (std::size_t i = 0; i < m_moves.size(); ++i) {
       try {
-        CheckSignal();
+        CancelSignals::CancelIfArrived();
         MovePause::Wait();
-        CheckSignal();
+        CancelSignals::CancelIfArrived();
       } catch (const HostError&) {
         UndoOrFail(i);
         throw;
@@ -330,7 +323,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
       while (flock(destination.Get(), LOCK_EX) != 0) {
         if (errno != EINTR) Fail("cannot lock " + m_destination.string() + ": " + Reason(errno));
-        CheckSignal();
+        CancelSignals::CancelIfArrived();
       }
     }
   }
@@ -366,11 +359,11 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     moves.emplace(FileDescriptor(dup(stagedFolder.Get())), std::move(destination), m_destination);
     moves->Plan(project);
   }
-  CheckSignal();
+  CancelSignals::CancelIfArrived();
   try {
     if (beforeMove) beforeMove();
   } catch (const HostError&) {
-    CheckSignal();  // a write that a signal interrupted is the signal's cancel
+    CancelSignals::CancelIfArrived();  // a write that a signal interrupted is the signal's cancel
     throw;
   }
 
@@ -385,7 +378,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     }
   } else {
     MovePause::Wait();
-    CheckSignal();
+    CancelSignals::CancelIfArrived();
     if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno == EEXIST || errno == ENOTEMPTY) refuseChanged("the folder was created meanwhile");
       Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
