@@ -47,19 +47,23 @@ def FreePort():
         return probe.getsockname()[1]
 
 
-def Send(classes, properties, mail_from, mail_to, host, retry, subject, body, workdir):
-    """Runs SendDriver; returns (sent, retry_threads, stderr)."""
-    body_path = os.path.join(workdir, "body.txt")
-    with open(body_path, "w", encoding="utf-8", newline="") as file:
-        file.write(body)
+def Send(classes, properties, fields, retry, workdir, *options):
+    """Runs SendDriver with fields (sender, recipient, host, subject, body) and its options;
+    returns (sent, retry_threads, other_threads, stderr)."""
+    fields_path = os.path.join(workdir, "fields")
+    with open(fields_path, "w", encoding="utf-8", newline="") as file:
+        file.write("\0".join(fields))
     defines = [f"-D{key}={value}" for key, value in properties.items()]
+    if "deny-properties" in options:
+        defines.append("-Djava.security.manager=allow")
     result = subprocess.run(
-        ["java", *defines, "-cp", classes, "SendDriver", mail_from, mail_to, host, str(retry),
-         subject, body_path], capture_output=True, text=True, timeout=60)
+        ["java", *defines, "-cp", classes, "SendDriver", fields_path, str(retry), *options],
+        capture_output=True, text=True, timeout=120)
     lines = dict(line.split(" ", 1) for line in result.stdout.splitlines() if " " in line)
     if result.returncode not in (0, 1) or "SENT" not in lines:
         raise RuntimeError(f"SendDriver failed ({result.returncode}): {result.stderr}")
-    return lines["SENT"] == "true", int(lines["RETRY_THREADS"]), result.stderr
+    return (lines["SENT"] == "true", int(lines["RETRY_THREADS"]), int(lines["OTHER_THREADS"]),
+            result.stderr)
 
 
 def BuildSender(tw_expand, directory):
