@@ -1,7 +1,10 @@
 """Runs the recording SMTP server and the send driver together, for the sender tests."""
+import email
+import email.header
 import glob
 import json
 import os
+import re
 import socket
 import subprocess
 
@@ -70,3 +73,17 @@ def BuildSender(tw_expand, directory):
     """The generated project compiled with the send driver; returns the classes folder."""
     return project.Build(project.ReadDict(), directory, tw_expand,
                          [os.path.join(project.DRIVERS, "SendDriver.java")])
+
+
+def Decoded(value):
+    """A header value unfolded and with its encoded words decoded."""
+    parts = email.header.decode_header(re.sub(r"\r?\n(?=[ \t])", "", value))
+    return "".join(part.decode(charset or "ascii") if isinstance(part, bytes) else part
+                   for part, charset in parts)
+
+
+def Message(record):
+    """The recorded message: its decoded headers by name and its decoded body."""
+    message = email.message_from_bytes(record["data"].encode("latin-1"))
+    headers = {name: Decoded(value) for name, value in message.items()}
+    return headers, message.get_payload(decode=True).decode("utf-8")

@@ -1,7 +1,5 @@
 """The generated SmtpMail against a real SMTP server reached through the proxy properties."""
 import concurrent.futures
-import email
-import email.header
 import os
 import re
 import sys
@@ -36,13 +34,6 @@ def Proxy(port, **more):
 
 def Fields(mail_from=FROM, mail_to=TO, subject=SUBJECT, body=BODY):
     return (mail_from, mail_to, "unused.invalid", subject, body)
-
-
-def Decoded(value):
-    """A header value unfolded and with its encoded words decoded."""
-    parts = email.header.decode_header(re.sub(r"\r?\n(?=[ \t])", "", value))
-    return "".join(part.decode(charset or "ascii") if isinstance(part, bytes) else part
-                   for part, charset in parts)
 
 
 def WireProblems(case, raw):
@@ -85,15 +76,14 @@ def Delivery(classes, workdir, case, fields, mail_from_address, *server_options)
         errors.append(f"{case}: recipients {record.get('rcpt_tos')!r}")
     if errors:
         return errors
-    message = email.message_from_bytes(record["data"].encode("latin-1"))
+    headers, got_body = smtp_session.Message(record)
     want = {"MIME-Version": "1.0", "Content-Type": "text/plain; charset=UTF-8",
             "Content-Transfer-Encoding": "quoted-printable", "To": mail_to,
             "From": mail_from, "Subject": subject}
     for name, value in want.items():
-        got = Decoded(message.get(name, ""))
+        got = headers.get(name)
         if got != value:
             errors.append(f"{case}: {name} arrived as {got!r}, want {value!r}")
-    got_body = message.get_payload(decode=True).decode("utf-8")
     want_body = re.sub(r"\r\n|\r|\n", "\r\n", body)
     if got_body != want_body:
         errors.append(f"{case}: body arrived as {got_body[:200]!r}, want {want_body[:200]!r}")
