@@ -159,7 +159,7 @@ ExitStatus NewProjectCommand::Run() {
   if (o.dryRun) {
     m_err << "tidewell: dry run; nothing was written\n";
   } else {
-    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project);
   }
   if (o.verify) {
     const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
