@@ -18,6 +18,7 @@
 #include "host/frame/ModuleLocation.h"
 #include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
+#include "host/app/ConfirmationWarnings.h"
 #include "host/app/ProjectSummary.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/answers/Script.h"
@@ -104,14 +105,15 @@ ExitStatus NewProjectCommand::Run() {
   if (interactive) {
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalWizard(frame).Run([&] {
+      const TemplateDictionary shown = Snapshot(frame.Dictionary());
       try {
         confirmationFailure.reset();
-        confirmation = ProjectGenerator(templates, Snapshot(frame.Dictionary())).Confirmation();
+        confirmation = ProjectGenerator(templates, shown).Confirmation();
       } catch (const HostError& error) {
         confirmationFailure = error;
         confirmation = error.what();
       }
-      return WithoutCarriageReturns(confirmation);
+      return WithoutCarriageReturns(confirmation) + WarningsBelowConfirmation(ConfirmationWarnings(shown));
     });
     if (!confirmed) {
       m_err << kCancelled;
@@ -131,6 +133,7 @@ ExitStatus NewProjectCommand::Run() {
   }
 
   const TemplateDictionary dictionary = Snapshot(frame.Dictionary());
+  for (const std::string& warning : ConfirmationWarnings(dictionary)) m_err << "tidewell: warning: " << warning << '\n';
   const ProjectGenerator generator(templates, dictionary);
   if (!interactive) confirmation = generator.Confirmation();
   const GeneratedProject project = generator.Generate();
@@ -169,6 +172,9 @@ ExitStatus NewProjectCommand::Run() {
       m_err << "tidewell: --verify: the project compiles with javac\n";
     } else {
       m_err << "tidewell: --verify: the project does not compile:\n" << result.output;
+      if (const std::optional<std::string> cause = JavacFailureCause(result.output)) {
+        m_err << "tidewell: --verify: " << *cause << '\n';
+      }
     }
   }
   return ExitStatus::Done;
