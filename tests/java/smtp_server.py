@@ -13,6 +13,7 @@ recipients and the message data as the server took it. Stages:
   --helo-reply LINE   answer HELO with this line as it is
   --greet LINE  greet with this line, then answer nothing (no SMTP session)
   --silent      accept connections and never answer
+  --first-closed N   drop the first N connections at once, then serve as the other options say
 """
 import argparse
 import asyncio
@@ -91,7 +92,8 @@ class RecordingSmtp(SMTP):
 
     def connection_made(self, transport):
         super().connection_made(transport)
-        if self.event_handler.options.close == "greeting":
+        options = self.event_handler.options
+        if options.close == "greeting" or self.number <= options.first_closed:
             transport.close()
 
     def data_received(self, data):
@@ -171,6 +173,7 @@ def main():
     parser.add_argument("--helo-reply")
     parser.add_argument("--greet")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--first-closed", type=int, default=0)
     options = parser.parse_args()
     os.makedirs(options.store, exist_ok=True)
     asyncio.run(Serve(options))

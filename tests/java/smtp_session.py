@@ -52,7 +52,7 @@ def FreePort():
 
 def Send(classes, properties, fields, retry, workdir, *options):
     """Runs SendDriver with fields (sender, recipient, host, subject, body) and its options;
-    returns (sent, retry_threads, other_threads, stderr)."""
+    returns (sent, retry_threads, other_threads, stderr, run_ended)."""
     fields_path = os.path.join(workdir, "fields")
     with open(fields_path, "w", encoding="utf-8", newline="") as file:
         file.write("\0".join(fields))
@@ -66,7 +66,7 @@ def Send(classes, properties, fields, retry, workdir, *options):
     if result.returncode not in (0, 1) or "SENT" not in lines:
         raise RuntimeError(f"SendDriver failed ({result.returncode}): {result.stderr}")
     return (lines["SENT"] == "true", int(lines["RETRY_THREADS"]), int(lines["OTHER_THREADS"]),
-            result.stderr)
+            result.stderr, lines.get("RUN_ENDED") == "true")
 
 
 def BuildSender(tw_expand, directory):

@@ -62,7 +62,7 @@ def WireProblems(case, raw):
 def Delivery(classes, workdir, case, fields, mail_from_address, *server_options):
     mail_from, mail_to, _, subject, body = fields
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
-        sent, threads, others, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
+        sent, threads, others, _, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
                                                      workdir)
     errors = [] if sent else [f"{case}: Send returned false"]
     connections = server.Connections()
@@ -101,7 +101,7 @@ def Failure(classes, workdir, case, stage, want_threads, server_options, propert
     """An attempt that the server makes fail at `stage`, with a retry interval of 5 minutes:
     a retry thread only for what a retry can fix."""
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
-        sent, threads, others, stderr = smtp_session.Send(
+        sent, threads, others, stderr, _ = smtp_session.Send(
             classes, Proxy(server.port, **(properties or {})), Fields(), 5, workdir)
     errors = [f"{case}: Send returned true"] if sent else []
     if (threads, others) != (want_threads, 0) or "Exception" in stderr:
@@ -114,8 +114,21 @@ def Failure(classes, workdir, case, stage, want_threads, server_options, propert
     return errors
 
 
+def RetryLoopEnds(classes, workdir, case):
+    """The retry loop ends on a 5xx reply: two closed connections, then a refused recipient."""
+    with RecordingServer(os.path.join(workdir, "store"), "--first-closed", "2",
+                         "--refuse", "rcpt") as server:
+        sent, _, _, stderr, ended = smtp_session.Send(classes, Proxy(server.port), Fields(), 0,
+                                                      workdir, "then-run")
+    errors = [f"{case}: Send returned true"] if sent else []
+    attempts = len(server.Connections())
+    if not ended or attempts != 3:
+        errors.append(f"{case}: loop ended {ended} after {attempts} attempts, want 3; {stderr!r}")
+    return errors
+
+
 def NoServer(classes, workdir, case, properties, retry, want_threads, *options):
-    sent, threads, _, stderr = smtp_session.Send(classes, properties, Fields(), retry, workdir,
+    sent, threads, _, stderr, _ = smtp_session.Send(classes, properties, Fields(), retry, workdir,
                                                  *options)
     errors = [f"{case}: Send returned true"] if sent else []
     if threads != want_threads:
@@ -127,7 +140,7 @@ def NoServer(classes, workdir, case, properties, retry, want_threads, *options):
 
 def RefusedBeforeConnecting(classes, workdir, case, fields, *options):
     with RecordingServer(os.path.join(workdir, "store")) as server:
-        sent, threads, _, stderr = smtp_session.Send(classes, Proxy(server.port), fields, 5,
+        sent, threads, _, stderr, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
                                                      workdir, *options)
     errors = [f"{case}: Send returned true"] if sent else []
     if server.Connections() or threads:
@@ -160,6 +173,7 @@ def Cases():
         "greeted with 421": (Failure, "greeting", 1, ("--greet", "421 busy")),
         "greeted with 2200": (Failure, "greeting", 1, ("--greet", "2200 almost")),
         "HELO answered 2500": (Failure, "helo", 1, ("--helo-reply", "2500 almost")),
+        "retry loop ends on a 5xx": (RetryLoopEnds,),
         "no answer in time": (Failure, "greeting", 1, ("--silent",), {"proxySmtpTimeout": "1"}),
         "nothing listens, no retry": (NoServer, Proxy(dead), 0, 0),
         "nothing listens, retry": (NoServer, Proxy(dead), 5, 1),
