@@ -6,16 +6,16 @@
 #include "host/app/JdkOnPath.h"
 #include "wizard/DictionaryKeys.h"
 
-std::vector<std::string> ConfirmationWarnings(const TemplateDictionary& dictionary) {
-  const char* path = std::getenv("PATH");
-  return ConfirmationWarnings(dictionary, JdkFeatureVersionOnPath(path != nullptr ? path : ""));
-}
-
 namespace {
 
 constexpr char kAppletAdvice[] = "build this applet with JDK 25 or earlier";
 
 }  // namespace
+
+std::vector<std::string> ConfirmationWarnings(const TemplateDictionary& dictionary) {
+  const char* path = std::getenv("PATH");
+  return ConfirmationWarnings(dictionary, JdkFeatureVersionOnPath(path != nullptr ? path : ""));
+}
 
 std::vector<std::string> ConfirmationWarnings(const TemplateDictionary& dictionary, std::optional<int> javacVersion) {
   std::vector<std::string> warnings;
