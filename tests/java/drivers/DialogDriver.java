@@ -198,6 +198,11 @@ public class DialogDriver {
                 continue;
             }
             Expect("placement before " + how, want, dialog.getLocation());
+            // The X server echoes the shown size back; one that came after the enlargement on
+            // closing would undo it, so the echo is awaited first.
+            Toolkit.getDefaultToolkit().sync();
+            Expect("shown at its packed size before " + how, true,
+                Await(() -> packed.equals(dialog.getSize()), DEADLINE_MS));
             EventQueue.invokeAndWait(() -> {
                 try {
                     close.Run();
