@@ -26,6 +26,14 @@ from aiosmtpd.smtp import SMTP
 STAGES = ("greeting", "helo", "mail", "rcpt", "data", "end")
 
 
+def WriteRecord(store, number, record):
+    """Writes what connection `number` recorded, whole or not at all."""
+    path = os.path.join(store, f"connection-{number}.json")
+    with open(path + ".tmp", "w", encoding="utf-8") as file:
+        json.dump(record, file, indent=1)
+    os.replace(path + ".tmp", path)
+
+
 class Recorder:
     """The aiosmtpd handler: records the envelope and refuses or closes where asked."""
 
@@ -112,10 +120,7 @@ class RecordingSmtp(SMTP):
 
     def connection_lost(self, error):
         self.record["raw"] = self.raw.decode("latin-1")
-        path = os.path.join(self.store, f"connection-{self.number}.json")
-        with open(path + ".tmp", "w", encoding="utf-8") as file:
-            json.dump(self.record, file, indent=1)
-        os.replace(path + ".tmp", path)
+        WriteRecord(self.store, self.number, self.record)
         super().connection_lost(error)
 
 
@@ -134,10 +139,7 @@ class Mute(asyncio.Protocol):
         self.raw += data
 
     def connection_lost(self, error):
-        path = os.path.join(self.store, f"connection-{self.number}.json")
-        with open(path + ".tmp", "w", encoding="utf-8") as file:
-            json.dump({"raw": self.raw.decode("latin-1")}, file, indent=1)
-        os.replace(path + ".tmp", path)
+        WriteRecord(self.store, self.number, {"raw": self.raw.decode("latin-1")})
 
 
 async def Serve(options):
