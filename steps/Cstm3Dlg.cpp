@@ -12,19 +12,20 @@
 
 namespace {
 
-// The sender waits minutes * 60000 milliseconds in a Java int: 35791 minutes is the most that fits.
-constexpr long kMaxRetryMinutes = 35791;
+// The generated source takes the minutes as an int literal (the sender sleeps in long
+// milliseconds), so the largest int is the most it can take.
+constexpr long long kMaxRetryMinutes = 2147483647;
 
 // A whole number as the generated source can take it as an int literal: digits only, no leading
 // zero (which would make it octal), and small enough.
 bool IsRetryMinutes(const CString& text) {
   const std::string& digits = text.str();
-  if (digits.empty() || digits.size() > 5) return false;
+  if (digits.empty() || digits.size() > 10) return false;
   if (digits.size() > 1 && digits[0] == '0') return false;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
   }
-  return std::stol(digits) <= kMaxRetryMinutes;
+  return std::stoll(digits) <= kMaxRetryMinutes;
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 
 # Configuring the tree looks for GoogleTest and Google Benchmark too, so building the program
 # needs them. The names a project may not take are listed from a JDK's classes (jimage) by a
-# Python script.
+# Python script. The Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside
+# the headless JDK: it holds the X11 part of AWT (libawt_xawt.so).
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
   libgmock-dev libbenchmark-dev python3 openjdk-17-jdk-headless)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jdk-headless python3
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jre
   python3-aiosmtpd xvfb xauth tmux hyperfine)
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.

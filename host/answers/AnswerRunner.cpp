@@ -5,18 +5,18 @@
 #include "host/answers/StepControls.h"
 
 void AnswerRunner::Run() {
-  for (;;) {
-    AnswerShownStep();
-    const int step = m_frame.StepNumber();
-    const bool last = !m_frame.CanGoNext();
-    const WizardFrame::Move move = last ? m_frame.Finish() : m_frame.Next();
-    if (move == WizardFrame::Move::Moved) {
-      if (last) return;
-      continue;
-    }
-    throw HostError(ExitStatus::UsageError, "step " + std::to_string(step) + " could not be left with these answers" +
-                                                (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
-  }
+  // Finish walks the following steps; each gets its answers as its window is made.
+  struct PresetScope {
+    WizardFrame& frame;
+    ~PresetScope() { frame.SetStepPreset(nullptr); }
+  } scope{m_frame};
+  m_frame.SetStepPreset([this] { AnswerShownStep(); });
+  AnswerShownStep();
+  const WizardFrame::Move move = m_frame.Finish();
+  if (move == WizardFrame::Move::Moved) return;
+  throw HostError(ExitStatus::UsageError, "step " + std::to_string(m_frame.StepNumber()) +
+                                              " could not be left with these answers" +
+                                              (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
 }
 
 void AnswerRunner::AnswerShownStep() const {

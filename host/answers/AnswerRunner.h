@@ -1,5 +1,5 @@
 // Runs the wizard without a person: on each step as it is shown, the answers for that step
-// become control actions; then the step is left forward, and the last one finished.
+// become control actions; Finish on the first step leaves it and every following one.
 #pragma once
 
 #include "host/answers/Answers.h"

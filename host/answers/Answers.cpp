@@ -15,6 +15,16 @@ bool IsWholeNumber(std::string_view text) {
   return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// As step 3 takes them: 0 to the largest int, without a leading zero.
+bool IsRetryMinutes(std::string_view text) {
+  constexpr std::string_view kLargest = "2147483647";
+  if (text.size() > 1 && text[0] == '0') return false;
+  if (text.size() == kLargest.size()) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) && text <= kLargest;
+  }
+  return IsWholeNumber(text);
+}
+
 // Why `value` is not a value of `key`, or nothing.
 std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view value) {
   switch (key.type) {
@@ -29,8 +39,8 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
     case AnswerType::Text:
       return std::nullopt;
     case AnswerType::Retry:
-      if (value == "none" || IsWholeNumber(value)) return std::nullopt;
-      return "expected none or a whole number of minutes";
+      if (value == "none" || IsRetryMinutes(value)) return std::nullopt;
+      return "expected none or a whole number of minutes from 0 to 2147483647";
     case AnswerType::Count:
       if (IsWholeNumber(value)) return std::nullopt;
       return "expected a whole number";

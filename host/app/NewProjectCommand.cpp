@@ -21,6 +21,7 @@
 #include "host/frame/ModuleLocation.h"
 #include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
+#include "host/app/ConfirmationWarnings.h"
 #include "host/app/ProjectSummary.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/answers/Script.h"
@@ -154,14 +155,15 @@ ExitStatus NewProjectCommand::Run() {
     CancelSignals::SetTerminalRestore(&NcursesTerminal::RestoreAfterSignal);
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalWizard(frame).Run([&] {
+      const TemplateDictionary shown = Snapshot(frame.Dictionary());
       try {
         confirmationFailure.reset();
-        confirmation = ProjectGenerator(templates, Snapshot(frame.Dictionary())).Confirmation();
+        confirmation = ProjectGenerator(templates, shown).Confirmation();
       } catch (const HostError& error) {
         confirmationFailure = error;
         confirmation = error.what();
       }
-      return WithoutCarriageReturns(confirmation);
+      return WithoutCarriageReturns(confirmation) + WarningsBelowConfirmation(ConfirmationWarnings(shown));
     });
     CancelSignals::SetTerminalRestore(nullptr);
     if (!confirmed) {
@@ -182,6 +184,7 @@ ExitStatus NewProjectCommand::Run() {
   }
 
   const TemplateDictionary dictionary = Snapshot(frame.Dictionary());
+  for (const std::string& warning : ConfirmationWarnings(dictionary)) m_err << "tidewell: warning: " << warning << '\n';
   const ProjectGenerator generator(templates, dictionary);
   if (!interactive) confirmation = generator.Confirmation();
   const GeneratedProject project = generator.Generate();
@@ -218,7 +221,7 @@ ExitStatus NewProjectCommand::Run() {
   if (o.dryRun) {
     m_err << "tidewell: dry run; nothing was written\n";
   } else if (!rejected) {
-    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project);
   }
   if (!verified) return ExitStatus::Done;
   if (const int signal = CancelSignals::Arrived()) {
@@ -236,6 +239,9 @@ ExitStatus NewProjectCommand::Run() {
     const std::string where = o.dryRun ? "generated" : "written to " + Shown(writer.Destination()).string();
     m_err << "tidewell: --verify: the project was " << where << ", but javac rejects it:\n"
           << FirstLines(verified->output, kShownJavacLines);
+    if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
+      m_err << "tidewell: --verify: " << *cause << '\n';
+    }
     return ExitStatus::VerifyFailed;
   }
   return ExitStatus::Done;

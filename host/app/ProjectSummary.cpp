@@ -1,9 +1,12 @@
-// The summary of a written project and the next commands for its kind.
+// The summary of a written project: its files, its folder and README.TXT's build-and-run text.
 #include "host/app/ProjectSummary.h"
 
-#include "wizard/DictionaryKeys.h"
+#include <string_view>
+#include <vector>
 
 namespace {
+
+constexpr std::string_view kReadMe = "README.TXT";
 
 // The path as one word of a shell command: quoted when it holds anything but safe characters.
 std::string ShellWord(const std::string& path) {
@@ -21,34 +24,53 @@ std::string ShellWord(const std::string& path) {
   return quoted + "'";
 }
 
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool IsUnderline(std::string_view line) { return !line.empty() && line.find_first_not_of('-') == std::string_view::npos; }
+
+// The section of the read-me text under the build-and-run heading, heading included, up to the
+// next heading (a line underlined with dashes), without the blank lines at its end; empty when
+// the text has no such section.
+std::string BuildAndRunSection(std::string_view readMe) {
+  const std::vector<std::string_view> lines = Lines(readMe);
+  std::size_t first = 0;
+  while (first + 1 < lines.size() && !(lines[first] == kBuildAndRunHeading && IsUnderline(lines[first + 1]))) ++first;
+  if (first + 1 >= lines.size()) return "";
+  std::size_t end = first + 2;
+  while (end < lines.size() && !(end + 1 < lines.size() && !lines[end].empty() && IsUnderline(lines[end + 1]))) ++end;
+  while (end > first + 2 && lines[end - 1].empty()) --end;
+  std::string section;
+  for (std::size_t i = first; i < end; ++i) section.append(lines[i]).append("\n");
+  return section;
+}
+
 }  // namespace
 
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project, const TemplateDictionary& dictionary) {
+                           const GeneratedProject& project) {
   const std::string folder = shownDestination.string();
   std::string files;
   std::string added;
+  std::string section;
   for (const GeneratedFile& file : project.files) {
     files += (files.empty() ? "" : ", ") + file.path;
     if (file.addToProject) added += (added.empty() ? "" : ", ") + file.path;
+    if (file.path == kReadMe) section = BuildAndRunSection(file.bytes);
   }
   std::string out = "Created " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
-
-  const std::string compile = "cd " + ShellWord(folder) + " && javac *.java";
-  if (dictionary.contains(Keys::Main)) {
-    return out + "Build and run it:\n  " + compile + " && java " + projectName + "\n";
-  }
-  if (dictionary.contains(Keys::Applet)) {
-    return out + "Build it:\n  " + compile + "\n" +
-           "It is an applet: show it through a small HTML page such as\n"
-           "  <applet code=\"" + projectName + ".class\" width=300 height=100></applet>\n"
-           "in a runtime that still runs applets (JDK 8's appletviewer). JDK 17 has no applet viewer\n"
-           "and browsers no longer run applets; to try it there, call new " + projectName +
-           "().init() from a small\nprogram of your own: init opens the test frame.\n";
-  }
-  return out + "Build it:\n  " + compile + "\n" +
-         "It is a module: include its classes in your own " +
-         (dictionary.contains(Keys::AppletBased) ? "applet" : "application") + " and open the dialog " +
-         projectName + " from there.\n";
+  out += "Go to the project folder with\n    cd " + ShellWord(folder) + "\n";
+  if (!section.empty()) out += "\n" + section;
+  return out;
 }

@@ -1,13 +1,14 @@
-// What a run tells the user on standard error once the project is written: what was created
-// and the commands that build and run it, for the project kind the dictionary holds.
+// What a run tells the user on standard error once the project is written: what was created,
+// how to reach its folder, and the build-and-run section of its own README.TXT.
 #pragma once
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "host/writing/GeneratedProject.h"
-#include "host/template/TemplateDictionary.h"
+
+// The heading of README.TXT's section that the summary repeats; the template holds it.
+inline constexpr const char* kBuildAndRunHeading = "Building and running";
 
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project, const TemplateDictionary& dictionary);
+                           const GeneratedProject& project);

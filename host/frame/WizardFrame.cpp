@@ -43,8 +43,7 @@ void WizardFrame::Start() {
     End();
     throw std::runtime_error("WizardFrame::Start: the wizard offered no first step");
   }
-  Show(first);
-  m_nStep = 1;
+  Show(first, 1);
 }
 
 bool WizardFrame::IsOpen() const { return m_bOpen; }
@@ -70,8 +69,7 @@ WizardFrame::Move WizardFrame::Next() {
   if (!m_pCurrent->Dismiss()) return Move::Refused;
   WizardStepDialog* next = m_wizard.Next(m_pCurrent);
   if (next == nullptr) return Move::NotAllowed;
-  Show(next);
-  ++m_nStep;
+  Show(next, m_nStep + 1);
   return Move::Moved;
 }
 
@@ -79,13 +77,16 @@ WizardFrame::Move WizardFrame::Back() {
   if (!CanGoBack()) return Move::NotAllowed;
   WizardStepDialog* previous = m_wizard.Back(m_pCurrent);
   if (previous == nullptr) return Move::NotAllowed;
-  Show(previous);
-  --m_nStep;
+  Show(previous, m_nStep - 1);
   return Move::Moved;
 }
 
 WizardFrame::Move WizardFrame::Finish() {
   if (!m_bOpen) return Move::NotAllowed;
+  while (CanGoNext()) {
+    const Move move = Next();
+    if (move != Move::Moved) return move;
+  }
   if (!m_pCurrent->Dismiss()) return Move::Refused;
   return Move::Moved;
 }
@@ -102,10 +103,13 @@ void WizardFrame::End() {
 
 CMapStringToString& WizardFrame::Dictionary() const { return m_wizard.m_TemplateDict; }
 
-void WizardFrame::Show(WizardStepDialog* step) {
+void WizardFrame::SetStepPreset(std::function<void()> preset) { m_fnStepPreset = std::move(preset); }
+
+void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   // A step's window lives from its first showing to the end of the run, so OnInitDialog runs
   // once per run.
-  if (step->GetSafeHwnd() == nullptr) {
+  const bool bCreated = step->GetSafeHwnd() == nullptr;
+  if (bCreated) {
     if (!step->Create()) {
       throw std::runtime_error("WizardFrame: cannot create the window of the step with dialog template " +
                                std::to_string(step->GetTemplateID()));
@@ -113,7 +117,9 @@ void WizardFrame::Show(WizardStepDialog* step) {
     m_windowedSteps.push_back(step);
   }
   m_pCurrent = step;
+  m_nStep = stepNumber;
   SetActiveWindow(step->GetSafeHwnd());
+  if (bCreated && m_fnStepPreset) m_fnStepPreset();
 }
 
 void WizardFrame::DestroyStepWindows() {

@@ -3,6 +3,7 @@
 // the script runner and the tests all drive a run through this one class.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,21 @@ class WizardFrame {
 
   Move Next();    // Dismiss of the shown step, then the wizard's Next
   Move Back();    // the wizard's Back, without Dismiss
-  Move Finish();  // Dismiss of the shown step; the run stays open until End
+  // Leaves the shown step and every following one in turn as Next would, and stops on the first
+  // step that refuses, showing it. Moved: every step was left; the run stays open until End.
+  Move Finish();
   void End();     // destroys the step windows and calls ExitRun
 
   CMapStringToString& Dictionary() const;
 
+  // Runs each time a step's window has just been created and the step is shown, so that choices
+  // given beforehand (answers) reach a step that Finish walks through unseen. Empty: none.
+  void SetStepPreset(std::function<void()> preset);
+
  private:
-  // Creates the step's window the first time it is shown, then makes it the active window.
-  void Show(WizardStepDialog* step);
+  // Creates the step's window the first time it is shown, then makes it the active window at
+  // position `stepNumber`.
+  void Show(WizardStepDialog* step, int stepNumber);
   void DestroyStepWindows();
 
   CustomWizardBase& m_wizard;
@@ -57,4 +65,5 @@ class WizardFrame {
   WizardStepDialog* m_pCurrent = nullptr;
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
+  std::function<void()> m_fnStepPreset;
 };

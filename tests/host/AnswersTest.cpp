@@ -41,8 +41,10 @@ TEST(Answers, RefusesUnknownKeysAndValuesThatDoNotFit) {
       {"mail=urgent", "answer: mail=urgent: expected one of: support person"},
       {"kind=", "answer: kind=: expected one of: application applet application-module applet-module"},
       {"version=yes", "answer: version=yes: expected one of: on off"},
-      {"retry=soon", "answer: retry=soon: expected none or a whole number of minutes"},
-      {"retry=-5", "answer: retry=-5: expected none or a whole number of minutes"},
+      {"retry=soon", "answer: retry=soon: expected none or a whole number of minutes from 0 to 2147483647"},
+      {"retry=-5", "answer: retry=-5: expected none or a whole number of minutes from 0 to 2147483647"},
+      {"retry=05", "answer: retry=05: expected none or a whole number of minutes from 0 to 2147483647"},
+      {"retry=2147483648", "answer: retry=2147483648: expected none or a whole number of minutes from 0 to 2147483647"},
       {"custom=two", "answer: custom=two: expected a whole number"},
       {"os.value=Linux", "answer: unknown answer 'os.value' (tidewell new --help lists them)"},
   };
@@ -63,7 +65,7 @@ TEST(Answers, RefusesWhatDoesNotFitTheKindOfMail) {
        "answer: custom=2: does not fit mail=person (the step for person-to-person mail has no such control)"},
       {{"mail=person", "subject=off"}, "answer: subject=off: cannot change with mail=person (the field is always included)"},
       {{"mail=person", "subject=on", "to.visible=on", "host.value=smtp"}, ""},
-      {{"version=on", "os.visible=off", "custom=3"}, ""},
+      {{"version=on", "os.visible=off", "custom=3", "retry=2147483647"}, ""},
   };
   for (const Case& c : cases) {
     Answers answers;

@@ -1,31 +1,71 @@
-// Tests of the summary that names the next commands for the written project.
+// Tests of the summary that names the project's folder and repeats README.TXT's build-and-run text.
 #include "host/app/ProjectSummary.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "host/template/ExpandTemplate.h"
+
 namespace {
 
-GeneratedProject TwoFiles() {
+// README.TXT as the template gives it for a project named Mailer of the kind `kindKey`.
+std::string ReadMe(const std::string& kindKey) {
+  std::ifstream file(std::string(TIDEWELL_TEMPLATES_DIR) + "/README.TXT", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  const TemplateDictionary dictionary = {
+      {kindKey, "acklak"},       {"Root", "Mailer"},           {"Title", "Brindle"},
+      {"DialogBase", "DialogBase"}, {"SmtpMail", "SmtpMail"}, {".java", ".java"},
+      {"FrameTest", "FrameTest"}, {"_Dialog", "_Dialog"},     {"MessageSent", "Message sent."},
+      {"TransmitFailMsg", "Mail failed to transmit, try later."}};
+  Expected<std::string> expanded = ExpandTemplate("README.TXT", text.str(), dictionary, "README.TXT");
+  if (!expanded) {
+    ADD_FAILURE() << expanded.ErrorMessage();
+    return "";
+  }
+  return expanded.Value();
+}
+
+GeneratedProject WithReadMe(std::string readMe) {
   GeneratedProject project;
-  project.files = {{"README.TXT", "", true}, {"Mailer.java", "", true}};
+  project.files = {{"README.TXT", std::move(readMe), true}, {"Mailer.java", "", true}};
   return project;
 }
 
-TEST(ProjectSummary, NamesTheCommandsForTheKind) {
+TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
   const struct {
     const char* kindKey;
-    const char* line;
+    std::vector<const char*> lines;
   } cases[] = {
-      {"Main", "  cd Mailer && javac *.java && java Mailer\n"},
-      {"Applet", "<applet code=\"Mailer.class\" width=300 height=100></applet>"},
-      {"AppletBased", "include its classes in your own applet and open the dialog Mailer"},
-      {"Component", "include its classes in your own application and open the dialog Mailer"},
+      {"Main", {"    javac *.java\n", "    java Mailer\n"}},
+      {"Applet", {"JDK 26 removed", "            new Mailer().init();\n", "<applet code=\"Mailer.class\""}},
+      {"AppletBased", {"It is a module"}},
+      {"Component", {"It is a module"}},
   };
   for (const auto& c : cases) {
-    const std::string summary = ProjectSummary("Mailer", "Mailer", TwoFiles(), {{c.kindKey, "acklak"}});
-    EXPECT_TRUE(summary.starts_with("Created Mailer in Mailer: README.TXT, Mailer.java.\n")) << summary;
-    EXPECT_NE(summary.find(c.line), std::string::npos) << c.kindKey << ":\n" << summary;
+    SCOPED_TRACE(c.kindKey);
+    const std::string readMe = ReadMe(c.kindKey);
+    const std::string summary = ProjectSummary("Mailer", "Mailer", WithReadMe(readMe));
+    EXPECT_TRUE(summary.starts_with("Created Mailer in Mailer: README.TXT, Mailer.java.\n"
+                                    "Go to the project folder with\n    cd Mailer\n\n"
+                                    "Building and running\n--------------------\n"))
+        << summary;
+    for (const char* line : c.lines) EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
+    // The section ends before the next heading, without its blank lines, and is the read-me's own text.
+    const std::string section = summary.substr(summary.find("Building and running"));
+    EXPECT_EQ(section.find("The SMTP server"), std::string::npos) << summary;
+    EXPECT_FALSE(section.ends_with("\n\n"));
+    std::string readMeLf = readMe;
+    std::erase(readMeLf, '\r');
+    EXPECT_NE(readMeLf.find(section), std::string::npos);
   }
+}
+
+TEST(ProjectSummary, WithoutTheSectionNamesOnlyTheFolder) {
+  EXPECT_EQ(ProjectSummary("Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n")),
+            "Created Mailer in Mailer: README.TXT, Mailer.java.\nGo to the project folder with\n    cd Mailer\n");
 }
 
 TEST(ProjectSummary, QuotesAFolderThatIsNotOneShellWord) {
@@ -33,12 +73,12 @@ TEST(ProjectSummary, QuotesAFolderThatIsNotOneShellWord) {
     const char* folder;
     const char* command;
   } cases[] = {
-      {"out/Mailer", "  cd out/Mailer && javac"},
-      {"my projects/Mailer", "  cd 'my projects/Mailer' && javac"},
-      {"Ann's $HOME", "  cd 'Ann'\\''s $HOME' && javac"},
+      {"out/Mailer", "    cd out/Mailer\n"},
+      {"my projects/Mailer", "    cd 'my projects/Mailer'\n"},
+      {"Ann's $HOME", "    cd 'Ann'\\''s $HOME'\n"},
   };
   for (const auto& c : cases) {
-    const std::string summary = ProjectSummary("Mailer", c.folder, TwoFiles(), {{"Main", "acklak"}});
+    const std::string summary = ProjectSummary("Mailer", c.folder, WithReadMe(""));
     EXPECT_NE(summary.find(c.command), std::string::npos) << summary;
   }
 }

@@ -18,6 +18,8 @@ EVERYTHING = {
     "FieldInitialValue_0": "Widget 2.0",
     "FieldVersion": "boorats", "FieldVersionVisible": "boorats", "FieldVersionValue": "Mailer 1.2",
     "FieldOs": "boorats", "FieldOsVisible": "boorats",
+    # The largest interval step 3 takes.
+    "Retry": "2147483647",
     "FieldUserNameValue": "Jo Bloggs", "FieldMailFromValue": "jo@example.com",
     "FieldHostValue": "mail.example.com",
 }

@@ -1,5 +1,7 @@
 """Generates a Java project from the templates and a dictionary, and compiles it."""
+import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -101,12 +103,31 @@ def Generate(entries, directory, tw_expand):
     return outputs
 
 
-def Javac(sources, classes):
+def Javac(sources, classes, javac="javac", flags=JAVAC_FLAGS):
     """Compiles sources into classes; returns (ok, diagnostics)."""
     os.makedirs(classes, exist_ok=True)
-    result = subprocess.run(["javac", *JAVAC_FLAGS, "-d", classes, *sources],
+    result = subprocess.run([javac, *flags, "-d", classes, *sources],
                             capture_output=True, text=True)
     return result.returncode == 0, result.stdout + result.stderr
+
+
+def JdkVersion(javac):
+    """The feature version (17, 25, ...) from the release file of the JDK javac belongs to."""
+    home = os.path.dirname(os.path.dirname(os.path.realpath(javac)))
+    with open(os.path.join(home, "release"), encoding="utf-8") as file:
+        version = re.search(r'^JAVA_VERSION="([^"]*)"', file.read(), re.M).group(1)
+    parts = version.split(".")
+    return int(parts[1] if parts[0] == "1" else parts[0])
+
+
+def Jdks():
+    """Every JDK of the machine as (javac, feature version), one per real folder."""
+    found = {}
+    for javac in sorted(glob.glob("/usr/lib/jvm/*/bin/javac")):
+        found.setdefault(os.path.realpath(javac), javac)
+    if not found:
+        raise RuntimeError("no JDK under /usr/lib/jvm: install openjdk-17-jdk-headless")
+    return [(javac, JdkVersion(javac)) for javac in found.values()]
 
 
 def Build(entries, directory, tw_expand, extra_sources=(), replace_sender=False):

@@ -1,7 +1,10 @@
 """Runs the recording SMTP server and the send driver together, for the sender tests."""
+import email
+import email.header
 import glob
 import json
 import os
+import re
 import socket
 import subprocess
 
@@ -47,22 +50,40 @@ def FreePort():
         return probe.getsockname()[1]
 
 
-def Send(classes, properties, mail_from, mail_to, host, retry, subject, body, workdir):
-    """Runs SendDriver; returns (sent, retry_threads, stderr)."""
-    body_path = os.path.join(workdir, "body.txt")
-    with open(body_path, "w", encoding="utf-8", newline="") as file:
-        file.write(body)
+def Send(classes, properties, fields, retry, workdir, *options):
+    """Runs SendDriver with fields (sender, recipient, host, subject, body) and its options;
+    returns (sent, retry_threads, other_threads, stderr, run_ended)."""
+    fields_path = os.path.join(workdir, "fields")
+    with open(fields_path, "w", encoding="utf-8", newline="") as file:
+        file.write("\0".join(fields))
     defines = [f"-D{key}={value}" for key, value in properties.items()]
+    if "deny-properties" in options:
+        defines.append("-Djava.security.manager=allow")
     result = subprocess.run(
-        ["java", *defines, "-cp", classes, "SendDriver", mail_from, mail_to, host, str(retry),
-         subject, body_path], capture_output=True, text=True, timeout=60)
+        ["java", *defines, "-cp", classes, "SendDriver", fields_path, str(retry), *options],
+        capture_output=True, text=True, timeout=120)
     lines = dict(line.split(" ", 1) for line in result.stdout.splitlines() if " " in line)
     if result.returncode not in (0, 1) or "SENT" not in lines:
         raise RuntimeError(f"SendDriver failed ({result.returncode}): {result.stderr}")
-    return lines["SENT"] == "true", int(lines["RETRY_THREADS"]), result.stderr
+    return (lines["SENT"] == "true", int(lines["RETRY_THREADS"]), int(lines["OTHER_THREADS"]),
+            result.stderr, lines.get("RUN_ENDED") == "true")
 
 
 def BuildSender(tw_expand, directory):
     """The generated project compiled with the send driver; returns the classes folder."""
     return project.Build(project.ReadDict(), directory, tw_expand,
                          [os.path.join(project.DRIVERS, "SendDriver.java")])
+
+
+def Decoded(value):
+    """A header value unfolded and with its encoded words decoded."""
+    parts = email.header.decode_header(re.sub(r"\r?\n(?=[ \t])", "", value))
+    return "".join(part.decode(charset or "ascii") if isinstance(part, bytes) else part
+                   for part, charset in parts)
+
+
+def Message(record):
+    """The recorded message: its decoded headers by name and its decoded body."""
+    message = email.message_from_bytes(record["data"].encode("latin-1"))
+    headers = {name: Decoded(value) for name, value in message.items()}
+    return headers, message.get_payload(decode=True).decode("utf-8")

@@ -1,6 +1,7 @@
 """The generated SmtpMail against a real SMTP server reached through the proxy properties."""
 import concurrent.futures
 import os
+import re
 import sys
 
 import project
@@ -11,21 +12,84 @@ FROM = "<jo@example.com> (Jo Bloggs)"
 TO = "friend@example.com"
 SUBJECT = "Status report"
 BODY = ".starts with a dot\n.\n..\nbare LF\rbare CR\r\nCR LF\nlast line without end"
-# Each body as given to Send, as it must go over the wire before the final ".", and as the
-# server takes it.
-BODIES = {
-    "mixed": (BODY,
-              "..starts with a dot\r\n..\r\n...\r\nbare LF\r\nbare CR\r\nCR LF\r\n"
-              "last line without end\r\n",
-              ".starts with a dot\r\n.\r\n..\r\nbare LF\r\nbare CR\r\nCR LF\r\n"
-              "last line without end\r\n"),
-    "ends with CR LF": ("one line\r\n", "one line\r\n", "one line\r\n"),
-    "empty": ("", "", ""),
-}
+# Text as typed: a 2,000-character line, a line of one ".", "=" signs, trailing blanks, tabs,
+# letters outside ASCII and characters outside the BMP.
+LONG_LINE = ("Grüße aus Köln, 東京 and 😀 = fine; " * 60)[:2000]
+TYPED_BODY = (LONG_LINE + "\n.\na = b == c=\ntrailing blanks   \ntab\tinside\t\n\tlead\n"
+              "ÆØÅ æøå Ωμέγα\n𝄞 clef 😀\r\n\r\nlast=")
+TYPED_SUBJECT = "Grüße: 😀 status of the Ωμέγα project, part two of three 東京"
+TYPED_FROM = "<jo@example.com> (Jöns Ångström 😀)"
+LONG_SUBJECT = " ".join(["word"] * 300)
+
+# Headers whose length tells a wrong fold or a long encoded word.
+MAX_LINE = 998
+MAX_WORD = 75
+MAX_QUOTED_LINE = 76
 
 
-def Headers(mail_from):
-    return f"To:\t{TO}\r\nFrom:\t{mail_from}\r\nSubject:\t{SUBJECT}\r\n\r\n"
+def Proxy(port, **more):
+    return {"proxySmtpSet": "true", "proxySmtpHost": "127.0.0.1", "proxySmtpPort": str(port),
+            **more}
+
+
+def Fields(mail_from=FROM, mail_to=TO, subject=SUBJECT, body=BODY):
+    return (mail_from, mail_to, "unused.invalid", subject, body)
+
+
+def WireProblems(case, raw):
+    """What is wrong with the connection's bytes as SMTP and MIME want them."""
+    errors = []
+    if any(ord(ch) > 127 for ch in raw):
+        errors.append(f"{case}: bytes outside ASCII on the wire")
+    if raw.replace("\r\n", "").count("\n") or raw.replace("\r\n", "").count("\r"):
+        errors.append(f"{case}: a line end other than CR LF on the wire")
+    if "QUIT" in raw:
+        errors.append(f"{case}: QUIT sent")
+    if not raw.endswith("\r\n.\r\n") or raw.count("\r\n.\r\n") != 1:
+        errors.append(f"{case}: data not ended by exactly one CR LF . CR LF: {raw[-20:]!r}")
+    head, _, body = raw.partition("\r\n\r\n")
+    if max(map(len, raw.split("\r\n"))) > MAX_LINE:
+        errors.append(f"{case}: a line over {MAX_LINE} octets")
+    words = re.findall(r"=\?[^?]*\?[bBqQ]\?[^?]*\?=", head)
+    if any(len(word) > MAX_WORD for word in words):
+        errors.append(f"{case}: an encoded word over {MAX_WORD} characters")
+    # Dot-stuffing may add one character to a line of the encoded body.
+    if any(len(line) > MAX_QUOTED_LINE + line.startswith("..") for line in body.split("\r\n")):
+        errors.append(f"{case}: a quoted-printable line over {MAX_QUOTED_LINE} characters")
+    return errors
+
+
+def Delivery(classes, workdir, case, fields, mail_from_address, *server_options):
+    mail_from, mail_to, _, subject, body = fields
+    with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
+        sent, threads, others, _, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
+                                                     workdir)
+    errors = [] if sent else [f"{case}: Send returned false"]
+    connections = server.Connections()
+    if len(connections) != 1:
+        return errors + [f"{case}: {len(connections)} connections, want 1"]
+    record = connections[0]
+    errors += WireProblems(case, record["raw"])
+    if record.get("mail_from") != mail_from_address:
+        errors.append(f"{case}: envelope sender {record.get('mail_from')!r}")
+    if record.get("rcpt_tos") != [mail_to]:
+        errors.append(f"{case}: recipients {record.get('rcpt_tos')!r}")
+    if errors:
+        return errors
+    headers, got_body = smtp_session.Message(record)
+    want = {"MIME-Version": "1.0", "Content-Type": "text/plain; charset=UTF-8",
+            "Content-Transfer-Encoding": "quoted-printable", "To": mail_to,
+            "From": mail_from, "Subject": subject}
+    for name, value in want.items():
+        got = headers.get(name)
+        if got != value:
+            errors.append(f"{case}: {name} arrived as {got!r}, want {value!r}")
+    want_body = re.sub(r"\r\n|\r|\n", "\r\n", body)
+    if got_body != want_body:
+        errors.append(f"{case}: body arrived as {got_body[:200]!r}, want {want_body[:200]!r}")
+    if threads or others:
+        errors.append(f"{case}: {threads} retry and {others} other threads after a success")
+    return errors
 
 
 # The command each stage's reply answers; nothing after a failed stage may be sent.
@@ -33,57 +97,16 @@ COMMAND_AFTER = {"greeting": "HELO ", "helo": "MAIL FROM:", "mail": "RCPT TO:",
                  "rcpt": "DATA", "data": "To:", "end": None}
 
 
-def Proxy(port):
-    return {"proxySmtpSet": "true", "proxySmtpHost": "127.0.0.1", "proxySmtpPort": str(port)}
-
-
-def CheckDelivered(case, connections, mail_from_address):
-    errors = []
-    if len(connections) != 1:
-        return [f"{case}: {len(connections)} connections, want 1"]
-    record = connections[0]
-    raw = record["raw"]
-    if record.get("mail_from") != mail_from_address:
-        errors.append(f"{case}: envelope sender {record.get('mail_from')!r}")
-    if record.get("rcpt_tos") != [TO]:
-        errors.append(f"{case}: recipients {record.get('rcpt_tos')!r}")
-    if not raw.endswith("\r\n.\r\n") or raw.count("\r\n.\r\n") != 1:
-        errors.append(f"{case}: data not ended by exactly one CR LF . CR LF: {raw[-20:]!r}")
-    if raw.replace("\r\n", "").count("\n") or raw.replace("\r\n", "").count("\r"):
-        errors.append(f"{case}: a line end other than CR LF on the wire")
-    if "QUIT" in raw:
-        errors.append(f"{case}: QUIT sent")
-    if f"MAIL FROM:<{mail_from_address}>\r\n" not in raw:
-        errors.append(f"{case}: MAIL FROM line wrong in {raw[:120]!r}")
-    return errors
-
-
-def Delivery(classes, workdir, case, mail_from, mail_from_address, body, *server_options):
-    body, wire_body, taken_body = BODIES[body]
+def Failure(classes, workdir, case, stage, want_threads, server_options, properties=None):
+    """An attempt that the server makes fail at `stage`, with a retry interval of 5 minutes:
+    a retry thread only for what a retry can fix."""
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
-        sent, threads, _ = smtp_session.Send(classes, Proxy(server.port), mail_from, TO,
-                                             "unused.invalid", 0, SUBJECT, body, workdir)
-    errors = [] if sent else [f"{case}: Send returned false"]
-    connections = server.Connections()
-    errors += CheckDelivered(case, connections, mail_from_address)
-    if not errors:
-        record = connections[0]
-        if record["data"] != Headers(mail_from) + taken_body:
-            errors.append(f"{case}: message taken as {record['data']!r}")
-        if not record["raw"].endswith(Headers(mail_from) + wire_body + ".\r\n"):
-            errors.append(f"{case}: data on the wire {record['raw']!r}")
-    if threads:
-        errors.append(f"{case}: {threads} retry threads after a success")
-    return errors
-
-
-def Failure(classes, workdir, case, option, stage):
-    with RecordingServer(os.path.join(workdir, "store"), option, stage) as server:
-        sent, threads, stderr = smtp_session.Send(classes, Proxy(server.port), FROM, TO,
-                                                  "unused.invalid", 0, SUBJECT, BODY, workdir)
+        sent, threads, others, stderr, _ = smtp_session.Send(
+            classes, Proxy(server.port, **(properties or {})), Fields(), 5, workdir)
     errors = [f"{case}: Send returned true"] if sent else []
-    if threads or stderr:
-        errors.append(f"{case}: threads {threads}, stderr {stderr!r}")
+    if (threads, others) != (want_threads, 0) or "Exception" in stderr:
+        errors.append(f"{case}: {threads} retry threads (want {want_threads}), {others} other "
+                      f"threads, stderr {stderr!r}")
     raw = "".join(record["raw"] for record in server.Connections())
     following = COMMAND_AFTER[stage]
     if following and following in raw:
@@ -91,9 +114,22 @@ def Failure(classes, workdir, case, option, stage):
     return errors
 
 
-def NoServer(classes, workdir, case, properties, subject, retry, want_threads):
-    sent, threads, stderr = smtp_session.Send(classes, properties, FROM, TO, "unused.invalid",
-                                              retry, subject, BODY, workdir)
+def RetryLoopEnds(classes, workdir, case):
+    """The retry loop ends on a 5xx reply: two closed connections, then a refused recipient."""
+    with RecordingServer(os.path.join(workdir, "store"), "--first-closed", "2",
+                         "--refuse", "rcpt") as server:
+        sent, _, _, stderr, ended = smtp_session.Send(classes, Proxy(server.port), Fields(), 0,
+                                                      workdir, "then-run")
+    errors = [f"{case}: Send returned true"] if sent else []
+    attempts = len(server.Connections())
+    if not ended or attempts != 3:
+        errors.append(f"{case}: loop ended {ended} after {attempts} attempts, want 3; {stderr!r}")
+    return errors
+
+
+def NoServer(classes, workdir, case, properties, retry, want_threads, *options):
+    sent, threads, _, stderr, _ = smtp_session.Send(classes, properties, Fields(), retry, workdir,
+                                                 *options)
     errors = [f"{case}: Send returned true"] if sent else []
     if threads != want_threads:
         errors.append(f"{case}: {threads} retry threads, want {want_threads}")
@@ -102,43 +138,62 @@ def NoServer(classes, workdir, case, properties, subject, retry, want_threads):
     return errors
 
 
-def RefusedBeforeConnecting(classes, workdir, case, mail_from, mail_to, subject):
+def RefusedBeforeConnecting(classes, workdir, case, fields, *options):
     with RecordingServer(os.path.join(workdir, "store")) as server:
-        sent, threads, _ = smtp_session.Send(classes, Proxy(server.port), mail_from, mail_to,
-                                             "unused.invalid", 5, subject, BODY, workdir)
+        sent, threads, _, stderr, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
+                                                     workdir, *options)
     errors = [f"{case}: Send returned true"] if sent else []
     if server.Connections() or threads:
-        errors.append(f"{case}: connected or retrying for a line break in a header")
+        errors.append(f"{case}: connected or retrying")
+    if "Exception" in stderr:
+        errors.append(f"{case}: exception left the class: {stderr}")
     return errors
 
 
 def Cases():
     dead = smtp_session.FreePort()
     cases = {
-        "delivered": (Delivery, FROM, "jo@example.com", "mixed"),
-        "bare sender": (Delivery, "jo@example.com", "jo@example.com", "mixed"),
-        "multi-line replies": (Delivery, FROM, "jo@example.com", "mixed", "--multiline"),
-        "body ending in CR LF": (Delivery, FROM, "jo@example.com", "ends with CR LF"),
-        "empty body": (Delivery, FROM, "jo@example.com", "empty"),
+        "delivered": (Delivery, Fields(), "jo@example.com"),
+        "bare sender": (Delivery, Fields(mail_from="jo@example.com"), "jo@example.com"),
+        "multi-line replies": (Delivery, Fields(), "jo@example.com", "--multiline"),
+        "body ending in CR LF": (Delivery, Fields(body="one line\r\n"), "jo@example.com"),
+        "empty body": (Delivery, Fields(body=""), "jo@example.com"),
+        "text as typed": (Delivery, Fields(mail_from=TYPED_FROM, subject=TYPED_SUBJECT,
+                                           body=TYPED_BODY), "jo@example.com"),
+        "long subject folded": (Delivery, Fields(subject=LONG_SUBJECT), "jo@example.com"),
+        "long subject without blanks": (Delivery, Fields(subject="x" * 1200), "jo@example.com"),
     }
     for stage in ("helo", "mail", "rcpt", "data", "end"):
-        cases[f"refused at {stage}"] = (Failure, "--refuse", stage)
+        cases[f"refused at {stage}"] = (Failure, stage, 0, ("--refuse", stage))
+    cases["deferred at rcpt"] = (Failure, "rcpt", 1, ("--refuse", "rcpt", "--code", "451"))
     for stage in ("greeting", "mail", "data", "end"):
-        cases[f"closed at {stage}"] = (Failure, "--close", stage)
+        cases[f"closed at {stage}"] = (Failure, stage, 1, ("--close", stage))
     cases.update({
-        "nothing listens, no retry": (NoServer, Proxy(dead), SUBJECT, 0, 0),
-        "nothing listens, retry": (NoServer, Proxy(dead), SUBJECT, 5, 1),
+        "greeted with 554": (Failure, "greeting", 0, ("--greet", "554 no service")),
+        "greeted with 421": (Failure, "greeting", 1, ("--greet", "421 busy")),
+        "greeted with 2200": (Failure, "greeting", 1, ("--greet", "2200 almost")),
+        "HELO answered 2500": (Failure, "helo", 1, ("--helo-reply", "2500 almost")),
+        "retry loop ends on a 5xx": (RetryLoopEnds,),
+        "no answer in time": (Failure, "greeting", 1, ("--silent",), {"proxySmtpTimeout": "1"}),
+        "nothing listens, no retry": (NoServer, Proxy(dead), 0, 0),
+        "nothing listens, retry": (NoServer, Proxy(dead), 5, 1),
         "proxy without port": (NoServer, {"proxySmtpSet": "true", "proxySmtpHost": "127.0.0.1"},
-                               SUBJECT, 0, 0),
-        "proxy port not a number": (NoServer, {**Proxy(dead), "proxySmtpPort": "twenty"},
-                                    SUBJECT, 0, 0),
+                               5, 0),
+        "proxy port not a number": (NoServer, {**Proxy(dead), "proxySmtpPort": "twenty"}, 5, 0),
         "proxy without host": (NoServer, {"proxySmtpSet": "true", "proxySmtpPort": str(dead)},
-                               SUBJECT, 0, 0),
-        "proxy port out of range": (NoServer, {**Proxy(dead), "proxySmtpPort": "65536"},
-                                    SUBJECT, 0, 0),
-        "line break in subject": (RefusedBeforeConnecting, FROM, TO, "Hi\r\nBcc: x@example.com"),
-        "line break in recipient": (RefusedBeforeConnecting, FROM, TO + "\n", SUBJECT),
-        "line break in sender": (RefusedBeforeConnecting, "<a@b>\rX", TO, SUBJECT),
+                               5, 0),
+        "proxy port out of range": (NoServer, {**Proxy(dead), "proxySmtpPort": "65536"}, 5, 0),
+        "properties forbidden": (NoServer, Proxy(dead), 5, 0, "deny-properties"),
+        "line break in subject": (RefusedBeforeConnecting,
+                                  Fields(subject="Hi\r\nBcc: x@example.com")),
+        "line break in recipient": (RefusedBeforeConnecting, Fields(mail_to=TO + "\n")),
+        "line break in sender": (RefusedBeforeConnecting, Fields(mail_from="<a@b>\rX")),
+        "empty recipient": (RefusedBeforeConnecting, Fields(mail_to="")),
+        "recipient not ASCII": (RefusedBeforeConnecting, Fields(mail_to="jö@example.com")),
+        "sender address not ASCII": (RefusedBeforeConnecting,
+                                     Fields(mail_from="<jö@example.com> (Jo)")),
+        "null subject": (RefusedBeforeConnecting, Fields(), "null-subject"),
+        "null body": (RefusedBeforeConnecting, Fields(), "null-body"),
     })
     return cases
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/template/ExpandTemplate.h"
 #include "host/template/FileList.h"
@@ -122,10 +123,61 @@ TEST_F(TemplateSet, FileListOpensWithItsSevenCommentLines) {
   EXPECT_EQ(line, "+README.TXT\tREADME.TXT\r");
 }
 
-TEST_F(TemplateSet, ReadMeIsCopiedUnchanged) {
-  const std::string text = LoadTemplate("README.TXT");
-  EXPECT_TRUE(text.starts_with("This Project was created with Tidewell.\r\n"));
-  EXPECT_EQ(Expand("README.TXT", {}), text);
+// README.TXT describes the project it sits in: its kind, classes, how to build, run or include it.
+TEST_F(TemplateSet, ReadMeDescribesThisProject) {
+  const struct {
+    const char* kindKey;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  } cases[] = {
+      {"Main",
+       {"Mailer is a standalone application", "Mailer: the mail dialog, with main", "FrameTest: the test frame",
+        "\r\n    java Mailer\r\n"},
+       {"applet", "Applet", "Mailer_Dialog", "module", "custom fields"}},
+      {"Applet",
+       {"Mailer is an applet", "Mailer_Dialog: the mail dialog", "Mailer: the applet", "JDK 26 removed",
+        "new Mailer().init();", "<applet code=\"Mailer.class\""},
+       {"with main", "appletviewer", "module", "\r\n    java Mailer\r\n"}},
+      {"AppletBased",
+       {"module to be included in an applet", "    Mailer dialog = new Mailer(frame);\r\n    dialog.show();\r\n",
+        "\"Message sent.\""},
+       {"FrameTest", "Mailer_Dialog", "JDK 26", "java Mailer"}},
+      {"Component",
+       {"module to be included in an application", "    Mailer dialog = new Mailer(frame);\r\n"},
+       {"FrameTest", "Mailer_Dialog", "JDK 26", "java Mailer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kindKey);
+    TemplateDictionary dictionary = RunDictionary(c.kindKey);
+    dictionary.insert({{"Title", "Brindle"}, {"MessageSent", "Message sent."}, {"TransmitFailMsg", "Mail failed."}});
+    const std::string text = Expand("README.TXT", dictionary);
+    EXPECT_TRUE(text.starts_with("This Project was created with Tidewell.\r\n"));
+    for (const char* phrase : c.present) EXPECT_NE(text.find(phrase), std::string::npos) << phrase << " in\n" << text;
+    for (const char* phrase : c.absent) EXPECT_EQ(text.find(phrase), std::string::npos) << phrase << " in\n" << text;
+    EXPECT_NE(text.find("proxySmtpTimeout"), std::string::npos);
+    EXPECT_NE(text.find("is not retried"), std::string::npos);
+  }
+}
+
+// The road of one run: the chosen host, the retry interval and the custom fields in their order.
+TEST_F(TemplateSet, ReadMeNamesTheHostTheRetryAndTheCustomFields) {
+  TemplateDictionary dictionary = RunDictionary("Applet");
+  dictionary.insert({{"Title", "Brindle"},
+                     {"FieldHostValue", "smtp.example.org"},
+                     {"Retry", "5"},
+                     {"nField", "2"},
+                     {"Field_0", "Field_0"},
+                     {"FieldVisible_0", "FieldVisible_0"},
+                     {"FieldLabel_0", "Product:"},
+                     {"Field_1", "Field_1"},
+                     {"FieldLabel_1", "Build:"}});
+  const std::string text = Expand("README.TXT", dictionary);
+  for (const char* phrase : {"The SMTP host field starts with smtp.example.org.", "retried every 5\r\nminutes (0 means never)",
+                             "A 5xx reply is a refusal for good", "    Product: (shown)\r\n"
+                             "    Build: (not shown: its initial text is sent)\r\n"}) {
+    EXPECT_NE(text.find(phrase), std::string::npos) << phrase << " in\n" << text;
+  }
+  EXPECT_EQ(text.find("is not retried"), std::string::npos);
 }
 
 // The resource is the file with CR LF after every line, the last included, and no zero byte.

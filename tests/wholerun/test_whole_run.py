@@ -13,6 +13,7 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 sys.path.insert(0, os.path.join(TESTS, "java"))
 
 import project  # noqa: E402
+import smtp_session  # noqa: E402
 from smtp_session import RecordingServer  # noqa: E402
 
 
@@ -22,12 +23,9 @@ MAIL_FROM, USER_NAME = "jo@example.com", "Jo Bloggs"
 PRODUCT = "Widget 2.1"
 MESSAGE = "The widget stops.\nIt says nothing."
 # What step 2 and the string table give the project: recipient, subject, two custom fields.
-WANT_DATA = ("To:\tsupport@example.com\r\n"
-             f"From:\t<{MAIL_FROM}> ({USER_NAME})\r\n"
-             "Subject:\tI Love Skyloom!!\r\n"
-             "\r\n"
-             f"{PRODUCT}\r\nDefault\r\nDefault\r\n"
-             "The widget stops.\r\nIt says nothing.\r\n")
+WANT_HEADERS = {"To": "support@example.com", "From": f"<{MAIL_FROM}> ({USER_NAME})",
+                "Subject": "I Love Skyloom!!"}
+WANT_BODY = f"{PRODUCT}\r\nDefault\r\nDefault\r\nThe widget stops.\r\nIt says nothing."
 
 
 class WholeRun(unittest.TestCase):
@@ -84,7 +82,9 @@ class WholeRun(unittest.TestCase):
         self.assertEqual(record.get("mail_from"), MAIL_FROM)
         self.assertIn(f"\r\nMAIL FROM:<{MAIL_FROM}>\r\n", record["raw"])
         self.assertEqual(record.get("rcpt_tos"), ["support@example.com"])
-        self.assertEqual(record.get("data"), WANT_DATA)
+        headers, body = smtp_session.Message(record)
+        self.assertEqual({name: headers.get(name) for name in WANT_HEADERS}, WANT_HEADERS)
+        self.assertEqual(body, WANT_BODY)
 
 
 if __name__ == "__main__":

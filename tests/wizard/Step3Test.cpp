@@ -26,7 +26,8 @@ TEST_F(RetryStepTest, TheChoiceDecidesRetry) {
       {"untouched", 0, nullptr, kAbsent},
       {"retry every 10", IDC_S3_RETRY, "10", "10"},
       {"retry every 0", IDC_S3_RETRY, "0", "0"},
-      {"the largest interval", IDC_S3_RETRY, "35791", "35791"},
+      {"beyond an int of milliseconds", IDC_S3_RETRY, "35792", "35792"},
+      {"the largest interval", IDC_S3_RETRY, "2147483647", "2147483647"},
       {"retry with the default minutes", IDC_S3_RETRY, nullptr, "5"},
       {"none ignores any minutes text", IDC_S3_NO_RETRY, "soon", kAbsent},
   };
@@ -42,7 +43,7 @@ TEST_F(RetryStepTest, TheChoiceDecidesRetry) {
 }
 
 TEST_F(RetryStepTest, MinutesTheSenderCannotTakeAreRefused) {
-  for (const char* minutes : {"", "35792", "-1", "five", "08", " 5", "5 ", "99999999999"}) {
+  for (const char* minutes : {"", "2147483648", "9999999999", "-1", "+5", "five", "08", "00", " 5", "5 ", "99999999999"}) {
     SCOPED_TRACE(std::string("\"") + minutes + "\"");
     ToStepThree();
     Click(IDC_S3_RETRY);
@@ -53,7 +54,7 @@ TEST_F(RetryStepTest, MinutesTheSenderCannotTakeAreRefused) {
     EXPECT_EQ(Frame().StepNumber(), 3);
     EXPECT_EQ(Snapshot(), before);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, "Please enter the retry interval as a whole number of minutes from 0 to 35791.");
+    EXPECT_EQ(m_boxes[0].text, "Please enter the retry interval as a whole number of minutes from 0 to 2147483647.");
     EXPECT_EQ(m_boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
   }
 }

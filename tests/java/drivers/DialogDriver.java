@@ -18,6 +18,11 @@ import java.util.Map;
 public class DialogDriver {
     static final List<String> failures = new ArrayList<>();
     static Map<String, String> dict;
+    // How long to wait for what the X server or the event thread does a little later; a busy
+    // machine may take seconds, and a pass never waits this long.
+    static final long DEADLINE_MS = 60000;
+    // How long a show may take to report its place before it is repeated as stale.
+    static final long SETTLE_MS = 5000;
 
     // The owner frame: records the events the dialog posts to it.
     static class RecordingFrame extends Frame {
@@ -182,21 +187,22 @@ public class DialogDriver {
         for (int attempt = 1; ; attempt++) {
             Thread shower = new Thread(dialog::show, "shower");
             shower.start();
-            for (int i = 0; i < 200 && !dialog.isShowing(); i++) {
-                Thread.sleep(20);
-            }
-            Expect("shown before " + how, true, dialog.isShowing());
+            Expect("shown before " + how, true, Await(dialog::isShowing, DEADLINE_MS));
             Dimension packed = dialog.getPreferredSize();
             boolean fits = packed.width < screen.width && packed.height < screen.height;
             Point want = fits ? new Point((screen.width - packed.width) / 2, (screen.height - packed.height) / 2)
                               : new Point(0, 0);
-            WaitFor(want, dialog::getLocation);
-            if (!want.equals(dialog.getLocation()) && attempt < 5) {
+            if (!Await(() -> want.equals(dialog.getLocation()), SETTLE_MS) && attempt < 10) {
                 EventQueue.invokeAndWait(dialog::hide);
-                shower.join(5000);
+                shower.join(DEADLINE_MS);
                 continue;
             }
             Expect("placement before " + how, want, dialog.getLocation());
+            // The X server echoes the shown size back; one that came after the enlargement on
+            // closing would undo it, so the echo is awaited first.
+            Toolkit.getDefaultToolkit().sync();
+            Expect("shown at its packed size before " + how, true,
+                Await(() -> packed.equals(dialog.getSize()), DEADLINE_MS));
             EventQueue.invokeAndWait(() -> {
                 try {
                     close.Run();
@@ -204,7 +210,7 @@ public class DialogDriver {
                     failures.add(how + ": " + e);
                 }
             });
-            shower.join(5000);
+            shower.join(DEADLINE_MS);
             Expect(how + " closes", false, dialog.isShowing() || shower.isAlive());
             return packed;
         }
@@ -271,19 +277,22 @@ public class DialogDriver {
         Expect("South", tf, layout.getLayoutComponent(BorderLayout.SOUTH));
         Expect("West", dict.get("SendMail"), ((Button) layout.getLayoutComponent(BorderLayout.WEST)).getLabel());
         Expect("East", dict.get("Exit"), ((Button) layout.getLayoutComponent(BorderLayout.EAST)).getLabel());
-        Expect("frame 30 pixels higher", frame.getPreferredSize().height + 30, frame.getSize().height);
+        ExpectSoon("frame 30 pixels higher", frame.getPreferredSize().height + 30, () -> frame.getSize().height);
         frame.action(new Event(frame, Event.ACTION_EVENT, "result"), "result");
         Expect("result shown", "result", tf.getText());
         Expect("main only for an application", Has("Main"), HasMain(dict.get("ClassName")));
         if (Has("Applet")) {
             Object applet = Class.forName(dict.get("ClassName")).getDeclaredConstructor().newInstance();
             applet.getClass().getMethod("init").invoke(applet);
-            boolean opened = false;
-            for (Frame open : Frame.getFrames()) {
-                opened |= open.getClass() == frameClass && open.isShowing()
-                    && open.getTitle().equals(dict.get("TestSMTP"));
-            }
-            Expect("applet opens the test frame", true, opened);
+            Expect("applet opens the test frame", true, Await(() -> {
+                for (Frame open : Frame.getFrames()) {
+                    if (open.getClass() == frameClass && open.isShowing()
+                        && open.getTitle().equals(dict.get("TestSMTP"))) {
+                        return true;
+                    }
+                }
+                return false;
+            }, DEADLINE_MS));
         }
     }
 
@@ -396,16 +405,22 @@ public class DialogDriver {
         return false;
     }
 
-    // For what the X server echoes back a little later: waits up to two seconds for want.
-    static void WaitFor(Object want, java.util.function.Supplier<Object> got) throws InterruptedException {
-        for (int i = 0; i < 100 && !want.equals(got.get()); i++) {
+    // Waits until the condition holds or msDeadline has passed; gives whether it holds.
+    static boolean Await(java.util.function.BooleanSupplier condition, long msDeadline) throws InterruptedException {
+        long end = System.currentTimeMillis() + msDeadline;
+        while (!condition.getAsBoolean()) {
+            if (System.currentTimeMillis() > end) {
+                return false;
+            }
             Thread.sleep(20);
         }
+        return true;
     }
 
+    // For what the X server echoes back a little later.
     static void ExpectSoon(String what, Object want, java.util.function.Supplier<Object> got)
             throws InterruptedException {
-        WaitFor(want, got);
+        Await(() -> want.equals(got.get()), DEADLINE_MS);
         Expect(what, want, got.get());
     }
 

@@ -12,14 +12,27 @@ public class ScreenshotDriver {
             .newInstance(new Frame());
         new Thread(dialog::show, "shower").start();
         Robot robot = new Robot();
-        for (int i = 0; i < 200 && !dialog.isShowing(); i++) {
+        // The picture waits for the dialog to stand where show places it, on a busy machine too.
+        long end = System.currentTimeMillis() + 60000;
+        while (!Placed(dialog) && System.currentTimeMillis() < end) {
             Thread.sleep(20);
         }
-        Thread.sleep(1000);
         robot.waitForIdle();
         Rectangle bounds = new Rectangle(dialog.getLocationOnScreen(), dialog.getSize());
         BufferedImage image = robot.createScreenCapture(bounds);
         ImageIO.write(image, "png", new File(args[1]));
         System.exit(0);
+    }
+
+    static boolean Placed(Dialog dialog) {
+        if (!dialog.isShowing()) {
+            return false;
+        }
+        Dimension screen = Toolkit.getDefaultToolkit().getScreenSize();
+        Dimension size = dialog.getPreferredSize();
+        Point want = size.width < screen.width && size.height < screen.height
+            ? new Point((screen.width - size.width) / 2, (screen.height - size.height) / 2)
+            : new Point(0, 0);
+        return want.equals(dialog.getLocationOnScreen()) && size.equals(dialog.getSize());
     }
 }
