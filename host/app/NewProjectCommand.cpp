@@ -1,70 +1,22 @@
 // The whole of one "tidewell new" run.
 #include "host/app/NewProjectCommand.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
-#include <optional>
 
-#include "host/answers/AnswerRecorder.h"
-#include "host/answers/AnswerRunner.h"
-#include "host/answers/Answers.h"
+#include "host/answers/RecordedAnswers.h"
 #include "host/app/DictionaryPrinter.h"
-#include "host/frame/HostError.h"
-#include "host/writing/JavaVerifier.h"
-#include "host/frame/ModuleLocation.h"
-#include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
+#include "host/app/ShownPath.h"
+#include "host/app/WizardSession.h"
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
+#include "host/writing/JavaVerifier.h"
+#include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
-#include "host/answers/Script.h"
-#include "host/answers/ScriptRunner.h"
-#include "host/answers/StepMessagePrinter.h"
-#include "host/frame/LoadedModule.h"
-#include "host/frame/WizardFrame.h"
-#include "host/terminal/TerminalWizard.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadFile(const std::string& path, const char* what) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw HostError(ExitStatus::UsageError, "cannot read the " + std::string(what) + " " + path);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-TemplateDictionary Snapshot(const CMapStringToString& map) {
-  TemplateDictionary dictionary;
-  POSITION position = map.GetStartPosition();
-  while (position != nullptr) {
-    CString key;
-    CString value;
-    map.GetNextAssoc(position, key, value);
-    dictionary.emplace(key.str(), value.str());
-  }
-  return dictionary;
-}
-
-// A path as the user sees it from the current folder.
-fs::path Shown(const fs::path& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error).lexically_normal();
-  const fs::path relative = absolute.lexically_relative(fs::current_path(error));
-  return relative.empty() ? path : relative;
-}
-
-constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
-
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
-}  // namespace
 
 ExitStatus NewProjectCommand::Run() {
   const NewProjectOptions& o = m_options;
@@ -72,94 +24,54 @@ ExitStatus NewProjectCommand::Run() {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + o.name + "\" as the project name: " + *problem);
   }
 
-  Answers answers;
-  if (!o.answersPath.empty()) answers.AddFile(o.answersPath, ReadFile(o.answersPath, "answers file"));
-  for (const std::string& argument : o.answerArguments) answers.AddArgument(argument);
-  answers.CheckFitsMail();
-  const bool answered = !answers.Empty() || !o.answersPath.empty();
-
-  std::optional<Script> script;
-  if (!o.scriptPath.empty()) {
-    if (answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
-    const std::string text = o.scriptPath == "-" ? std::string(std::istreambuf_iterator<char>(m_in), {})
-                                                 : ReadFile(o.scriptPath, "script");
-    script = Script::Parse(o.scriptPath == "-" ? "<stdin>" : o.scriptPath, text);
-  }
+  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, o.answerArguments, o.scriptPath, m_in);
+  input.answers.CheckFitsMail();
 
   const ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
   writer.CheckDestination();
 
-  std::optional<LoadedModule> module;
-  try {
-    module.emplace(o.modulePath.empty() ? DefaultModulePath() : o.modulePath);
-  } catch (const ModuleLoadError& error) {
-    throw HostError(ExitStatus::GenerationFailed, error.what());
-  }
-
-  const TemplateSource templates;
-  WizardFrame frame(module->Wizard(), o.name);
-  frame.Start();
-  std::string confirmation;
-  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  if (interactive) {
-    std::optional<HostError> confirmationFailure;
-    const bool confirmed = TerminalWizard(frame).Run([&] {
-      try {
-        confirmationFailure.reset();
-        confirmation = ProjectGenerator(templates, Snapshot(frame.Dictionary())).Confirmation();
-      } catch (const HostError& error) {
-        confirmationFailure = error;
-        confirmation = error.what();
-      }
-      return WithoutCarriageReturns(confirmation);
-    });
-    if (!confirmed) {
-      m_err << kCancelled;
-      return ExitStatus::Cancelled;
-    }
-    if (confirmationFailure) throw *confirmationFailure;
-  } else {
-    const StepMessagePrinter messages(frame, m_err);
-    if (script) {
-      if (ScriptRunner(frame).Run(*script) == ScriptRunner::Outcome::Cancelled) {
-        m_err << kCancelled;
-        return ExitStatus::Cancelled;
-      }
-    } else {
-      AnswerRunner(frame, answers).Run();
-    }
-  }
-
-  const TemplateDictionary dictionary = Snapshot(frame.Dictionary());
-  const ProjectGenerator generator(templates, dictionary);
-  if (!interactive) confirmation = generator.Confirmation();
-  const GeneratedProject project = generator.Generate();
+  WizardSession session(o.modulePath, o.name);
+  if (!session.Run(input, input.answers, m_err)) return ExitStatus::Cancelled;
+  const TemplateDictionary& dictionary = session.Dictionary();
+  const GeneratedProject& project = session.Project();
   if (!o.saveAnswersPath.empty()) {
     std::ofstream saved(o.saveAnswersPath, std::ios::binary | std::ios::trunc);
-    saved << "# Answers of tidewell new " << o.name << "; give them back with --answers.\n" << AnswerRecorder::Record(frame);
+    saved << "# Answers of tidewell new " << o.name << "; give them back with --answers.\n" << session.AnswerLines();
     saved.close();
     if (!saved) throw HostError(ExitStatus::GenerationFailed, "cannot write the answers file " + o.saveAnswersPath);
   }
-  frame.End();
 
   std::vector<fs::path> files;
   if (o.dryRun) {
     for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
-  } else {
+  } else if (o.noRecord) {
     files = writer.Write(project);
+  } else {
+    GeneratedProject recorded = project;
+    ProjectRecord::Add(recorded, project,
+                       RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.AnswerLines()),
+                       writer.Destination());
+    for (const fs::path& file : writer.Write(recorded)) {
+      if (!ProjectRecord::Holds(file.lexically_relative(writer.Destination()).string())) files.push_back(file);
+    }
   }
   if (o.printDictionary) {
     m_out << PrintDictionary(dictionary);
   } else {
-    m_out << WithoutCarriageReturns(confirmation) << '\n';
-    for (const fs::path& file : files) m_out << Shown(file).string() << '\n';
+    m_out << session.Confirmation() << '\n';
+    for (const fs::path& file : files) m_out << ShownPath(file).string() << '\n';
   }
   m_out.flush();
 
   if (o.dryRun) {
     m_err << "tidewell: dry run; nothing was written\n";
   } else {
-    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+    m_err << ProjectSummary(o.name, ShownPath(writer.Destination()), project, dictionary);
+    if (!o.noRecord) {
+      m_err << "Its record of the answers and the files as generated is in "
+            << ShownPath(writer.Destination() / ProjectRecord::kFolder).string()
+            << "; tidewell update changes the answers later and keeps your edits.\n";
+    }
   }
   if (o.verify) {
     const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);

@@ -6,6 +6,7 @@
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/app/NewProjectCommand.h"
+#include "host/app/UpdateCommand.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/CWinApp.h"
 
@@ -32,10 +33,13 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
   if (commandLine.command == CommandLine::Command::Exit) return int(commandLine.exitStatus);
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
-  if (commandLine.options.trace) {
+  if (commandLine.options.trace || commandLine.update.trace) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
   }
   try {
+    if (commandLine.command == CommandLine::Command::Update) {
+      return int(UpdateCommand(commandLine.update, std::cin, std::cout, std::cerr).Run());
+    }
     return int(NewProjectCommand(commandLine.options, std::cin, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
     std::cerr << "tidewell: " << error.what() << '\n';

@@ -7,4 +7,5 @@ enum class ExitStatus {
   UsageError = 2,        // command line, script or answers
   InputRefused = 3,      // project name or destination
   GenerationFailed = 4,  // nothing was written
+  Conflicts = 6,         // update wrote files with conflict markers
 };

@@ -43,8 +43,8 @@ void WizardFrame::Start() {
     End();
     throw std::runtime_error("WizardFrame::Start: the wizard offered no first step");
   }
-  Show(first);
   m_nStep = 1;
+  Show(first);
 }
 
 bool WizardFrame::IsOpen() const { return m_bOpen; }
@@ -70,8 +70,8 @@ WizardFrame::Move WizardFrame::Next() {
   if (!m_pCurrent->Dismiss()) return Move::Refused;
   WizardStepDialog* next = m_wizard.Next(m_pCurrent);
   if (next == nullptr) return Move::NotAllowed;
-  Show(next);
   ++m_nStep;
+  Show(next);
   return Move::Moved;
 }
 
@@ -79,8 +79,8 @@ WizardFrame::Move WizardFrame::Back() {
   if (!CanGoBack()) return Move::NotAllowed;
   WizardStepDialog* previous = m_wizard.Back(m_pCurrent);
   if (previous == nullptr) return Move::NotAllowed;
-  Show(previous);
   --m_nStep;
+  Show(previous);
   return Move::Moved;
 }
 
@@ -105,7 +105,8 @@ CMapStringToString& WizardFrame::Dictionary() const { return m_wizard.m_Template
 void WizardFrame::Show(WizardStepDialog* step) {
   // A step's window lives from its first showing to the end of the run, so OnInitDialog runs
   // once per run.
-  if (step->GetSafeHwnd() == nullptr) {
+  const bool first = step->GetSafeHwnd() == nullptr;
+  if (first) {
     if (!step->Create()) {
       throw std::runtime_error("WizardFrame: cannot create the window of the step with dialog template " +
                                std::to_string(step->GetTemplateID()));
@@ -114,6 +115,7 @@ void WizardFrame::Show(WizardStepDialog* step) {
   }
   m_pCurrent = step;
   SetActiveWindow(step->GetSafeHwnd());
+  if (first && m_firstShown) m_firstShown();
 }
 
 void WizardFrame::DestroyStepWindows() {

@@ -3,6 +3,7 @@
 // the script runner and the tests all drive a run through this one class.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class WizardFrame {
 
   CMapStringToString& Dictionary() const;
 
+  // Called each time a step's window has just been created and shown (its first showing in
+  // the run), with StepNumber already the new step's.
+  void SetFirstShownHandler(std::function<void()> handler) { m_firstShown = std::move(handler); }
+
  private:
   // Creates the step's window the first time it is shown, then makes it the active window.
   void Show(WizardStepDialog* step);
@@ -57,4 +62,5 @@ class WizardFrame {
   WizardStepDialog* m_pCurrent = nullptr;
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
+  std::function<void()> m_firstShown;
 };

@@ -144,4 +144,18 @@ void ProjectWriter::MoveIntoExisting(const fs::path& staging, const GeneratedPro
     }
     done.push_back(move);
   }
+  // A removed file is kept aside like a replaced one until the writer is done.
+  for (const std::string& removal : project.removals) {
+    const fs::path target = m_destination / removal;
+    if (!fs::exists(fs::symlink_status(target))) continue;
+    Move move{target, keptFolder / removal};
+    std::error_code error;
+    fs::create_directories(move.kept.parent_path(), error);
+    if (error || std::rename(target.c_str(), move.kept.c_str()) != 0) {
+      const std::string why = error ? error.message() : std::strerror(errno);
+      undo();
+      Fail("cannot remove " + target.string() + ": " + why);
+    }
+    done.push_back(move);
+  }
 }

@@ -18,7 +18,8 @@ class ProjectWriter {
   // a folder, it is not empty (without force), or the folder it would go in does not exist.
   void CheckDestination() const;
 
-  // Writes the project and returns the paths of the files written. Throws HostError
+  // Writes the project (and, in an existing destination, removes its removals) and returns the
+  // paths of the files written. Throws HostError
   // (generation failed) and leaves the destination as it was when anything fails.
   std::vector<std::filesystem::path> Write(const GeneratedProject& project) const;
 

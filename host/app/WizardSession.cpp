@@ -1,0 +1,122 @@
+// Taking the steps of one run and expanding its project.
+#include "host/app/WizardSession.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "host/answers/AnswerRecorder.h"
+#include "host/answers/AnswerRunner.h"
+#include "host/answers/ScriptRunner.h"
+#include "host/answers/StepMessagePrinter.h"
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
+#include "host/terminal/TerminalWizard.h"
+#include "host/writing/ProjectGenerator.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path, const char* what) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw HostError(ExitStatus::UsageError, "cannot read the " + std::string(what) + " " + path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TemplateDictionary Snapshot(const CMapStringToString& map) {
+  TemplateDictionary dictionary;
+  POSITION position = map.GetStartPosition();
+  while (position != nullptr) {
+    CString key;
+    CString value;
+    map.GetNextAssoc(position, key, value);
+    dictionary.emplace(key.str(), value.str());
+  }
+  return dictionary;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
+
+}  // namespace
+
+WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
+                                                const std::vector<std::string>& answerArguments,
+                                                const std::string& scriptPath, std::istream& in) {
+  Input input;
+  if (!answersPath.empty()) input.answers.AddFile(answersPath, ReadFile(answersPath, "answers file"));
+  for (const std::string& argument : answerArguments) input.answers.AddArgument(argument);
+  input.answered = !input.answers.Empty() || !answersPath.empty();
+  if (!scriptPath.empty()) {
+    if (input.answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
+    const std::string text =
+        scriptPath == "-" ? std::string(std::istreambuf_iterator<char>(in), {}) : ReadFile(scriptPath, "script");
+    input.script = Script::Parse(scriptPath == "-" ? "<stdin>" : scriptPath, text);
+  }
+  return input;
+}
+
+WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
+  try {
+    m_module.emplace(modulePath.empty() ? DefaultModulePath() : modulePath);
+  } catch (const ModuleLoadError& error) {
+    throw HostError(ExitStatus::GenerationFailed, error.what());
+  }
+  m_frame.emplace(m_module->Wizard(), projectName);
+}
+
+void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
+  m_pPreset = &preset;
+  m_pPresetNotes = &notes;
+  m_frame->SetFirstShownHandler([this] { AnswerRunner(*m_frame, *m_pPreset).Preset(*m_pPresetNotes); });
+}
+
+bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream& err) {
+  WizardFrame& frame = *m_frame;
+  frame.Start();
+  const bool interactive = !input.script && !input.answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (interactive) {
+    std::optional<HostError> confirmationFailure;
+    const bool confirmed = TerminalWizard(frame).Run([&] {
+      try {
+        confirmationFailure.reset();
+        m_strConfirmation = ProjectGenerator(m_templates, Snapshot(frame.Dictionary())).Confirmation();
+      } catch (const HostError& error) {
+        confirmationFailure = error;
+        m_strConfirmation = error.what();
+      }
+      return WithoutCarriageReturns(m_strConfirmation);
+    });
+    if (!confirmed) {
+      err << kCancelled;
+      return false;
+    }
+    if (confirmationFailure) throw *confirmationFailure;
+  } else {
+    const StepMessagePrinter messages(frame, err);
+    if (input.script) {
+      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) {
+        err << kCancelled;
+        return false;
+      }
+    } else {
+      AnswerRunner(frame, answers).Run();
+    }
+  }
+
+  m_dictionary = Snapshot(frame.Dictionary());
+  const ProjectGenerator generator(m_templates, m_dictionary);
+  if (!interactive) m_strConfirmation = generator.Confirmation();
+  m_strConfirmation = WithoutCarriageReturns(m_strConfirmation);
+  m_project = generator.Generate();
+  // Reading the answers walks the frame back, which the templates no longer need.
+  m_frame->SetFirstShownHandler(nullptr);
+  m_strAnswerLines = AnswerRecorder::Record(frame);
+  frame.End();
+  return true;
+}
