@@ -86,6 +86,11 @@ WizardFrame::Move WizardFrame::Back() {
 
 WizardFrame::Move WizardFrame::Finish() {
   if (!m_bOpen) return Move::NotAllowed;
+  // Every following step is shown and left in turn, as Next would, so each takes its part.
+  while (CanGoNext()) {
+    const Move move = Next();
+    if (move != Move::Moved) return move;
+  }
   if (!m_pCurrent->Dismiss()) return Move::Refused;
   return Move::Moved;
 }

@@ -41,7 +41,7 @@ class WizardFrame {
 
   Move Next();    // Dismiss of the shown step, then the wizard's Next
   Move Back();    // the wizard's Back, without Dismiss
-  Move Finish();  // Dismiss of the shown step; the run stays open until End
+  Move Finish();  // Next through every following step, then Dismiss of the last; the run stays open until End
   void End();     // destroys the step windows and calls ExitRun
 
   CMapStringToString& Dictionary() const;

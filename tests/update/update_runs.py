@@ -227,7 +227,10 @@ class UpdateRuns(unittest.TestCase):
         self.assertIn("version=on: does not fit mail=person", refused.stderr)
 
     def test_script_acts_on_the_recorded_choices(self):
-        self.new("product=on", "custom=2")
+        self.new("product=on", "custom=2", "title=Recorded")
+        # Finish on the first step still passes the later steps, which open as recorded.
+        self.update("--script", "-", stdin="finish\n")
+        self.assertIn('super(f, "Recorded");', self.read("Mailer.java"))
         self.update("--script", "-", stdin='next\nnext\ntext 1079 "Scripted"\nfinish\n')
         text = self.read("Mailer.java")
         self.assertEqual(text.count("Custom Label:"), 2)
