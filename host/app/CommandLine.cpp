@@ -48,7 +48,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
       ->type_name("PATH");
   update->footer(
       "The recorded answers (.tidewell/answers) are applied first, then the new ones. Exit status: 6 written\n"
-      "with conflicts, 3 no record, an unreadable record or a changed git work tree.");
+      "with conflicts, 3 no record, an unreadable record or a changed git work tree.\n"
+      "tidewell new --help lists the answers.");
   app.footer(
       "Exit status: 0 done, 1 cancelled, 2 usage or script error, 3 input refused (name, destination),\n"
       "4 generation failed (nothing written; also a missing or broken wizard module or part),\n"

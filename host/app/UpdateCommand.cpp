@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "host/answers/RecordedAnswers.h"
@@ -32,13 +33,14 @@ RecordedAnswers ReadRecord(const fs::path& destination) {
            " (it was not made by tidewell new, or with --no-record)");
   }
   const std::string text(std::istreambuf_iterator<char>(file), {});
+  std::optional<RecordedAnswers> record;
   try {
-    RecordedAnswers record = RecordedAnswers::Read(shown, text);
-    if (auto problem = ProjectNameProblem(record.Name())) Refuse(shown + ": the recorded name cannot be used: " + *problem);
-    return record;
+    record.emplace(RecordedAnswers::Read(shown, text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
+  if (auto problem = ProjectNameProblem(record->Name())) Refuse(shown + ": the recorded name cannot be used: " + *problem);
+  return std::move(*record);
 }
 
 // Refuses an update that could overwrite work git does not hold yet.

@@ -29,11 +29,14 @@ void ProjectRecord::Add(GeneratedProject& change, const GeneratedProject& genera
 std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& destination, const char* folder) {
   const fs::path root = destination / folder;
   std::map<std::string, std::string> files;
-  std::error_code error;
-  if (!fs::is_directory(fs::symlink_status(root, error))) return files;
   const auto refuse = [](const fs::path& path, const std::string& why) {
     throw HostError(ExitStatus::InputRefused, "cannot read the record file " + path.string() + ": " + why);
   };
+  std::error_code error;
+  for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {
+    if (fs::is_symlink(fs::symlink_status(folderOnTheWay, error))) refuse(folderOnTheWay, "it is a symbolic link");
+  }
+  if (!fs::is_directory(fs::symlink_status(root, error))) return files;
   for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
     const fs::file_status status = entry->symlink_status();
     if (fs::is_directory(status)) continue;

@@ -239,6 +239,31 @@ class UpdateRuns(unittest.TestCase):
         self.update()  # the recorded answers alone change nothing
         self.assertEqual(self.read("Mailer.java"), text)
 
+    def test_the_merge_part_is_loaded_by_update_only(self):
+        traced = {"LD_DEBUG": "files"}
+        self.assertNotIn("tidewell-merge.so", self.new(env=traced).stderr)
+        self.assertIn("tidewell-merge.so", self.update("--dry-run", env=traced).stderr)
+        linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
+        self.assertNotIn("libgit2", linked)
+
+        # A program folder whose part is missing or broken.
+        programs = os.path.join(self.folder, "programs")
+        os.mkdir(programs)
+        for name in os.listdir(os.path.dirname(PROGRAM)):
+            if name in ("tidewell", "tidewell.awx") or name.startswith("libtidewell"):
+                shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), programs)
+        copy = os.path.join(programs, "tidewell")
+        for broken in [None, b"not a shared object"]:
+            part = os.path.join(programs, "tidewell-merge.so")
+            if broken is not None:
+                with open(part, "wb") as f:
+                    f.write(broken)
+            before = self.tree()
+            result = subprocess.run([copy, "update", "title=Other"], cwd=self.project, capture_output=True, text=True)
+            self.assertEqual(result.returncode, 4, result.stderr)
+            self.assertIn("cannot load the merge part (" + part + ")", result.stderr)
+            self.assertEqual(self.tree(), before)
+
     def test_records_that_cannot_be_used(self):
         self.new()
         cases = [
