@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/ProjectName.h"
@@ -93,8 +94,12 @@ ExitStatus UpdateCommand::Run() {
 
   WizardSession session(o.modulePath, record.Name());
   // Without new answers the steps open as the record left them, for the pages or the script.
-  if (!input.answered) session.PresetSteps(record.All(), m_err);
-  if (!session.Run(input, answers, m_err)) return ExitStatus::Cancelled;
+  // Its notes wait until the pages have given the terminal back.
+  std::ostringstream presetNotes;
+  if (!input.answered) session.PresetSteps(record.All(), presetNotes);
+  const bool finished = session.Run(input, answers, m_err);
+  m_err << presetNotes.str();
+  if (!finished) return ExitStatus::Cancelled;
 
   const MergePlan plan(destination, session.Project(), base, merger);
   const std::vector<std::string> conflicts = plan.Conflicts();
@@ -107,7 +112,7 @@ ExitStatus UpdateCommand::Run() {
       case MergePlan::Outcome::Added: ++added; break;
       case MergePlan::Outcome::Removed: ++removed; break;
       case MergePlan::Outcome::StaysDeleted:
-        m_err << "tidewell: note: " << shown(file.path) << " stays deleted (you removed it); as the new answers generate it, it is in "
+        m_err << "tidewell: note: " << shown(file.path) << " stays deleted (you removed it); the new answers' version is in "
               << shown(std::string(ProjectRecord::kBase) + "/" + file.path) << '\n';
         break;
       case MergePlan::Outcome::KeptChanged:

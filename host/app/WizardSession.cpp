@@ -71,9 +71,7 @@ WizardSession::WizardSession(const std::string& modulePath, const std::string& p
 }
 
 void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
-  m_pPreset = &preset;
-  m_pPresetNotes = &notes;
-  m_frame->SetFirstShownHandler([this] { AnswerRunner(*m_frame, *m_pPreset).Preset(*m_pPresetNotes); });
+  m_frame->SetFirstShownHandler([this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); });
 }
 
 bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream& err) {

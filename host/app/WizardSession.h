@@ -36,7 +36,8 @@ class WizardSession {
   WizardSession(const std::string& modulePath, const std::string& projectName);
 
   // Gives every step `preset` as it is first shown, before the pages or the script act on it;
-  // answers that cannot be given are skipped with a note on `notes`. Call before Run.
+  // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
+  // must outlive it.
   void PresetSteps(const Answers& preset, std::ostream& notes);
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, or by the
@@ -50,14 +51,11 @@ class WizardSession {
   const GeneratedProject& Project() const { return m_project; }
   // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
   const std::string& AnswerLines() const { return m_strAnswerLines; }
-  const TemplateSource& Templates() const { return m_templates; }
 
  private:
   std::optional<LoadedModule> m_module;
   const TemplateSource m_templates;
   std::optional<WizardFrame> m_frame;
-  const Answers* m_pPreset = nullptr;
-  std::ostream* m_pPresetNotes = nullptr;
   TemplateDictionary m_dictionary;
   std::string m_strConfirmation;
   GeneratedProject m_project;
