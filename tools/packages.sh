@@ -6,9 +6,9 @@
 # Python script. The Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside
 # the headless JDK: it holds the X11 part of AWT (libawt_xawt.so).
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev python3 openjdk-17-jdk-headless)
+  libgmock-dev libbenchmark-dev python3 openjdk-17-jdk-headless libgit2-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jre
-  python3-aiosmtpd xvfb xauth tmux hyperfine)
+  python3-aiosmtpd xvfb xauth tmux hyperfine git)
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.
 install_missing_packages() {

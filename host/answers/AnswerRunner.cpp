@@ -1,6 +1,8 @@
 // Giving the answers to the steps through the same control actions a script takes.
 #include "host/answers/AnswerRunner.h"
 
+#include <ostream>
+
 #include "host/frame/HostError.h"
 #include "host/answers/StepControls.h"
 
@@ -10,8 +12,8 @@ void AnswerRunner::Run() {
     WizardFrame& frame;
     ~PresetScope() { frame.SetStepPreset(nullptr); }
   } scope{m_frame};
-  m_frame.SetStepPreset([this] { AnswerShownStep(); });
-  AnswerShownStep();
+  m_frame.SetStepPreset([this] { AnswerShownStep(nullptr); });
+  AnswerShownStep(nullptr);
   const WizardFrame::Move move = m_frame.Finish();
   if (move == WizardFrame::Move::Moved) return;
   throw HostError(ExitStatus::UsageError, "step " + std::to_string(m_frame.StepNumber()) +
@@ -19,26 +21,40 @@ void AnswerRunner::Run() {
                                               (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
 }
 
-void AnswerRunner::AnswerShownStep() const {
+void AnswerRunner::Preset(std::ostream& notes) const { AnswerShownStep(&notes); }
+
+void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
   const int dialogId = int(m_frame.CurrentStep()->GetTemplateID());
   const MailKind mail = m_answers.Mail();
-  const StepControls controls(m_frame.CurrentWindow());
   for (const Answer& answer : m_answers.All()) {
     const AnswerBinding& binding = answer.key->For(mail);
     if (binding.dialogId != dialogId) continue;
-    if (!answer.key->row.empty()) {
-      // A row's own answers only mean something while the row is in the dialog.
-      const AnswerKey* include = AnswerCatalogue::Get().Find(answer.key->row);
-      const AnswerBinding& includeBinding = include->For(mail);
-      Window* box = nullptr;
-      if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
-          SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
-        throw HostError(ExitStatus::UsageError,
-                        answer.Describe() + ": needs " + answer.key->row + "=on (the field is not included)");
-      }
+    if (notes == nullptr) {
+      Give(answer, binding);
+      continue;
     }
-    Apply(answer, binding);
+    try {
+      Give(answer, binding);
+    } catch (const HostError& error) {
+      *notes << "tidewell: note: skipped " << error.what() << '\n';
+    }
   }
+}
+
+void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) const {
+  if (!answer.key->row.empty()) {
+    // A row's own answers only mean something while the row is in the dialog.
+    const StepControls controls(m_frame.CurrentWindow());
+    const AnswerKey* include = AnswerCatalogue::Get().Find(answer.key->row);
+    const AnswerBinding& includeBinding = include->For(m_answers.Mail());
+    Window* box = nullptr;
+    if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
+        SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
+      throw HostError(ExitStatus::UsageError,
+                      answer.Describe() + ": needs " + answer.key->row + "=on (the field is not included)");
+    }
+  }
+  Apply(answer, binding);
 }
 
 void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {

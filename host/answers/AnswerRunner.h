@@ -2,6 +2,8 @@
 // become control actions; Finish on the first step leaves it and every following one.
 #pragma once
 
+#include <iosfwd>
+
 #include "host/answers/Answers.h"
 #include "host/frame/WizardFrame.h"
 
@@ -13,9 +15,13 @@ class AnswerRunner {
   // given on its step (a control that cannot change, a row that is not included) or a step
   // refuses to be left with the answers.
   void Run();
+  // Gives the shown step its answers without leaving it; an answer that cannot be given is
+  // skipped with a note on `notes`. For steps preset with recorded answers as they are shown.
+  void Preset(std::ostream& notes) const;
 
  private:
-  void AnswerShownStep() const;
+  void AnswerShownStep(std::ostream* notes) const;
+  void Give(const Answer& answer, const AnswerBinding& binding) const;
   void Apply(const Answer& answer, const AnswerBinding& binding) const;
 
   WizardFrame& m_frame;

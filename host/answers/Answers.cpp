@@ -111,6 +111,11 @@ void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
   m_fromFile.push_back(fromFile);
 }
 
+void Answers::AddChecked(Answer answer) {
+  m_answers.push_back(std::move(answer));
+  m_fromFile.push_back(false);
+}
+
 MailKind Answers::Mail() const {
   const Answer* mail = Find(AnswerCatalogue::kMailKey);
   return mail != nullptr && mail->value == AnswerCatalogue::kPersonValue ? MailKind::Person : MailKind::Support;

@@ -25,6 +25,10 @@ class Answers {
   // the escapes \\, \n, \r, \t. Answers given on the command line win over the file's.
   void AddFile(const std::string& name, std::string_view text);
 
+  // Adds an answer read and checked before (a recorded one) as it is; its key must not be
+  // answered yet.
+  void AddChecked(Answer answer);
+
   bool Empty() const { return m_answers.empty(); }
   // The chosen kind of mail (support unless answered otherwise).
   MailKind Mail() const;

@@ -30,11 +30,30 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   create->add_flag("--trace", o.trace, "Copy the module's debugger output to standard error");
   create->add_option("--awx", o.modulePath, "Load the wizard module from PATH (default: beside the program)")
       ->type_name("PATH");
+  create->add_flag("--no-record", o.noRecord, "Write no .tidewell/ record (tidewell update needs it)");
   create->footer([] { return AnswerHelp(); });
+
+  UpdateOptions& u = result.update;
+  CLI::App* update = app.add_subcommand(
+      "update", "Change the answers of a generated project and merge the new files with your edits");
+  update->add_option("operands", u.operands, "The project's folder (default .), then answers as KEY=VALUE")
+      ->type_name("[DIR] KEY=VALUE");
+  update->add_option("--script", u.scriptPath, "Drive the steps' controls from FILE, or - for standard input")
+      ->type_name("FILE|-");
+  update->add_option("--answers", u.answersPath, "Read answers from FILE, one KEY=VALUE a line")->type_name("FILE");
+  update->add_flag("--dry-run", u.dryRun, "Print a unified diff of every change, write nothing");
+  update->add_flag("--force", u.force, "Update even where git reports the generated files or the record changed");
+  update->add_flag("--trace", u.trace, "Copy the module's debugger output to standard error");
+  update->add_option("--awx", u.modulePath, "Load the wizard module from PATH (default: beside the program)")
+      ->type_name("PATH");
+  update->footer(
+      "The recorded answers (.tidewell/answers) are applied first, then the new ones. Exit status: 6 written\n"
+      "with conflicts, 3 no record, an unreadable record or a changed git work tree.\n"
+      "tidewell new --help lists the answers.");
   app.footer(
       "Exit status: 0 done, 1 cancelled, 2 usage or script error, 3 input refused (name, destination),\n"
-      "4 generation failed (nothing written; also a missing or broken wizard module),\n"
-      "5 written, but --verify found that javac rejects it.\n"
+      "4 generation failed (nothing written; also a missing or broken wizard module or part),\n"
+      "5 written, but --verify found that javac rejects it, 6 update wrote files with conflict markers.\n"
       "tidewell new --help lists the answers.");
 
   try {
@@ -46,6 +65,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   }
   if (version) {
     result.command = Command::Version;
+    return result;
+  }
+  if (update->parsed()) {
+    result.command = Command::Update;
     return result;
   }
   if (!create->parsed()) {

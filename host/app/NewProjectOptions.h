@@ -17,4 +17,5 @@ struct NewProjectOptions {
   bool verify = false;
   bool force = false;
   bool trace = false;
+  bool noRecord = false;  // write no .tidewell/ record
 };

@@ -8,6 +8,7 @@
 
 #include "host/app/CommandLine.h"
 #include "host/app/NewProjectCommand.h"
+#include "host/app/UpdateCommand.h"
 #include "host/frame/HostError.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/ModuleLocation.h"
@@ -56,10 +57,13 @@ int Run(int argc, char** argv) {
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
   if (commandLine.command == CommandLine::Command::Exit) return Flushed(int(commandLine.exitStatus));
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
-  if (commandLine.options.trace) {
+  if (commandLine.options.trace || commandLine.update.trace) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
   }
   try {
+    if (commandLine.command == CommandLine::Command::Update) {
+      return int(UpdateCommand(commandLine.update, std::cout, std::cerr).Run());
+    }
     return int(NewProjectCommand(commandLine.options, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
     std::cerr << "tidewell: " << error.what() << '\n';

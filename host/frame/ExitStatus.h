@@ -8,4 +8,5 @@ enum class ExitStatus {
   InputRefused = 3,      // project name or destination
   GenerationFailed = 4,  // nothing was written
   VerifyFailed = 5,      // written, but javac rejects it
+  Conflicts = 6,         // update wrote files with conflict markers
 };

@@ -13,4 +13,5 @@ struct GeneratedFile {
 struct GeneratedProject {
   std::vector<std::string> directories;  // relative to the project directory, in list order
   std::vector<GeneratedFile> files;      // in list order
+  std::vector<std::string> removals;     // files of an existing destination to remove (an update)
 };

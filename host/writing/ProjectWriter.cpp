@@ -161,13 +161,18 @@ void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot)
 // The moves that put a staged project into an existing folder, and their undo.
 class MoveIntoFolder {
  public:
-  MoveIntoFolder(FileDescriptor staged, FileDescriptor destination, fs::path shownDestination)
-      : m_staged(std::move(staged)), m_destination(std::move(destination)), m_shown(std::move(shownDestination)) {}
+  // Removed files go into `removed` (the staging folder) under numbered names.
+  MoveIntoFolder(FileDescriptor staged, FileDescriptor removed, FileDescriptor destination, fs::path shownDestination)
+      : m_staged(std::move(staged)),
+        m_removed(std::move(removed)),
+        m_destination(std::move(destination)),
+        m_shown(std::move(shownDestination)) {}
 
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
     for (const std::string& directory : project.directories) PlanEntry(Components(directory), true);
     for (const GeneratedFile& file : project.files) PlanEntry(Components(file.path), false);
+    for (const std::string& removal : project.removals) PlanRemoval(Components(removal));
   }
 
   // Makes the moves; on any failure undoes those made and throws (Undone tells whether the
@@ -184,7 +189,7 @@ class MoveIntoFolder {
       }
       const Move& move = m_moves[i];
       const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-      if (renameat2(move.from, move.name.c_str(), move.to, move.name.c_str(), flags) == 0) continue;
+      if (renameat2(move.from, move.fromName.c_str(), move.to, move.toName.c_str(), flags) == 0) continue;
       const int error = errno;
       UndoOrFail(i);
       const fs::path target = m_shown / move.path;
@@ -200,10 +205,11 @@ class MoveIntoFolder {
 
  private:
   struct Move {
-    std::string path;  // relative to both roots
+    std::string path;  // relative to the destination
     int from;
+    std::string fromName;
     int to;
-    std::string name;
+    std::string toName;
     bool exchange;  // the target exists and is swapped with the staged entry
   };
 
@@ -216,7 +222,7 @@ class MoveIntoFolder {
       if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) Fail("cannot read " + (m_shown / path).string() + ": " + Reason(errno));
         // Missing: the staged entry moves in whole, with everything below it.
-        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parent, parts[i - 1], false});
+        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parts[i - 1], parent, parts[i - 1], false});
         m_movedWhole.insert(path);
         return;
       }
@@ -229,7 +235,7 @@ class MoveIntoFolder {
         if (S_ISDIR(status.st_mode)) {
           Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
         }
-        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parent, parts[i - 1], true});
+        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parts[i - 1], parent, parts[i - 1], true});
         return;
       }
       if (!S_ISDIR(status.st_mode)) {
@@ -241,16 +247,40 @@ class MoveIntoFolder {
     }
   }
 
+  // A file to remove is moved aside into the staging folder; a missing one needs nothing.
+  void PlanRemoval(const std::vector<std::string>& parts) {
+    const std::string path = Joined(parts, parts.size());
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      struct stat status;
+      const int parent = m_destinationTree.Folder(parts, i - 1);
+      if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
+      if (m_destinationTree.Folder(parts, i) < 0) {
+        throw HostError(ExitStatus::InputRefused, "cannot remove " + (m_shown / path).string() + ": " +
+                                                      (m_shown / Joined(parts, i)).string() + " cannot be opened: " +
+                                                      Reason(errno) + " (links are not followed)");
+      }
+    }
+    const int parent = m_destinationTree.Folder(parts, parts.size() - 1);
+    struct stat status;
+    if (fstatat(parent, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return;
+      Fail("cannot read " + (m_shown / path).string() + ": " + Reason(errno));
+    }
+    if (S_ISDIR(status.st_mode)) Fail("cannot remove " + (m_shown / path).string() + ": it is a folder");
+    m_moves.push_back({path, parent, parts.back(), m_removed.Get(), "removed-" + std::to_string(m_moves.size()), false});
+  }
+
   void UndoOrFail(std::size_t made) {
     m_bUndone = true;
     for (std::size_t i = made; i-- > 0;) {
       const Move& move = m_moves[i];
       const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-      if (renameat2(move.to, move.name.c_str(), move.from, move.name.c_str(), flags) != 0) m_bUndone = false;
+      if (renameat2(move.to, move.toName.c_str(), move.from, move.fromName.c_str(), flags) != 0) m_bUndone = false;
     }
   }
 
   FileDescriptor m_staged;
+  FileDescriptor m_removed;
   FileDescriptor m_destination;
   fs::path m_shown;
   OpenedTree m_stagedTree{FileDescriptor(dup(m_staged.Get()))};
@@ -356,7 +386,8 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   }
   std::optional<MoveIntoFolder> moves;
   if (m_bExisted) {
-    moves.emplace(FileDescriptor(dup(stagedFolder.Get())), std::move(destination), m_destination);
+    moves.emplace(FileDescriptor(dup(stagedFolder.Get())), OpenFolder(AT_FDCWD, staging.Path().string()),
+                  std::move(destination), m_destination);
     moves->Plan(project);
   }
   CancelSignals::CancelIfArrived();

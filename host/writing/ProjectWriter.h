@@ -35,7 +35,8 @@ class ProjectWriter {
   // left by interrupted runs into the same destination.
   std::vector<std::string> CheckDestination();
 
-  // Writes the project and returns the paths of the files written; calls `beforeMove` once
+  // Writes the project (and, in an existing destination, removes its removals, which stay in the
+  // staging folder for the undo until the end) and returns the paths of the files written; calls `beforeMove` once
   // every file is staged and before anything is moved (it may throw to cancel). Throws
   // HostError and leaves the destination as it was when anything fails: input refused when
   // the destination changed meanwhile or holds a symbolic link to a folder, cancelled on a

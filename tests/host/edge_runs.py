@@ -142,7 +142,7 @@ class EdgeRuns(unittest.TestCase):
         self.assertIn(b"Second", read(self.path("Mailer", "Mailer.java")))
         self.assertEqual(read(self.path("Mailer", "notes.txt")), b"mine")
         self.assertEqual(sorted(os.listdir(self.path("Mailer"))),
-                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java", "notes.txt"])
+                         [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java", "notes.txt"])
 
     def test_an_empty_mount_like_folder_gets_the_staging_folder_inside(self):
         os.mkdir(self.path("out"))
@@ -154,7 +154,7 @@ class EdgeRuns(unittest.TestCase):
         self.assertEqual(read(self.path("out", staging[0], "destination")).decode(), self.path("out") + "\n")
         self.assertEqual(self.run_to_the_end(run), 0)
         self.assertEqual(sorted(os.listdir(self.path("out"))),
-                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+                         [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
 
     def test_an_empty_mount_point_takes_the_project(self):
         if os.geteuid() != 0:
@@ -163,8 +163,8 @@ class EdgeRuns(unittest.TestCase):
         script = 'mount -t tmpfs none mnt && "$0" new Mailer -o mnt && ls -a mnt'
         result = self.run_tidewell(prefix=["unshare", "--mount", "sh", "-c", script])
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout.decode().split()[-6:],
-                         [".", "..", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+        self.assertEqual(result.stdout.decode().split()[-7:],
+                         [".", "..", ".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
 
     def test_a_linked_folder_in_the_destination_is_refused(self):
         os.mkdir(self.path("elsewhere"))
@@ -191,7 +191,7 @@ class EdgeRuns(unittest.TestCase):
                 result = self.run_tidewell("new", "Mailer", "-o", output)
                 self.assertEqual(result.returncode, status, result.stderr)
                 if status == 0:
-                    self.assertEqual(len(os.listdir(self.path(output))), 4)
+                    self.assertEqual(len(os.listdir(self.path(output))), 5)  # the files and the record
         self.assertIn("256 bytes long", result.stderr)
         self.assertEqual(sorted(os.listdir(self.path())), ["d" * 245, "newdir"])
 

@@ -131,7 +131,7 @@ class ProgramRuns(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout, APPLET_STDOUT)
         self.assertEqual(sorted(os.listdir(os.path.join(self.folder, "Mailer"))),
-                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+                         [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
         with open(os.path.join(self.folder, "Mailer", "Mailer.java"), newline="") as source:
             text = source.read()
         self.assertIn("Mailer_Dialog", text)
@@ -204,7 +204,7 @@ class ProgramRuns(unittest.TestCase):
         result = self.run_tidewell("new", "Mailer", "--force")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(sorted(os.listdir(project)),
-                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java", "notes.txt"])
+                         [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java", "notes.txt"])
         with open(os.path.join(project, "notes.txt")) as f:
             self.assertEqual(f.read(), "mine")
         with open(os.path.join(project, "README.TXT")) as f:

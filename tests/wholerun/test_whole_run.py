@@ -42,7 +42,7 @@ class WholeRun(unittest.TestCase):
                              cwd=self.root, capture_output=True, text=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(sorted(os.listdir(destination)),
-                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+                         [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
         return destination
 
     def Compile(self, destination):

@@ -1,0 +1,34 @@
+// The answers file of a project's record (.tidewell/answers): the header lines "# tidewell
+// VERSION" and "# name NAME", then the final answers of the run as --save-answers writes them.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "host/answers/Answers.h"
+
+class RecordedAnswers {
+ public:
+  // The file's text for a project `name` made by tidewell `version` with the answer lines of
+  // AnswerRecorder.
+  static std::string Text(std::string_view version, std::string_view name, std::string_view answerLines);
+  // Reads the file `origin` (as messages name it). Throws HostError (input refused) for a
+  // file without its header, (usage error) for an answer that cannot be read.
+  static RecordedAnswers Read(const std::string& origin, std::string_view text);
+
+  const std::string& Version() const { return m_strVersion; }
+  const std::string& Name() const { return m_strName; }
+  const Answers& All() const { return m_answers; }
+
+  // The answers of an update: the recorded ones that still fit the new ones, then the new
+  // ones. A recorded answer that the new ones override is left out; one that no longer fits
+  // them (a support-only row after mail=person, a field's answer after ROW=off) is dropped
+  // with a note on `notes`.
+  Answers Under(const Answers& fresh, std::ostream& notes) const;
+
+ private:
+  std::string m_strVersion;
+  std::string m_strName;
+  Answers m_answers;
+};

@@ -1,0 +1,166 @@
+// The whole of one "tidewell update" run.
+#include "host/app/UpdateCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "host/answers/RecordedAnswers.h"
+#include "host/app/ProjectName.h"
+#include "host/app/ShownPath.h"
+#include "host/app/StandardOutput.h"
+#include "host/app/WizardSession.h"
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
+#include "host/writing/MergePlan.h"
+#include "host/writing/Merger.h"
+#include "host/writing/ProjectRecord.h"
+#include "host/writing/ProjectWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
+
+RecordedAnswers ReadRecord(const fs::path& destination) {
+  const fs::path path = destination / ProjectRecord::kAnswers;
+  const std::string shown = ShownPath(path).string();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
+           " (it was not made by tidewell new, or with --no-record)");
+  }
+  const std::string text(std::istreambuf_iterator<char>(file), {});
+  std::optional<RecordedAnswers> record;
+  try {
+    record.emplace(RecordedAnswers::Read(shown, text));
+  } catch (const HostError& error) {
+    Refuse("the record cannot be read: " + std::string(error.what()));
+  }
+  if (auto problem = ProjectNameProblem(record->Name())) Refuse(shown + ": the recorded name cannot be used: " + *problem);
+  return std::move(*record);
+}
+
+// Refuses an update that could overwrite work git does not hold yet.
+void CheckWorkTree(const Merger& merger, const fs::path& destination, const std::map<std::string, std::string>& base) {
+  std::vector<std::string> paths{ProjectRecord::kFolder};
+  for (const auto& [path, bytes] : base) paths.push_back(path);
+  const std::vector<std::string> changed = merger.ChangedInWorkTree(destination, paths);
+  if (changed.empty()) return;
+  std::string list;
+  for (const std::string& path : changed) list += (list.empty() ? "" : ", ") + path;
+  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " + list +
+         " (commit or stash them, or give --force)");
+}
+
+void Count(std::string& summary, std::size_t count, const char* what) {
+  if (count == 0) return;
+  summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+}
+
+}  // namespace
+
+ExitStatus UpdateCommand::Run() {
+  const UpdateOptions& o = m_options;
+  std::string folder;
+  std::vector<std::string> answerArguments;
+  for (const std::string& operand : o.operands) {
+    if (folder.empty() && operand.find('=') == std::string::npos) {
+      folder = operand;
+    } else {
+      answerArguments.push_back(operand);
+    }
+  }
+  std::error_code error;
+  const fs::path given = folder.empty() ? fs::path(".") : fs::path(folder);
+  if (!fs::is_directory(given, error)) Refuse("cannot update " + given.string() + ": it is not a folder");
+  const fs::path destination = fs::canonical(given, error);
+  if (error) Refuse("cannot update " + given.string() + ": " + error.message());
+
+  const RecordedAnswers record = ReadRecord(destination);
+  const std::map<std::string, std::string> base = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
+  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, answerArguments, o.scriptPath);
+  // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
+  // act on the steps as the recorded answers left them.
+  const bool presetSteps = input.script || input.interactive;
+  Answers answers;
+  if (!presetSteps) {
+    answers = record.Under(input.answers, m_err);
+    answers.CheckFitsMail();
+  }
+
+  const Merger merger;
+  if (!o.force) CheckWorkTree(merger, destination, base);
+
+  WizardSession session(o.modulePath, record.Name());
+  // For the pages or the script the steps open as the record left them.
+  // Its notes wait until the pages have given the terminal back.
+  std::ostringstream presetNotes;
+  if (presetSteps) session.PresetSteps(record.All(), presetNotes);
+  const bool finished = session.Run(input, answers, m_err);
+  m_err << presetNotes.str();
+  if (!finished) return ExitStatus::Cancelled;
+
+  const MergePlan plan(destination, session.Project(), base, merger);
+  const std::vector<std::string> conflicts = plan.Conflicts();
+  const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
+  std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
+  for (const MergePlan::File& file : plan.Files()) {
+    switch (file.outcome) {
+      case MergePlan::Outcome::Replaced: ++replaced; break;
+      case MergePlan::Outcome::Merged: ++merged; break;
+      case MergePlan::Outcome::Added: ++added; break;
+      case MergePlan::Outcome::Removed: ++removed; break;
+      case MergePlan::Outcome::StaysDeleted:
+        m_err << "tidewell: note: " << shown(file.path) << " stays deleted (you removed it); the new answers' version is in "
+              << shown(std::string(ProjectRecord::kBase) + "/" + file.path) << '\n';
+        break;
+      case MergePlan::Outcome::KeptChanged:
+        m_err << "tidewell: note: kept " << shown(file.path)
+              << ": the new answers no longer generate it, but you changed it\n";
+        break;
+      default: break;
+    }
+  }
+
+  if (o.dryRun) {
+    DeliverStandardOutput(m_out, plan.Diff(merger));
+  } else {
+    const std::string answersText =
+        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
+    const GeneratedProject change = plan.Change(session.Project(), answersText);
+    std::string listing = session.Confirmation() + "\n";
+    for (const GeneratedFile& file : change.files) {
+      if (!ProjectRecord::Holds(file.path)) listing += ShownPath(destination / file.path).string() + "\n";
+    }
+    ProjectWriter writer(destination, true);
+    for (const std::string& warning : writer.CheckDestination()) m_err << "tidewell: warning: " << warning << '\n';
+    writer.Write(change, [&] { DeliverStandardOutput(m_out, listing); },
+                 [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
+  }
+
+  for (const std::string& path : conflicts) {
+    m_err << "tidewell: warning: " << shown(path) << (o.dryRun ? ": would have" : ": has")
+          << " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)\n";
+  }
+  std::string counts;
+  Count(counts, replaced, "replaced");
+  Count(counts, merged, "merged with your edits");
+  Count(counts, conflicts.size(), "with conflicts");
+  Count(counts, added, "added");
+  Count(counts, removed, "removed");
+  const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
+  if (o.dryRun) {
+    m_err << "tidewell: dry run; nothing was written" << (counts.empty() ? "" : " (files " + counts + ")") << '\n';
+  } else if (counts.empty()) {
+    m_err << "The " << project << " already matches these answers; its record was rewritten.\n";
+  } else {
+    m_err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
+          << shown(ProjectRecord::kPrevious) << ".\n";
+  }
+  return conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
+}

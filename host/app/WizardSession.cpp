@@ -1,0 +1,128 @@
+// Taking the steps of one run and expanding its project.
+#include "host/app/WizardSession.h"
+
+#include <unistd.h>
+
+#include <ostream>
+
+#include "host/answers/AnswerRecorder.h"
+#include "host/answers/AnswerRunner.h"
+#include "host/answers/InputFile.h"
+#include "host/answers/ScriptRunner.h"
+#include "host/answers/StepMessagePrinter.h"
+#include "host/app/ConfirmationWarnings.h"
+#include "host/frame/HostError.h"
+#include "host/frame/ModuleLocation.h"
+#include "host/terminal/NcursesTerminal.h"
+#include "host/terminal/TerminalWizard.h"
+#include "host/writing/CancelSignals.h"
+#include "host/writing/ProjectGenerator.h"
+
+namespace {
+
+TemplateDictionary Snapshot(const CMapStringToString& map) {
+  TemplateDictionary dictionary;
+  POSITION position = map.GetStartPosition();
+  while (position != nullptr) {
+    CString key;
+    CString value;
+    map.GetNextAssoc(position, key, value);
+    dictionary.emplace(key.str(), value.str());
+  }
+  return dictionary;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
+
+}  // namespace
+
+WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
+                                                const std::vector<std::string>& answerArguments,
+                                                const std::string& scriptPath) {
+  Input input;
+  if (!answersPath.empty()) input.answers.AddFile(answersPath, ReadInputFile(answersPath, "answers file"));
+  for (const std::string& argument : answerArguments) input.answers.AddArgument(argument);
+  input.answered = !input.answers.Empty() || !answersPath.empty();
+  if (!scriptPath.empty()) {
+    if (input.answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
+    const bool standardInput = scriptPath == "-";
+    input.script = Script::Parse(standardInput ? "<stdin>" : scriptPath, ReadInputFile(scriptPath, "script", standardInput));
+  }
+  input.interactive = !input.script && !input.answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (input.interactive) {
+    if (auto problem = NcursesTerminal::Problem()) {
+      throw HostError(ExitStatus::UsageError, "cannot show the wizard's pages: " + *problem +
+                                                  "; set TERM to your terminal's type, give answers (KEY=VALUE or "
+                                                  "--answers) or a --script, or run with --no-input");
+    }
+  }
+  return input;
+}
+
+WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
+  try {
+    m_module.emplace(modulePath.empty() ? DefaultModulePath()
+                                        : (modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath));
+  } catch (const ModuleLoadError& error) {
+    throw HostError(ExitStatus::GenerationFailed, error.what());
+  }
+  m_frame.emplace(m_module->Wizard(), projectName);
+}
+
+void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
+  m_frame->SetStepPreset([this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); });
+}
+
+bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream& err) {
+  WizardFrame& frame = *m_frame;
+  frame.Start();
+  if (input.interactive) {
+    CancelSignals::SetTerminalRestore(&NcursesTerminal::RestoreAfterSignal);
+    std::optional<HostError> confirmationFailure;
+    const bool confirmed = TerminalWizard(frame).Run([&] {
+      const TemplateDictionary shown = Snapshot(frame.Dictionary());
+      try {
+        confirmationFailure.reset();
+        m_strConfirmation = ProjectGenerator(m_templates, shown).Confirmation();
+      } catch (const HostError& error) {
+        confirmationFailure = error;
+        m_strConfirmation = error.what();
+      }
+      return WithoutCarriageReturns(m_strConfirmation) + WarningsBelowConfirmation(ConfirmationWarnings(shown));
+    });
+    CancelSignals::SetTerminalRestore(nullptr);
+    if (!confirmed) {
+      err << kCancelled;
+      return false;
+    }
+    if (confirmationFailure) throw *confirmationFailure;
+  } else {
+    const StepMessagePrinter messages(frame, err);
+    if (input.script) {
+      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) {
+        err << kCancelled;
+        return false;
+      }
+    } else {
+      AnswerRunner(frame, answers).Run();
+    }
+  }
+
+  m_dictionary = Snapshot(frame.Dictionary());
+  m_warnings = ConfirmationWarnings(m_dictionary);
+  for (const std::string& warning : m_warnings) err << "tidewell: warning: " << warning << '\n';
+  const ProjectGenerator generator(m_templates, m_dictionary);
+  if (!input.interactive) m_strConfirmation = generator.Confirmation();
+  m_strConfirmation = WithoutCarriageReturns(m_strConfirmation);
+  m_project = generator.Generate();
+  // Reading the answers walks the frame back, which the templates no longer need.
+  m_frame->SetStepPreset(nullptr);
+  m_strAnswerLines = AnswerRecorder::Record(frame);
+  frame.End();
+  return true;
+}

@@ -1,0 +1,67 @@
+// One run of the wizard for a command ("new" or "update"): reads the answers and the script,
+// loads the module, takes the steps from the terminal pages, a script or answers, and then
+// gives the dictionary, the confirmation text, the expanded project and the run's answers.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/answers/Answers.h"
+#include "host/answers/Script.h"
+#include "host/frame/ExitStatus.h"
+#include "host/frame/LoadedModule.h"
+#include "host/frame/WizardFrame.h"
+#include "host/template/TemplateDictionary.h"
+#include "host/writing/GeneratedProject.h"
+#include "host/writing/TemplateSource.h"
+
+class WizardSession {
+ public:
+  // What the steps are taken from besides a person.
+  struct Input {
+    Answers answers;
+    bool answered = false;  // answers or an answers file were given
+    std::optional<Script> script;
+    bool interactive = false;  // the terminal pages are shown
+
+    // Reads the answers file, the answers and the script (from descriptor 0 for "-"). Throws
+    // HostError (usage error) for input that cannot be read, a script beside answers, or pages
+    // that a terminal cannot show.
+    static Input Read(const std::string& answersPath, const std::vector<std::string>& answerArguments,
+                      const std::string& scriptPath);
+  };
+
+  // Loads the module (`modulePath`, empty: the default one; a path without a slash names a
+  // file here); throws HostError (generation failed) when it cannot be loaded.
+  WizardSession(const std::string& modulePath, const std::string& projectName);
+
+  // Gives every step `preset` as it is first shown, before the pages or the script act on it;
+  // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
+  // must outlive it.
+  void PresetSteps(const Answers& preset, std::ostream& notes);
+
+  // Starts the frame and takes the steps: by `answers` when answered, by the script, or by the
+  // terminal pages, else with the initial choices; the confirmation's warnings go to `err`.
+  // False when the run was cancelled (the message is on `err`).
+  bool Run(const Input& input, const Answers& answers, std::ostream& err);
+
+  // After a run that was not cancelled.
+  const TemplateDictionary& Dictionary() const { return m_dictionary; }
+  const std::string& Confirmation() const { return m_strConfirmation; }  // without CRs
+  const std::vector<std::string>& Warnings() const { return m_warnings; }
+  const GeneratedProject& Project() const { return m_project; }
+  // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
+  const std::string& AnswerLines() const { return m_strAnswerLines; }
+
+ private:
+  std::optional<LoadedModule> m_module;
+  const TemplateSource m_templates;
+  std::optional<WizardFrame> m_frame;
+  TemplateDictionary m_dictionary;
+  std::string m_strConfirmation;
+  std::vector<std::string> m_warnings;
+  GeneratedProject m_project;
+  std::string m_strAnswerLines;
+};

@@ -1,0 +1,123 @@
+// Deciding per file what an update does, three-way merging where both sides changed it.
+#include "host/writing/MergePlan.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "host/frame/HostError.h"
+#include "host/writing/ProjectRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file of the project as it is on disk; nothing when it does not exist.
+std::optional<std::string> ReadYours(const fs::path& destination, const std::string& path) {
+  const fs::path file = destination / path;
+  const auto refuse = [&](const std::string& why) {
+    throw HostError(ExitStatus::InputRefused, "cannot update " + file.string() + ": " + why);
+  };
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (!fs::exists(status)) return std::nullopt;
+  if (fs::is_symlink(status)) refuse("it is a symbolic link (an update does not follow links)");
+  if (!fs::is_regular_file(status)) refuse("it is not a plain file");
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (!in.is_open() || in.bad()) refuse("it cannot be read");
+  return bytes;
+}
+
+bool Writes(MergePlan::Outcome outcome) {
+  using Outcome = MergePlan::Outcome;
+  return outcome == Outcome::Replaced || outcome == Outcome::Merged || outcome == Outcome::Conflicts ||
+         outcome == Outcome::Added;
+}
+
+}  // namespace
+
+MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,
+                     const std::map<std::string, std::string>& base, const Merger& merger)
+    : m_destination(destination) {
+  for (const GeneratedFile& theirs : generated.files) {
+    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes};
+    const auto found = base.find(theirs.path);
+    const std::string* ancestor = found != base.end() ? &found->second : nullptr;
+    if (!file.before) {
+      file.outcome = ancestor != nullptr ? Outcome::StaysDeleted : Outcome::Added;
+      if (ancestor != nullptr) file.after.reset();
+    } else if (*file.before == theirs.bytes) {
+      file.outcome = Outcome::Unchanged;
+    } else if (ancestor != nullptr && *file.before == *ancestor) {
+      file.outcome = Outcome::Replaced;
+    } else if (ancestor != nullptr && theirs.bytes == *ancestor) {
+      file.outcome = Outcome::Unchanged;
+      file.after = file.before;
+    } else {
+      // A file of that name that was not generated last time merges from an empty base.
+      Merger::Merged merged = merger.MergeFile(theirs.path, ancestor != nullptr ? *ancestor : std::string(),
+                                               *file.before, theirs.bytes);
+      file.outcome = merged.conflicts ? Outcome::Conflicts : Outcome::Merged;
+      file.after = std::move(merged.bytes);
+    }
+    m_files.push_back(std::move(file));
+  }
+  for (const auto& [path, bytes] : base) {
+    bool generatedNow = false;
+    for (const GeneratedFile& theirs : generated.files) generatedNow = generatedNow || theirs.path == path;
+    if (generatedNow) continue;
+    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt};
+    if (!file.before) continue;
+    file.outcome = *file.before == bytes ? Outcome::Removed : Outcome::KeptChanged;
+    if (file.outcome == Outcome::KeptChanged) file.after = file.before;
+    m_files.push_back(std::move(file));
+  }
+}
+
+bool MergePlan::ChangesProject() const {
+  for (const File& file : m_files) {
+    if (Writes(file.outcome) || file.outcome == Outcome::Removed) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> MergePlan::Conflicts() const {
+  std::vector<std::string> paths;
+  for (const File& file : m_files) {
+    if (file.outcome == Outcome::Conflicts) paths.push_back(file.path);
+  }
+  return paths;
+}
+
+GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText) const {
+  GeneratedProject change;
+  change.directories = generated.directories;
+  std::vector<GeneratedFile> previous;
+  for (const File& file : m_files) {
+    if (Writes(file.outcome)) change.files.push_back({file.path, *file.after, false});
+    if (file.outcome == Outcome::Removed) change.removals.push_back(file.path);
+    if ((Writes(file.outcome) || file.outcome == Outcome::Removed) && file.before) {
+      previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + file.path, *file.before, false});
+    }
+  }
+  if (ChangesProject()) {
+    // previous/ holds what this update replaced, not what an earlier one did.
+    for (const auto& [path, bytes] : ProjectRecord::ReadFolder(m_destination, ProjectRecord::kPrevious)) {
+      const std::string full = std::string(ProjectRecord::kPrevious) + "/" + path;
+      bool replacedNow = false;
+      for (const GeneratedFile& file : previous) replacedNow = replacedNow || file.path == full;
+      if (!replacedNow) change.removals.push_back(full);
+    }
+  }
+  change.files.insert(change.files.end(), previous.begin(), previous.end());
+  ProjectRecord::Add(change, generated, answersText, m_destination);
+  return change;
+}
+
+std::string MergePlan::Diff(const Merger& merger) const {
+  std::string diff;
+  for (const File& file : m_files) {
+    if (file.before != file.after) diff += merger.Diff(file.path, file.before, file.after);
+  }
+  return diff;
+}

@@ -1,0 +1,52 @@
+// What an update does to each file of a project: the base is the file as last generated (the
+// record's base/), "theirs" the file generated from the new answers, "yours" the file on disk.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/writing/GeneratedProject.h"
+#include "host/writing/Merger.h"
+
+class MergePlan {
+ public:
+  enum class Outcome {
+    Unchanged,      // nothing to do: the file on disk is already the result
+    Replaced,       // you had not changed it: the new version replaces it
+    Merged,         // both changed it, in different places
+    Conflicts,      // both changed the same lines: written with conflict markers
+    Added,          // newly generated
+    StaysDeleted,   // you deleted it: it stays deleted
+    Removed,        // no longer generated and unchanged by you: removed
+    KeptChanged,    // no longer generated, but you changed it: kept
+  };
+
+  struct File {
+    std::string path;  // relative to the project folder
+    Outcome outcome = Outcome::Unchanged;
+    std::optional<std::string> before;  // on disk now; nothing when missing
+    std::optional<std::string> after;   // on disk after the update; nothing when missing
+  };
+
+  // Throws HostError (input refused) for a file of the project that cannot be read, is a
+  // symbolic link or a folder.
+  MergePlan(const std::filesystem::path& destination, const GeneratedProject& generated,
+            const std::map<std::string, std::string>& base, const Merger& merger);
+
+  const std::vector<File>& Files() const { return m_files; }
+  bool ChangesProject() const;
+  std::vector<std::string> Conflicts() const;
+
+  // The files to write and remove: the changed files of the project, the versions they replace
+  // (kept in previous/, instead of those of the last update) and the new record.
+  GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText) const;
+  // A unified diff of every change to the project's files.
+  std::string Diff(const Merger& merger) const;
+
+ private:
+  std::filesystem::path m_destination;
+  std::vector<File> m_files;
+};

@@ -1,0 +1,51 @@
+// Making and reading a project's record.
+#include "host/writing/ProjectRecord.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "host/frame/HostError.h"
+
+namespace fs = std::filesystem;
+
+bool ProjectRecord::Holds(const std::string& path) {
+  return path == kFolder || path.starts_with(std::string(kFolder) + "/");
+}
+
+void ProjectRecord::Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
+                        const fs::path& destination) {
+  change.files.push_back({kAnswers, answersText, false});
+  std::set<std::string> kept;
+  for (const GeneratedFile& file : generated.files) {
+    kept.insert(file.path);
+    change.files.push_back({std::string(kBase) + "/" + file.path, file.bytes, false});
+  }
+  for (const auto& [path, bytes] : ReadFolder(destination, kBase)) {
+    if (!kept.contains(path)) change.removals.push_back(std::string(kBase) + "/" + path);
+  }
+}
+
+std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& destination, const char* folder) {
+  const fs::path root = destination / folder;
+  std::map<std::string, std::string> files;
+  const auto refuse = [](const fs::path& path, const std::string& why) {
+    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + path.string() + ": " + why);
+  };
+  std::error_code error;
+  for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {
+    if (fs::is_symlink(fs::symlink_status(folderOnTheWay, error))) refuse(folderOnTheWay, "it is a symbolic link");
+  }
+  if (!fs::is_directory(fs::symlink_status(root, error))) return files;
+  for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
+    const fs::file_status status = entry->symlink_status();
+    if (fs::is_directory(status)) continue;
+    if (!fs::is_regular_file(status)) refuse(entry->path(), "it is not a plain file");
+    std::ifstream in(entry->path(), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad() || !in.is_open()) refuse(entry->path(), "it cannot be read");
+    files.emplace(entry->path().lexically_relative(root).string(), std::move(bytes));
+  }
+  if (error) refuse(root, error.message());
+  return files;
+}

@@ -1,0 +1,30 @@
+// The record a generated project keeps of itself, a hidden folder .tidewell/: the run's answers,
+// base/ with the files exactly as generated (the base of an update's merge) and previous/ with
+// the versions an update replaced.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "host/writing/GeneratedProject.h"
+
+class ProjectRecord {
+ public:
+  static constexpr const char* kFolder = ".tidewell";
+  static constexpr const char* kAnswers = ".tidewell/answers";
+  static constexpr const char* kBase = ".tidewell/base";
+  static constexpr const char* kPrevious = ".tidewell/previous";
+
+  // Whether a project-relative path lies in the record.
+  static bool Holds(const std::string& path);
+  // Adds to `change` the record of the project `generated` with the answers file `answersText`:
+  // the answers and a base copy of each file; in an existing `destination`, base copies the new
+  // record does not hold are removed.
+  static void Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
+                  const std::filesystem::path& destination);
+  // The files under the record folder `folder` (kBase, kPrevious) of the project in
+  // `destination`, by path relative to that folder; none when it does not exist. Throws
+  // HostError (input refused) for one that cannot be read or is not a plain file.
+  static std::map<std::string, std::string> ReadFolder(const std::filesystem::path& destination, const char* folder);
+};

@@ -1,0 +1,116 @@
+// What an update decides for each file from its base, the user's version and the new one, with
+// the real merge part.
+#include "host/writing/MergePlan.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include "host/frame/HostError.h"
+#include "host/writing/ProjectRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Outcome = MergePlan::Outcome;
+
+struct FileCase {
+  const char* path;
+  std::optional<std::string> base;    // in the record; nothing: not generated last time
+  std::optional<std::string> yours;   // on disk; nothing: missing
+  std::optional<std::string> theirs;  // generated now; nothing: no longer generated
+  Outcome outcome;
+  std::optional<std::string> after;
+};
+
+const FileCase kCases[] = {
+    {"Untouched.java", "a\n", "a\n", "b\n", Outcome::Replaced, "b\n"},
+    {"Edited.java", "a\n", "mine\n", "a\n", Outcome::Unchanged, "mine\n"},
+    {"Both.java", "1\n2\n3\n4\n5\n", "1 mine\n2\n3\n4\n5\n", "1\n2\n3\n4\n5 new\n", Outcome::Merged,
+     "1 mine\n2\n3\n4\n5 new\n"},
+    {"Same.java", "1\n2\n3\n", "1\n2 mine\n3\n", "1\n2 new\n3\n", Outcome::Conflicts,
+     "1\n<<<<<<< yours\n2 mine\n=======\n2 new\n>>>>>>> tidewell\n3\n"},
+    {"Alike.java", "a\n", "b\n", "b\n", Outcome::Unchanged, "b\n"},
+    {"Deleted.java", "a\n", std::nullopt, "b\n", Outcome::StaysDeleted, std::nullopt},
+    {"Added.java", std::nullopt, std::nullopt, "new\n", Outcome::Added, "new\n"},
+    {"Dropped.txt", "a\n", "a\n", std::nullopt, Outcome::Removed, std::nullopt},
+    {"Kept.txt", "a\n", "mine\n", std::nullopt, Outcome::KeptChanged, "mine\n"},
+};
+
+class MergePlanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tidewell-merge-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  void Put(const std::string& path, const std::string& bytes) const {
+    fs::create_directories((m_root / path).parent_path());
+    std::ofstream(m_root / path, std::ios::binary) << bytes;
+  }
+
+  fs::path m_root;
+};
+
+TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
+  GeneratedProject generated;
+  std::map<std::string, std::string> base;
+  for (const FileCase& c : kCases) {
+    if (c.base) base[c.path] = *c.base;
+    if (c.yours) Put(c.path, *c.yours);
+    if (c.theirs) generated.files.push_back({c.path, *c.theirs, false});
+  }
+  Put(std::string(ProjectRecord::kPrevious) + "/Old.java", "from the last update\n");
+  const Merger merger;
+  const MergePlan plan(m_root, generated, base, merger);
+
+  ASSERT_EQ(plan.Files().size(), std::size(kCases));
+  for (const FileCase& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const MergePlan::File* file = nullptr;
+    for (const MergePlan::File& f : plan.Files()) file = f.path == c.path ? &f : file;
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->outcome, c.outcome);
+    EXPECT_EQ(file->after, c.after);
+  }
+  EXPECT_EQ(plan.Conflicts(), std::vector<std::string>{"Same.java"});
+
+  // Written: what changes on disk, the versions it replaces, the new record.
+  const GeneratedProject change = plan.Change(generated, "answers\n");
+  std::map<std::string, std::string> files;
+  for (const GeneratedFile& file : change.files) files[file.path] = file.bytes;
+  for (const char* path : {"Untouched.java", "Both.java", "Same.java", "Added.java"}) EXPECT_TRUE(files.contains(path)) << path;
+  for (const char* path : {"Edited.java", "Alike.java", "Deleted.java", "Kept.txt"}) EXPECT_FALSE(files.contains(path)) << path;
+  EXPECT_EQ(files[".tidewell/previous/Untouched.java"], "a\n");
+  EXPECT_EQ(files[".tidewell/previous/Dropped.txt"], "a\n");
+  EXPECT_FALSE(files.contains(".tidewell/previous/Edited.java"));
+  EXPECT_EQ(files[".tidewell/base/Deleted.java"], "b\n");
+  EXPECT_EQ(files[".tidewell/answers"], "answers\n");
+  EXPECT_EQ(change.removals, (std::vector<std::string>{"Dropped.txt", ".tidewell/previous/Old.java"}));
+}
+
+TEST_F(MergePlanTest, DiffShowsChangesOnly) {
+  Put("Edited.java", "mine\n");
+  Put("Old.txt", "a\n");
+  const GeneratedProject generated{{}, {{"Edited.java", "a\n", false}, {"New.java", "n\n", false}}, {}};
+  const Merger merger;
+  const MergePlan plan(m_root, generated, {{"Edited.java", "a\n"}, {"Old.txt", "a\n"}}, merger);
+  EXPECT_EQ(plan.Diff(merger),
+            "diff --git a/New.java b/New.java\nnew file mode 100644\nindex 0000000..8ba3a16\n--- /dev/null\n"
+            "+++ b/New.java\n@@ -0,0 +1 @@\n+n\n"
+            "diff --git a/Old.txt b/Old.txt\ndeleted file mode 100644\nindex 7898192..0000000\n--- a/Old.txt\n"
+            "+++ /dev/null\n@@ -1 +0,0 @@\n-a\n");
+}
+
+TEST_F(MergePlanTest, LinksInTheProjectAreRefused) {
+  fs::create_symlink("/etc/hostname", m_root / "Mailer.java");
+  const Merger merger;
+  const GeneratedProject generated{{}, {{"Mailer.java", "a\n", false}}, {}};
+  EXPECT_THROW(MergePlan(m_root, generated, {{"Mailer.java", "a\n"}}, merger), HostError);
+}
+
+}  // namespace

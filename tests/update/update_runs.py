@@ -1,0 +1,286 @@
+"""Whole runs of tidewell update: a project is made with tidewell new, edited as a user would,
+then updated with other answers; what ends up on disk, in the record and on the two streams."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+HOST_LINE = '        tfHost.setText("localhost");\n'
+EDITED_HOST_LINE = '        tfHost.setText("mail.example.org");  // our relay\n'
+TITLE_LINE = '        super(f, "Brindle");\n'
+
+
+class UpdateRuns(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tidewell-update-")
+        self.project = os.path.join(self.folder, "Mailer")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def run_tidewell(self, *arguments, cwd=None, env=None, stdin=""):
+        result = subprocess.run([PROGRAM, *arguments], cwd=cwd or self.folder, input=stdin.encode(),
+                                capture_output=True, env={**os.environ, **(env or {})}, timeout=60)
+        result.stdout = result.stdout.decode()
+        result.stderr = result.stderr.decode()
+        return result
+
+    def new(self, *answers, env=None):
+        result = self.run_tidewell("new", "Mailer", *answers, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def update(self, *arguments, status=0, env=None, stdin=""):
+        result = self.run_tidewell("update", *arguments, cwd=self.project, env=env, stdin=stdin)
+        self.assertEqual(result.returncode, status, result.stderr)
+        return result
+
+    def path(self, name):
+        return os.path.join(self.project, name)
+
+    def read(self, name):
+        """The file's text with its CR LF line ends read as LF."""
+        with open(self.path(name)) as f:
+            return f.read()
+
+    def write(self, name, text):
+        with open(self.path(name), "w", newline="\r\n") as f:
+            f.write(text)
+
+    def edit(self, name, old, new):
+        text = self.read(name)
+        self.assertTrue(old in text, f"{name} has no line {old!r}")
+        self.write(name, text.replace(old, new))
+
+    def tree(self):
+        """Every file under the project with its bytes."""
+        files = {}
+        for root, _, names in os.walk(self.project):
+            for name in names:
+                path = os.path.join(root, name)
+                with open(path, "rb") as f:
+                    files[os.path.relpath(path, self.project)] = f.read()
+        return files
+
+    def generated_by_new(self, *answers):
+        """The files tidewell new writes for these answers, from a project of its own."""
+        other = tempfile.mkdtemp(dir=self.folder)
+        result = self.run_tidewell("new", "Mailer", "-o", os.path.join(other, "Mailer"), *answers)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        files = {}
+        for name in os.listdir(os.path.join(other, "Mailer")):
+            if name != ".tidewell":
+                with open(os.path.join(other, "Mailer", name), "rb") as f:
+                    files[name] = f.read()
+        return files
+
+    def assert_compiles(self):
+        if shutil.which("javac") is None:
+            self.fail("javac is not installed (openjdk-17-jdk-headless)")
+        classes = tempfile.mkdtemp(dir=self.folder)
+        sources = sorted(os.path.join(self.project, n) for n in os.listdir(self.project) if n.endswith(".java"))
+        javac = subprocess.run(["javac", "-nowarn", "-d", classes, *sources], capture_output=True, text=True)
+        self.assertEqual(javac.returncode, 0, javac.stderr)
+
+    def test_record_of_a_new_project(self):
+        saved = os.path.join(self.folder, "saved.answers")
+        result = self.new("product=on", "custom=2", "--save-answers", saved)
+        self.assertNotIn(".tidewell", result.stdout)
+        self.assertIn("Mailer/.tidewell", result.stderr)
+        with open(saved) as f:
+            saved_lines = [line for line in f.read().splitlines() if not line.startswith("#")]
+        recorded = self.read(".tidewell/answers").splitlines()
+        self.assertEqual(recorded[:2], ["# tidewell 1.0.0.1", "# name Mailer"])
+        self.assertEqual(recorded[2:], saved_lines)
+        self.assertIn("custom=2", recorded)
+        for name in ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"]:
+            self.assertEqual(self.read(".tidewell/base/" + name), self.read(name))
+
+        without = self.run_tidewell("new", "Other", "--no-record")
+        self.assertEqual(without.returncode, 0, without.stderr)
+        self.assertNotIn(".tidewell", os.listdir(os.path.join(self.folder, "Other")))
+        refused = self.run_tidewell("update", "Other")
+        self.assertEqual(refused.returncode, 3, refused.stderr)
+        self.assertIn("has no record", refused.stderr)
+
+    def test_edit_is_kept_and_new_fields_are_added(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        edited = self.read("Mailer.java")
+        result = self.update("product=on", "custom=2")
+        merged = self.read("Mailer.java")
+        self.assertIn(EDITED_HOST_LINE, merged)
+        self.assertIn('add(new Label("Product:", Label.RIGHT));', merged)
+        self.assertEqual(merged.count('add(new Label("Custom Label:", Label.RIGHT));'), 2)
+        self.assertEqual(result.stdout.splitlines()[-1], "Mailer.java")
+        # The rest is exactly what new makes of the same answers; the record holds it as generated.
+        expected = self.generated_by_new("product=on", "custom=2")
+        self.assertEqual(merged, expected["Mailer.java"].decode().replace("\r\n", "\n").replace(HOST_LINE, EDITED_HOST_LINE))
+        for name, data in expected.items():
+            self.assertEqual(self.tree()[".tidewell/base/" + name], data, name)
+        self.assertEqual(self.read(".tidewell/previous/Mailer.java"), edited)
+        self.assertIn("custom=2", self.read(".tidewell/answers").splitlines())
+        self.assert_compiles()
+
+        # The next update replaces previous/ and takes the recorded answers first.
+        again = self.update("retry=5")
+        self.assertEqual(self.read(".tidewell/previous/Mailer.java"), merged)
+        self.assertEqual(self.read("Mailer.java").count("Custom Label:"), 2)
+        self.assertIn(EDITED_HOST_LINE, self.read("Mailer.java"))
+        # README.TXT describes the retry interval, so it changes too.
+        self.assertEqual(sorted(os.listdir(self.path(".tidewell/previous"))), ["Mailer.java", "README.TXT"], again.stderr)
+
+    def test_both_changing_the_title_line_is_a_conflict(self):
+        self.new()
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
+        result = self.update("title=Support Mail", status=6)
+        text = self.read("Mailer.java")
+        self.assertIn('<<<<<<< yours\n        super(f, "Write to us");\n=======\n        super(f, "Support Mail");\n'
+                      '>>>>>>> tidewell\n', text)
+        self.assertIn("tidewell: warning: Mailer.java: has conflicts", result.stderr)
+        self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
+
+    def test_applet_on_an_edited_application(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        self.update("kind=applet")
+        text = self.read("Mailer.java")
+        self.assertIn(EDITED_HOST_LINE, text)
+        self.assertIn("public class Mailer extends java.applet.Applet {", text)
+        self.assertIn("class Mailer_Dialog extends DialogBase {", text)
+        self.assertIn("kind=applet", self.read(".tidewell/answers").splitlines())
+        self.assert_compiles()
+
+    def test_a_deleted_file_stays_deleted(self):
+        self.new()
+        os.remove(self.path("README.TXT"))
+        result = self.update("title=Other")
+        self.assertFalse(os.path.exists(self.path("README.TXT")))
+        self.assertIn("README.TXT stays deleted", result.stderr)
+        self.assertIn('"Other"', self.read("Mailer.java"))
+
+    def test_a_file_no_longer_generated_is_removed_unless_changed(self):
+        templates = os.path.join(self.folder, "templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
+            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
+        env = {"TIDEWELL_TEMPLATES": templates}
+        self.new("kind=applet", env=env)
+        self.write("NOTES.TXT", self.read("NOTES.TXT") + "my notes\n")
+        result = self.update("kind=application", env=env)
+        self.assertFalse(os.path.exists(self.path("APPLET.TXT")))
+        self.assertTrue(self.read("NOTES.TXT").endswith("my notes\n"))
+        self.assertIn("kept NOTES.TXT", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.path(".tidewell/base"))),
+                         ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
+        self.assertIn("APPLET.TXT", os.listdir(self.path(".tidewell/previous")))
+
+    def test_dry_run_prints_a_diff_and_writes_nothing(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        before = self.tree()
+        result = self.update("product=on", "--dry-run")
+        self.assertEqual(self.tree(), before)
+        self.assertTrue(result.stdout.startswith("diff --git a/"), result.stdout)
+        self.assertIn("diff --git a/Mailer.java b/Mailer.java\n", result.stdout)
+        self.assertIn("\n+        add(new Label(\"Product:\", Label.RIGHT));\r\n", result.stdout)
+        self.assertNotIn("mail.example.org", result.stdout)
+        self.assertIn("dry run; nothing was written", result.stderr)
+
+    def test_git_work_tree_with_changes_is_refused(self):
+        git = ["git", "-c", "user.name=Tester", "-c", "user.email=tester@example.com"]
+        subprocess.run([*git, "init", "-q", self.folder], check=True)
+        self.new()
+        untracked = self.update("title=Other", status=3)
+        self.assertIn("git reports uncommitted changes to", untracked.stderr)
+        subprocess.run([*git, "add", "-A"], cwd=self.folder, check=True)
+        subprocess.run([*git, "commit", "-qm", "Mailer"], cwd=self.folder, check=True)
+        self.write("unrelated.txt", "not generated\n")
+        self.update("title=Other")
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        modified = self.update("title=Third", status=3)
+        self.assertIn("Mailer.java", modified.stderr)
+        self.assertNotIn("unrelated.txt", modified.stderr)
+        self.update("title=Third", "--force")
+
+    def test_a_failed_write_leaves_every_file_as_it_was(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        # A file where the folder of previous versions goes: the last moves fail.
+        self.write(".tidewell/previous", "in the way\n")
+        before = self.tree()
+        result = self.update("product=on", "title=Other", status=4)
+        self.assertEqual(self.tree(), before)
+        self.assertIn(".tidewell/previous: a file of that name is in the way", result.stderr)
+        self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".")], [])
+
+    def test_recorded_answers_that_no_longer_fit_are_dropped(self):
+        self.new("product=on", "product.value=Tidewell", "custom=2")
+        result = self.update("mail=person")
+        self.assertIn("dropped the recorded answer custom=2", result.stderr)
+        self.assertIn("dropped the recorded answer product.value=Tidewell", result.stderr)
+        self.assertNotIn("Custom Label:", self.read("Mailer.java"))
+        refused = self.update("version=on", status=2)
+        self.assertIn("version=on: does not fit mail=person", refused.stderr)
+
+    def test_script_acts_on_the_recorded_choices(self):
+        self.new("product=on", "custom=2", "title=Recorded")
+        # Finish on the first step still passes the later steps, which open as recorded.
+        self.update("--script", "-", stdin="finish\n")
+        self.assertIn('super(f, "Recorded");', self.read("Mailer.java"))
+        self.update("--script", "-", stdin='next\nnext\ntext 1079 "Scripted"\nfinish\n')
+        text = self.read("Mailer.java")
+        self.assertEqual(text.count("Custom Label:"), 2)
+        self.assertIn("Product:", text)
+        self.assertIn('super(f, "Scripted");', text)
+        self.update()  # the recorded answers alone change nothing
+        self.assertEqual(self.read("Mailer.java"), text)
+
+    def test_the_merge_part_is_loaded_by_update_only(self):
+        traced = {"LD_DEBUG": "files"}
+        self.assertNotIn("tidewell-merge.so", self.new(env=traced).stderr)
+        self.assertIn("tidewell-merge.so", self.update("--dry-run", env=traced).stderr)
+        linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
+        self.assertNotIn("libgit2", linked)
+
+        # A program folder whose part is missing or broken.
+        programs = os.path.join(self.folder, "programs")
+        os.mkdir(programs)
+        for name in os.listdir(os.path.dirname(PROGRAM)):
+            if name in ("tidewell", "tidewell.awx") or name.startswith("libtidewell"):
+                shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), programs)
+        copy = os.path.join(programs, "tidewell")
+        for broken in [None, b"not a shared object"]:
+            part = os.path.join(programs, "tidewell-merge.so")
+            if broken is not None:
+                with open(part, "wb") as f:
+                    f.write(broken)
+            before = self.tree()
+            result = subprocess.run([copy, "update", "title=Other"], cwd=self.project, capture_output=True, text=True)
+            self.assertEqual(result.returncode, 4, result.stderr)
+            self.assertIn("cannot load the merge part (" + part + ")", result.stderr)
+            self.assertEqual(self.tree(), before)
+
+    def test_records_that_cannot_be_used(self):
+        self.new()
+        cases = [
+            ("# something else\nmail=support\n", "not a tidewell record"),
+            ("# tidewell 1.0.0.1\n# name class\n", "the recorded name cannot be used"),
+            ("# tidewell 1.0.0.1\n# name Mailer\ncolour=red\n", "unknown answer 'colour'"),
+        ]
+        for text, message in cases:
+            with self.subTest(message):
+                self.write(".tidewell/answers", text)
+                result = self.update(status=3)
+                self.assertIn(message, result.stderr)
+
+
+if __name__ == "__main__":
+    if PROGRAM is None:
+        sys.exit("usage: update_runs.py PATH_TO_TIDEWELL")
+    unittest.main(verbosity=2)
