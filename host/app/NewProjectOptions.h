@@ -17,4 +17,7 @@ struct NewProjectOptions {
   bool verify = false;
   bool force = false;
   bool trace = false;
+  bool noInput = false;  // no pages even on a terminal
+  bool quiet = false;    // no summary, notes or text on standard output
+  bool json = false;     // one JSON object on standard output instead of the text
 };
