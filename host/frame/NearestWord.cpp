@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxEdits = 2;
+// Short words allow one edit, longer ones two: "os.value" is not a typo of "host.value".
+std::size_t MaxEdits(std::string_view word) { return word.size() >= 10 ? 2 : 1; }
 
 // Levenshtein distance: insertions, deletions and substitutions; a swap of two neighbours
 // counts as one edit.
@@ -28,7 +29,7 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 
 std::optional<std::string> NearestWord(std::string_view word, std::span<const std::string> candidates) {
   std::optional<std::string> nearest;
-  std::size_t best = kMaxEdits + 1;
+  std::size_t best = MaxEdits(word) + 1;
   for (const std::string& candidate : candidates) {
     const std::size_t distance = Distance(word, candidate);
     if (distance < best && distance < candidate.size()) {

@@ -7,7 +7,8 @@
 #include <string_view>
 
 // The candidate nearest to `word` by edit distance, when it is near enough to be a typo
-// (at most two edits, and fewer than the candidate's length); nothing otherwise.
+// (one edit, two for a word of ten characters or more, and fewer than the candidate's length);
+// nothing otherwise.
 std::optional<std::string> NearestWord(std::string_view word, std::span<const std::string> candidates);
 // "; did you mean 'NEAREST'?", or "" when no candidate is near.
 std::string DidYouMean(std::string_view word, std::span<const std::string> candidates);
