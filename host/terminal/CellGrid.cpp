@@ -34,7 +34,12 @@ void CellGrid::Put(int row, int col, char32_t ch, CellAttr attr) {
   // Control characters cannot be shown as they are.
   if (ch < U' ' || ch == 0x7F) ch = 0xFFFD;
   const int width = CharWidth(ch);
-  if (width == 0) return;  // a combining mark: the cell keeps its letter
+  if (width == 0) {
+    int base = col - 1;
+    if (base > 0 && CellAt(row, base).ch == Cell::kRightHalf) --base;
+    if (base >= 0 && base < m_nWidth) CellAt(row, base).mark = ch;
+    return;
+  }
   Split(row, col);
   if (width == 2 && col + 1 >= m_nWidth) ch = U' ';
   CellAt(row, col) = Cell{ch, attr};
@@ -104,7 +109,10 @@ std::string CellGrid::ToText() const {
   for (int r = 0; r < m_nHeight; ++r) {
     std::u32string characters;
     for (int c = 0; c < m_nWidth; ++c) {
-      if (At(r, c).ch != Cell::kRightHalf) characters += At(r, c).ch;
+      const Cell& cell = At(r, c);
+      if (cell.ch == Cell::kRightHalf) continue;
+      characters += cell.ch;
+      if (cell.mark != 0) characters += cell.mark;
     }
     std::string line = EncodeUtf8(characters);
     line.erase(line.find_last_not_of(' ') + 1);

@@ -12,6 +12,7 @@ struct Cell {
 
   char32_t ch = U' ';
   CellAttr attr = CellAttr::Normal;
+  char32_t mark = 0;  // a combining mark drawn over `ch` (e and U+0301 for é), 0: none
 };
 
 // A rectangle of cells: top row, left column, height and width.
@@ -37,7 +38,8 @@ class CellGrid {
 
   const Cell& At(int row, int col) const;
   // Writes one character: a wide one takes this cell and the next (a blank when only one is
-  // left), and a wide one partly overwritten leaves a blank. Cells outside the grid are ignored.
+  // left), and a wide one partly overwritten leaves a blank; a combining mark joins the
+  // character before (col - 1). Cells outside the grid are ignored.
   void Put(int row, int col, char32_t ch, CellAttr attr = CellAttr::Normal);
   // Writes UTF-8 text from (row, col), cut at `maxCols` columns and at the grid's edge.
   void Text(int row, int col, std::string_view text, CellAttr attr = CellAttr::Normal, int maxCols = -1);

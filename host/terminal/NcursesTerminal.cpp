@@ -74,7 +74,7 @@ void NcursesTerminal::Show(const CellGrid& grid) {
       if (r == Height() - 1 && c == Width() - 1) continue;
       const Cell& cell = grid.At(r, c);
       if (cell.ch == Cell::kRightHalf) continue;  // drawn with the wide character before it
-      const wchar_t text[] = {static_cast<wchar_t>(cell.ch), L'\0'};
+      const wchar_t text[] = {static_cast<wchar_t>(cell.ch), static_cast<wchar_t>(cell.mark), L'\0'};
       cchar_t shown;
       setcchar(&shown, text, AttrOf(cell.attr), 0, nullptr);
       mvadd_wch(r, c, &shown);

@@ -95,4 +95,32 @@ leftover=$(screen | grep -v "Make the terminal at least 80 x 24" | tr -d ' \n')
 tmux -L "$socket" resize-window -t "$session" -x 120 -y 40
 wait_for "Step 2 of 4"
 
-echo "tmux run: 2 passed, 0 failed"
+
+# Typing text beyond ASCII: letters of one and two cells reach the edit, the screen and the project.
+tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 24 -s wide \
+  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Wide' 2> '$work/wide-stderr'; echo \$? > '$work/wide-status'; sleep 60"
+session=wide
+wait_for "Step 1 of 4"
+keys Enter
+wait_for "Step 2 of 4"
+keys Enter
+wait_for "Step 3 of 4"
+keys End
+for _ in $(seq 1 10); do keys BSpace; done
+wait_for "|           ____"
+keys -l "Zoë ß Ж 中文"
+wait_for "Zoë ß Ж 中文"
+keys Left Left BSpace Right BSpace
+wait_for "Zoë ß Ж文_"
+keys M-f
+wait_for "[ OK ]"
+keys Enter
+for _ in $(seq 1 100); do
+  [[ -f "$work/wide-status" ]] && break
+  sleep 0.1
+done
+[[ "$(cat "$work/wide-status" 2>/dev/null)" == 0 ]] || { cat "$work/wide-stderr" >&2; fail "the run with typed UTF-8 did not end well"; }
+grep -qF 'super(f, "Zo\u00eb \u00df \u0416\u6587");' "$work/Wide/Mailer.java" ||
+  fail "the typed title did not reach the project: $(grep -F 'super(f,' "$work/Wide/Mailer.java")"
+
+echo "tmux run: 3 passed, 0 failed"
