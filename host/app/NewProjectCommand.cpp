@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "host/answers/AnswerRecorder.h"
 #include "host/answers/AnswerRunner.h"
 #include "host/answers/Answers.h"
+#include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/frame/HostError.h"
 #include "host/writing/JavaVerifier.h"
@@ -19,6 +22,7 @@
 #include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
+#include "host/app/RunReport.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
@@ -33,7 +37,10 @@ namespace {
 
 std::string ReadFile(const std::string& path, const char* what) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw HostError(ExitStatus::UsageError, "cannot read the " + std::string(what) + " " + path);
+  if (!file) {
+    throw HostError(ExitStatus::UsageError,
+                    "cannot read the " + std::string(what) + " " + path + ": " + std::strerror(errno));
+  }
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
@@ -57,7 +64,7 @@ fs::path Shown(const fs::path& path) {
   return relative.empty() ? path : relative;
 }
 
-constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
+constexpr const char* kCancelled = "the wizard was cancelled; nothing was written";
 
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
@@ -68,6 +75,7 @@ std::string WithoutCarriageReturns(std::string text) {
 
 ExitStatus NewProjectCommand::Run() {
   const NewProjectOptions& o = m_options;
+  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, m_out, m_err);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + o.name + "\" as the project name: " + *problem);
   }
@@ -100,7 +108,11 @@ ExitStatus NewProjectCommand::Run() {
   WizardFrame frame(module->Wizard(), o.name);
   frame.Start();
   std::string confirmation;
-  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const bool interactive = !script && !answered && !o.noInput && terminal;
+  if (!script && !answered && !o.noInput && !terminal) {
+    report.Note("no terminal on standard input and output: every step keeps its initial choices");
+  }
   if (interactive) {
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalWizard(frame).Run([&] {
@@ -110,11 +122,12 @@ ExitStatus NewProjectCommand::Run() {
       } catch (const HostError& error) {
         confirmationFailure = error;
         confirmation = error.what();
+        return confirmation;
       }
-      return WithoutCarriageReturns(confirmation);
+      return WithoutCarriageReturns(confirmation) + "\n" + DestinationLine(writer.Destination());
     });
     if (!confirmed) {
-      m_err << kCancelled;
+      report.PrintFailure(ExitStatus::Cancelled, kCancelled);
       return ExitStatus::Cancelled;
     }
     if (confirmationFailure) throw *confirmationFailure;
@@ -122,7 +135,7 @@ ExitStatus NewProjectCommand::Run() {
     const StepMessagePrinter messages(frame, m_err);
     if (script) {
       if (ScriptRunner(frame).Run(*script) == ScriptRunner::Outcome::Cancelled) {
-        m_err << kCancelled;
+        report.PrintFailure(ExitStatus::Cancelled, kCancelled);
         return ExitStatus::Cancelled;
       }
     } else {
@@ -142,34 +155,46 @@ ExitStatus NewProjectCommand::Run() {
   }
   frame.End();
 
+  std::vector<std::string> shownFiles;
+  std::vector<std::string> replaced;
+  for (const GeneratedFile& file : project.files) {
+    const fs::path path = writer.Destination() / file.path;
+    std::error_code error;
+    shownFiles.push_back(Shown(path).string());
+    if (fs::symlink_status(path, error).type() != fs::file_type::not_found) replaced.push_back(shownFiles.back());
+  }
+  report.SetProject(Shown(writer.Destination()).string(), shownFiles, replaced);
+  report.SetDictionary(dictionary);
+
   std::vector<fs::path> files;
   if (o.dryRun) {
     for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
   } else {
     files = writer.Write(project);
   }
-  if (o.printDictionary) {
-    m_out << PrintDictionary(dictionary);
-  } else {
-    m_out << WithoutCarriageReturns(confirmation) << '\n';
-    for (const fs::path& file : files) m_out << Shown(file).string() << '\n';
+  std::string text = o.printDictionary ? PrintDictionary(dictionary) : WithoutCarriageReturns(confirmation) + "\n";
+  if (!o.printDictionary) {
+    for (const fs::path& file : files) text += Shown(file).string() + "\n";
   }
-  m_out.flush();
+  report.PrintText(text);
 
   if (o.dryRun) {
-    m_err << "tidewell: dry run; nothing was written\n";
-  } else {
+    report.Note("dry run; nothing was written to " + Shown(writer.Destination()).string() +
+                (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced)));
+  } else if (report.Mode() != OutputMode::Quiet) {
     m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+    if (!replaced.empty()) m_err << ReplacedSummary(report.Replaced(), report.Created());
   }
   if (o.verify) {
     const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
     if (!result.javacFound) {
-      m_err << "tidewell: --verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify\n";
+      report.Warn("--verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify");
     } else if (result.compiles) {
-      m_err << "tidewell: --verify: the project compiles with javac\n";
+      report.Note("--verify: the project compiles with javac");
     } else {
       m_err << "tidewell: --verify: the project does not compile:\n" << result.output;
     }
   }
+  report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;
 }

@@ -6,6 +6,7 @@
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/app/NewProjectCommand.h"
+#include "host/app/RunReport.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/CWinApp.h"
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   try {
     return int(NewProjectCommand(commandLine.options, std::cin, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
-    std::cerr << "tidewell: " << error.what() << '\n';
+    const OutputMode mode = commandLine.options.json ? OutputMode::Json : OutputMode::Text;
+    RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what());
     return int(error.Status());
   }
 }
