@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/app/CommandLine.h"
+#include "host/app/CommandLineDefinition.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/app/NewProjectCommand.h"
@@ -29,7 +30,8 @@ int ShowVersion() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CWinApp app("tidewell");
+  // Boxes are captioned with the product's name, as the pages' own boxes and title line are.
+  CWinApp app(CommandLineDefinition::kProductName.data());
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
   if (commandLine.command == CommandLine::Command::Exit) return int(commandLine.exitStatus);
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
