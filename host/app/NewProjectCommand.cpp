@@ -37,7 +37,13 @@ namespace {
 
 std::string ReadFile(const std::string& path, const char* what) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A folder opens as a file but fails (and throws) when read.
+  std::error_code error;
+  if (file && fs::is_directory(path, error)) {
+    file.close();
+    errno = EISDIR;
+  }
+  if (!file.is_open()) {
     throw HostError(ExitStatus::UsageError,
                     "cannot read the " + std::string(what) + " " + path + ": " + std::strerror(errno));
   }
