@@ -34,6 +34,22 @@ wait_for() {
   fail "the screen never showed \"$text\""
 }
 
+# Confirms the confirmation and waits until the run ends with status 0; PREFIX names its files
+# ($work/PREFIXstatus and $work/PREFIXstderr).
+confirm_and_end() {
+  local prefix=$1 status
+  keys M-f
+  wait_for "[ OK ]"
+  keys Enter
+  for _ in $(seq 1 100); do
+    [[ -f "$work/${prefix}status" ]] && break
+    sleep 0.1
+  done
+  [[ -f "$work/${prefix}status" ]] || fail "tidewell did not end after the confirmation"
+  status=$(cat "$work/${prefix}status")
+  [[ "$status" == 0 ]] || { cat "$work/${prefix}stderr" >&2; fail "tidewell exited with $status"; }
+}
+
 keys() {
   tmux -L "$socket" send-keys -t "$session" "$@"
   sleep 0.3
@@ -66,17 +82,7 @@ keys Enter Enter Enter
 wait_for "Step 4 of 4"
 wait_for "Mailer_Dialog"
 
-keys M-f
-wait_for "[ OK ]"
-keys Enter
-
-for _ in $(seq 1 100); do
-  [[ -f "$work/status" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/status" ]] || fail "tidewell did not end after the confirmation"
-status=$(cat "$work/status")
-[[ "$status" == 0 ]] || { cat "$work/stderr" >&2; fail "tidewell exited with $status"; }
+confirm_and_end ""
 [[ -f "$work/Mailer/Mailer.java" ]] || fail "no Mailer/Mailer.java was written"
 grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no applet dialog class"
 # Standard output, on the terminal after the pages: the confirmation, then the files written.
@@ -112,14 +118,7 @@ keys -l "Zoë ß Ж 中文"
 wait_for "Zoë ß Ж 中文"
 keys Left Left BSpace Right BSpace
 wait_for "Zoë ß Ж文_"
-keys M-f
-wait_for "[ OK ]"
-keys Enter
-for _ in $(seq 1 100); do
-  [[ -f "$work/wide-status" ]] && break
-  sleep 0.1
-done
-[[ "$(cat "$work/wide-status" 2>/dev/null)" == 0 ]] || { cat "$work/wide-stderr" >&2; fail "the run with typed UTF-8 did not end well"; }
+confirm_and_end wide-
 grep -qF 'super(f, "Zo\u00eb \u00df \u0416\u6587");' "$work/Wide/Mailer.java" ||
   fail "the typed title did not reach the project: $(grep -F 'super(f,' "$work/Wide/Mailer.java")"
 
