@@ -189,7 +189,7 @@ ExitStatus NewProjectCommand::Run() {
                 (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced)));
   } else if (report.Mode() != OutputMode::Quiet) {
     m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
-    if (!replaced.empty()) m_err << ReplacedSummary(report.Replaced(), report.Created());
+    if (!replaced.empty()) m_err << ReplacedSummary(replaced, report.Created());
   }
   if (o.verify) {
     const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);

@@ -43,11 +43,10 @@ std::string RunReport::Json(ExitStatus status, const std::optional<std::string>&
   return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool RunReport::PrintText(const std::string& text) {
-  if (m_mode != OutputMode::Text) return true;
+void RunReport::PrintText(const std::string& text) {
+  if (m_mode != OutputMode::Text) return;
   m_out << text;
   m_out.flush();
-  return static_cast<bool>(m_out);
 }
 
 void RunReport::PrintJson(ExitStatus status) {

@@ -31,15 +31,15 @@ class RunReport {
   void SetDictionary(TemplateDictionary dictionary) { m_dictionary = std::move(dictionary); }
 
   // The text of standard output (the confirmation and the file list, or the dictionary), only
-  // without -q and --json; flushed. False when standard output cannot be written.
-  bool PrintText(const std::string& text);
+  // without -q and --json; flushed.
+  void PrintText(const std::string& text);
   // With --json, the object of a run that ended with `status` on standard output.
   void PrintJson(ExitStatus status);
   // A run that ends without a project: the message on standard error as "tidewell: MESSAGE",
   // and with --json the object with the status and the error on standard output.
   void PrintFailure(ExitStatus status, const std::string& message);
 
-  const std::vector<std::string>& Replaced() const { return m_replaced; }
+  // The files that did not exist before the run.
   std::vector<std::string> Created() const;
   // The JSON object of the run.
   std::string Json(ExitStatus status, const std::optional<std::string>& error) const;

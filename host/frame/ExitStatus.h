@@ -1,7 +1,6 @@
 // The exit statuses of the tidewell program (rows in ExitStatus.def).
 #pragma once
 
-#include <span>
 #include <string_view>
 
 enum class ExitStatus {

@@ -2,6 +2,7 @@
 #include "host/frame/NearestWord.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,13 +20,13 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
     }
   }
   return d[a.size()][b.size()];
 }
-
-}  // namespace
 
 std::optional<std::string> NearestWord(std::string_view word, std::span<const std::string> candidates) {
   std::optional<std::string> nearest;
@@ -39,6 +40,8 @@ std::optional<std::string> NearestWord(std::string_view word, std::span<const st
   }
   return nearest;
 }
+
+}  // namespace
 
 std::string DidYouMean(std::string_view word, std::span<const std::string> candidates) {
   const std::optional<std::string> nearest = NearestWord(word, candidates);
