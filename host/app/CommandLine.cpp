@@ -91,10 +91,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
     return std::string(Definition::kProgram) + ": " + error.what() + " (" + HelpCommand(failed) + " shows the usage)\n";
   });
-  // --help is CLI11's own; --version is the one program option to bind.
+  // --help is CLI11's own; --version is bound here with its row's text.
   bool version = false;
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
-    if (option.name != "--help") app.add_flag(std::string(option.name), version, std::string(option.help));
+    if (option.name == "--version") app.add_flag(std::string(option.name), version, std::string(option.help));
   }
 
   std::vector<std::pair<CommandLine::Command, CLI::App*>> commands;
