@@ -79,18 +79,17 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& remaini
 CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CommandLine result;
   result.exitStatus = ExitStatus::UsageError;
+  // A usage error is reported as JSON too when --json was asked for.
+  for (int i = 1; i < argc; ++i) result.options.json = result.options.json || std::string_view(argv[i]) == "--json";
   if (const std::optional<std::string> word = UnknownCommand(argc, argv)) {
-    err << Definition::kProgram << ": unknown command '" << *word << "'"
-        << DidYouMean(*word, Definition::CommandNames()) << " (" << Definition::kProgram << " --help lists the commands)\n";
+    result.error = "unknown command '" + *word + "'" + DidYouMean(*word, Definition::CommandNames()) + " (" +
+                   std::string(Definition::kProgram) + " --help lists the commands)";
     return result;
   }
 
   CLI::App app{std::string(Definition::kDescription), std::string(Definition::kProgram)};
   app.require_subcommand(0, 1);
   app.allow_extras();
-  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-    return std::string(Definition::kProgram) + ": " + error.what() + " (" + HelpCommand(failed) + " shows the usage)\n";
-  });
   // --help is CLI11's own; --version is bound here with its row's text.
   bool version = false;
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
@@ -112,8 +111,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    result.exitStatus = code == 0 ? ExitStatus::Done : ExitStatus::UsageError;
+    if (error.get_exit_code() == 0) {
+      app.exit(error, out, err);  // --help
+      result.exitStatus = ExitStatus::Done;
+      return result;
+    }
+    result.error = error.what() + std::string(" (") + HelpCommand(&app) + " shows the usage)";
     return result;
   }
   const CLI::App* parsed = &app;
@@ -125,7 +128,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   }
   if (const std::optional<std::string> problem =
           UnknownOption(parsed->remaining(), Definition::SpellingsOf(parsedCommand))) {
-    err << Definition::kProgram << ": " << *problem << " (" << HelpCommand(&app) << " lists the options)\n";
+    result.error = *problem + " (" + HelpCommand(&app) + " lists the options)";
     return result;
   }
   if (version) {

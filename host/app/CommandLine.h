@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "host/frame/ExitStatus.h"
 #include "host/app/NewProjectOptions.h"
@@ -12,8 +13,9 @@ struct CommandLine {
 
   Command command = Command::Exit;
   ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help shown: done)
-  NewProjectOptions options;                 // New
+  std::string error;                         // Exit: the usage error for the caller to report
+  NewProjectOptions options;                 // New; after a usage error only `json`
 
-  // Parses the arguments; help and usage errors are written to out and err.
+  // Parses the arguments; help is written to out (or, when no command was given, to err).
   static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 };

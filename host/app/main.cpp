@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
   // Boxes are captioned with the product's name, as the pages' own boxes and title line are.
   CWinApp app(CommandLineDefinition::kProductName.data());
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
-  if (commandLine.command == CommandLine::Command::Exit) return int(commandLine.exitStatus);
+  const OutputMode mode = commandLine.options.json ? OutputMode::Json : OutputMode::Text;
+  if (commandLine.command == CommandLine::Command::Exit) {
+    if (!commandLine.error.empty()) RunReport(mode, std::cout, std::cerr).PrintFailure(commandLine.exitStatus, commandLine.error);
+    return int(commandLine.exitStatus);
+  }
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
   if (commandLine.options.trace) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
@@ -41,7 +45,6 @@ int main(int argc, char** argv) {
   try {
     return int(NewProjectCommand(commandLine.options, std::cin, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
-    const OutputMode mode = commandLine.options.json ? OutputMode::Json : OutputMode::Text;
     RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what());
     return int(error.Status());
   }

@@ -110,6 +110,11 @@ class Modes(Runs):
         self.assertIn("cannot use \"class\" as the project name", report["error"])
         self.assertEqual(report["files"], [])
 
+        mistyped = self.run_program("new", "Mailer", "--json", "--frce")
+        self.assertEqual(mistyped.returncode, 2)
+        self.assertEqual(json.loads(mistyped.stdout)["error"],
+                         "unknown option '--frce'; did you mean '--force'? (tidewell new --help lists the options)")
+
         failed = self.run_program("new", "Mailer", "-o", "x", "--json", "--awx", "/nonexistent/tidewell.awx")
         self.assertEqual(failed.returncode, 4)
         report = json.loads(failed.stdout)
