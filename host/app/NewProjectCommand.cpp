@@ -130,7 +130,7 @@ ExitStatus NewProjectCommand::Run() {
         confirmation = error.what();
         return confirmation;
       }
-      return WithoutCarriageReturns(confirmation) + "\n" + DestinationLine(writer.Destination());
+      return DestinationLine(writer.Destination()) + "\n" + WithoutCarriageReturns(confirmation);
     });
     if (!confirmed) {
       report.PrintFailure(ExitStatus::Cancelled, kCancelled);

@@ -40,6 +40,7 @@ confirm_and_end() {
   local prefix=$1 status
   keys M-f
   wait_for "[ OK ]"
+  wait_for "The project will be written to $work/"
   keys Enter
   for _ in $(seq 1 100); do
     [[ -f "$work/${prefix}status" ]] && break
