@@ -119,15 +119,13 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     result.error = error.what() + std::string(" (") + HelpCommand(&app) + " shows the usage)";
     return result;
   }
-  const CLI::App* parsed = &app;
   std::optional<Command> parsedCommand;
   for (const auto& [id, command] : commands) {
-    if (!command->parsed()) continue;
-    parsed = command;
-    parsedCommand = id;
+    if (command->parsed()) parsedCommand = id;
   }
+  // What neither the program nor its command took, before the command or after it.
   if (const std::optional<std::string> problem =
-          UnknownOption(parsed->remaining(), Definition::SpellingsOf(parsedCommand))) {
+          UnknownOption(app.remaining(true), Definition::SpellingsOf(parsedCommand))) {
     result.error = *problem + " (" + HelpCommand(&app) + " lists the options)";
     return result;
   }

@@ -32,6 +32,8 @@ class Messages(Runs):
         (["frobnicate"], 2, "tidewell: unknown command 'frobnicate' (tidewell --help lists the commands)\n"),
         (["new", "Mailer", "--frce"], 2,
          "tidewell: unknown option '--frce'; did you mean '--force'? (tidewell new --help lists the options)\n"),
+        (["--frce", "new", "Mailer"], 2,
+         "tidewell: unknown option '--frce'; did you mean '--force'? (tidewell new --help lists the options)\n"),
         (["new", "Mailer", "--dryrun=1"], 2,
          "tidewell: unknown option '--dryrun'; did you mean '--dry-run'? (tidewell new --help lists the options)\n"),
         (["--verison"], 2,
