@@ -1,6 +1,8 @@
 // The real terminal through ncursesw: wide characters in and out.
 #include "host/terminal/NcursesTerminal.h"
 
+#include "host/frame/HostError.h"
+
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -10,7 +12,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -27,6 +28,13 @@ void UseUtf8Locale() {
   setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+HostError Unusable(const std::string& why) {
+  return HostError(ExitStatus::UsageError,
+                   "cannot show the pages on this terminal (" + why +
+                       "); set TERM to the terminal's type (such as xterm-256color), or run without pages: "
+                       "--no-input, answers or --script");
+}
+
 attr_t AttrOf(CellAttr attr) {
   switch (attr) {
     case CellAttr::Normal: return A_NORMAL;
@@ -41,12 +49,19 @@ attr_t AttrOf(CellAttr attr) {
 
 NcursesTerminal::NcursesTerminal() {
   UseUtf8Locale();
+  const char* term = std::getenv("TERM");
+  const std::string shown = std::string("TERM=") + (term != nullptr ? term : "unset");
+  if (term == nullptr || *term == '\0') throw Unusable(shown + ": no terminal type is set");
   m_pScreen = newterm(nullptr, stdout, stdin);
-  if (m_pScreen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term != nullptr ? term : "unset") + ")");
-  }
+  if (m_pScreen == nullptr) throw Unusable(shown + ": the terminal type is unknown");
   set_term(m_pScreen);
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(m_pScreen);
+    m_pScreen = nullptr;
+    throw Unusable(shown + ": the terminal cannot position the cursor");
+  }
   raw();
   noecho();
   nonl();

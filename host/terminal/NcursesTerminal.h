@@ -7,7 +7,8 @@ struct screen;
 
 class NcursesTerminal : public Terminal {
  public:
-  // Takes over the terminal on standard input and output; throws when there is none.
+  // Takes over the terminal on standard input and output. Throws HostError (usage error) when
+  // TERM is unset or unknown or the terminal cannot position the cursor.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;

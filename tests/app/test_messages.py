@@ -125,6 +125,38 @@ class Modes(Runs):
         self.assertFalse(os.path.exists(os.path.join(self.work, "x")))
 
 
+class OnATerminal(Runs):
+    def run_on_terminal(self, term, *arguments):
+        """A run with standard input and output on a pseudo-terminal."""
+        main, secondary = os.openpty()
+        self.addCleanup(os.close, main)
+        env = {key: value for key, value in os.environ.items() if key != "TERM"}
+        if term is not None:
+            env["TERM"] = term
+        try:
+            return subprocess.run([PROGRAM] + list(arguments), cwd=self.work, stdin=secondary, stdout=secondary,
+                                  stderr=subprocess.PIPE, text=True, env=env, timeout=60)
+        finally:
+            os.close(secondary)
+
+    def test_a_terminal_that_cannot_show_the_pages_says_what_to_do(self):
+        advice = ("); set TERM to the terminal's type (such as xterm-256color), or run without pages: "
+                  "--no-input, answers or --script\n")
+        for term, why in [(None, "TERM=unset: no terminal type is set"),
+                          ("nonexistent", "TERM=nonexistent: the terminal type is unknown"),
+                          ("dumb", "TERM=dumb: the terminal cannot position the cursor")]:
+            with self.subTest(term=term):
+                result = self.run_on_terminal(term, "new", "Mailer")
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stderr, "tidewell: cannot show the pages on this terminal (" + why + advice)
+                self.assertEqual(os.listdir(self.work), [])
+
+    def test_no_input_shows_no_pages_even_on_a_terminal(self):
+        result = self.run_on_terminal("dumb", "new", "Mailer", "--no-input", "-q")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(sorted(os.listdir(os.path.join(self.work, "Mailer"))), sorted(FILES))
+
+
 class Destination(Runs):
     def test_dry_run_and_force_say_which_files_they_replace_and_create(self):
         folder = os.path.join(self.work, "Mailer")
