@@ -30,6 +30,8 @@ struct CommandDefinition {
 // The commands an option belongs to, as a set of bits.
 constexpr unsigned For(CommandLine::Command command) { return 1u << static_cast<unsigned>(command); }
 
+// Where a row's value goes: the options of every command bind into one NewProjectOptions, and
+// each command reads the ones it has.
 using OptionTarget = std::variant<bool NewProjectOptions::*, std::string NewProjectOptions::*,
                                   std::vector<std::string> NewProjectOptions::*>;
 

@@ -79,6 +79,18 @@ class DebianPackage(Workspace):
             self.assertRegex(depends, r"\b%s\b" % re.escape(library))
         self.assertNotIn("tidewell", depends)
 
+        # dpkg -r leaves nothing behind: no configuration files kept, and no maintainer script
+        # makes a file of its own (the only ones CPack adds call ldconfig).
+        control = os.path.join(self.work, "control")
+        self.assertEqual(run(["dpkg-deb", "-e", package, control]).returncode, 0)
+        self.assertFalse(os.path.exists(os.path.join(control, "conffiles")))
+        for script in ("preinst", "postinst", "prerm", "postrm"):
+            if os.path.exists(os.path.join(control, script)):
+                with open(os.path.join(control, script)) as text:
+                    commands = [line.strip() for line in text if line.strip() and not line.startswith("#")]
+                self.assertEqual([c for c in commands if c not in ("set -e", "fi", "ldconfig")
+                                  and not c.startswith("if [")], [], script)
+
         root = os.path.join(self.work, "root")
         self.assertEqual(run(["dpkg-deb", "-x", package, root]).returncode, 0)
         contents = run(["dpkg-deb", "-c", package]).stdout
