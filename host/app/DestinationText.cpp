@@ -16,6 +16,6 @@ std::string JoinedList(const std::vector<std::string>& items) {
 std::string ReplacedSummary(const std::vector<std::string>& replaced, const std::vector<std::string>& created) {
   std::string out;
   if (!replaced.empty()) out += "Replaced: " + JoinedList(replaced) + ".\n";
-  if (!created.empty()) out += "Created: " + JoinedList(created) + ".\n";
+  if (!created.empty()) out += "Newly created: " + JoinedList(created) + ".\n";
   return out;
 }

@@ -10,5 +10,5 @@
 std::string DestinationLine(const std::filesystem::path& destination);
 // "a, b, c"
 std::string JoinedList(const std::vector<std::string>& items);
-// "Replaced: ...\n" and "Created: ...\n" (each line only when it has files).
+// "Replaced: ...\n" and "Newly created: ...\n" (each line only when it has files).
 std::string ReplacedSummary(const std::vector<std::string>& replaced, const std::vector<std::string>& created);

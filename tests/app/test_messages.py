@@ -174,7 +174,7 @@ class Destination(Runs):
         forced = self.run_program("new", "Mailer", "--no-input", "--force")
         self.assertEqual(forced.returncode, 0, forced.stderr)
         self.assertIn("Replaced: Mailer/Mailer.java.\n"
-                      "Created: Mailer/README.TXT, Mailer/DialogBase.java, Mailer/SmtpMail.java.\n", forced.stderr)
+                      "Newly created: Mailer/README.TXT, Mailer/DialogBase.java, Mailer/SmtpMail.java.\n", forced.stderr)
         report = json.loads(self.run_program("new", "Mailer", "--no-input", "--force", "--json").stdout)
         self.assertEqual(report["replaced"], ["Mailer/" + name for name in FILES])
 
