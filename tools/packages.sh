@@ -1,14 +1,32 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-# Configuring the tree looks for GoogleTest and Google Benchmark too, so building the program
-# needs them. The names a project may not take are listed from a JDK's classes (jimage) by a
-# Python script. The Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside
-# the headless JDK: it holds the X11 part of AWT (libawt_xawt.so).
-BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev python3 openjdk-17-jdk-headless libgit2-dev)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jre
-  python3-aiosmtpd xvfb xauth tmux hyperfine git)
+# The program and its module, man page and completion, and the merge part of update (libgit2).
+# The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
+# GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
+# Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
+# holds the X11 part of AWT (libawt_xawt.so).
+BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
+  libgit2-dev python3 openjdk-17-jdk-headless)
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
+  libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine git dpkg-dev man-db)
+
+# The programs of each list, checked one by one on a machine without dpkg.
+BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java xvfb-run tmux hyperfine man git)
+
+# Says which of the programs are missing and fails when one is: a machine without dpkg gets its
+# tools some other way, and the build itself reports a missing library.
+check_tools() {
+  local missing=() tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "tidewell: this machine has no dpkg, and these programs are missing: ${missing[*]}" >&2
+  echo "tidewell: install them with the system's package manager (on Debian: the packages listed in tools/packages.sh)" >&2
+  return 1
+}
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.
 install_missing_packages() {
@@ -18,10 +36,21 @@ install_missing_packages() {
       missing+=("$package")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
-  echo "Installing missing packages: ${missing[*]}" >&2
+  echo "Installing missing packages (apt-get, as root or through sudo): ${missing[*]}" >&2
   local sudo=()
   [[ $(id -u) -ne 0 ]] && sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# The packages of a list through dpkg and apt-get, or on a machine without dpkg the list's
+# programs: ensure_tools BUILD or ensure_tools TEST.
+ensure_tools() {
+  local packages="${1}_PACKAGES[@]" tools="${1}_TOOLS[@]"
+  if command -v dpkg-query >/dev/null 2>&1; then
+    install_missing_packages "${!packages}"
+  else
+    check_tools "${!tools}"
+  fi
 }

@@ -107,3 +107,9 @@ const AnswerKey* AnswerCatalogue::Find(std::string_view name) const {
   }
   return nullptr;
 }
+
+std::vector<std::string> AnswerCatalogue::Names() const {
+  std::vector<std::string> names;
+  for (const AnswerKey& key : m_keys) names.push_back(key.name);
+  return names;
+}

@@ -54,6 +54,7 @@ class AnswerCatalogue {
 
   std::span<const AnswerKey> Keys() const { return m_keys; }
   const AnswerKey* Find(std::string_view name) const;
+  std::vector<std::string> Names() const;
 
   static constexpr std::string_view kMailKey = "mail";
   static constexpr std::string_view kSupportValue = "support";

@@ -39,16 +39,14 @@ std::string Describe(const AnswerBinding& binding, AnswerType type) {
 
 }  // namespace
 
-std::string AnswerHelp() {
+std::vector<AnswerHelpRow> AnswerHelpRows() {
   // The module, when it loads, supplies the default texts and the state of its controls.
   std::optional<LoadedModule> module;
   try {
     module.emplace(DefaultModulePath());
   } catch (const ModuleLoadError&) {
   }
-  std::string out =
-      "Answers (KEY=VALUE after NAME, or one a line in --answers FILE, where values use the escapes\n"
-      "\\\\ \\n \\r \\t). Each is given to its step when the step is shown.\n";
+  std::vector<AnswerHelpRow> rows;
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     std::string defaults;
     const std::string support = key.support.Exists() ? Describe(key.support, key.type) : "";
@@ -56,7 +54,17 @@ std::string AnswerHelp() {
     if (!key.person.Exists()) defaults = "default " + support + "; mail=support only";
     else if (support == person) defaults = "default " + support;
     else defaults = "default " + support + " with mail=support, " + person + " with mail=person";
-    out += "  " + key.name + "=" + key.values + "\n      " + key.what + "; " + defaults + "\n";
+    rows.push_back({key.name, key.values, key.what, defaults});
+  }
+  return rows;
+}
+
+std::string AnswerHelp() {
+  std::string out =
+      "Answers (KEY=VALUE after NAME, or one a line in --answers FILE, where values use the escapes\n"
+      "\\\\ \\n \\r \\t). Each is given to its step when the step is shown.\n";
+  for (const AnswerHelpRow& row : AnswerHelpRows()) {
+    out += "  " + row.key + "=" + row.values + "\n      " + row.what + "; " + row.defaults + "\n";
   }
   return out;
 }

@@ -2,7 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct AnswerHelpRow {
+  std::string key;       // "kind"
+  std::string values;    // "application|applet|application-module|applet-module"
+  std::string what;      // what the answer sets
+  std::string defaults;  // "default application", "default off; mail=support only"
+};
 
 // Every answer key with its values and default. Defaults that are texts of the module, and
 // which controls cannot change, are read from the module when one is loaded.
+std::vector<AnswerHelpRow> AnswerHelpRows();
+// The rows as --help shows them.
 std::string AnswerHelp();

@@ -6,6 +6,7 @@
 
 #include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
+#include "host/frame/NearestWord.h"
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
 
@@ -47,7 +48,9 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
   }
   std::string expected = key.values;
   std::replace(expected.begin(), expected.end(), '|', ' ');
-  return "expected one of: " + expected;
+  std::vector<std::string> values;
+  for (const AnswerChoice& choice : key.choices) values.emplace_back(choice.value);
+  return "expected one of: " + expected + DidYouMean(value, values);
 }
 
 }  // namespace
@@ -89,8 +92,9 @@ void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
   const std::string_view name = text.substr(0, equals);
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
-    throw HostError(ExitStatus::UsageError,
-                    origin + ": unknown answer '" + std::string(name) + "' (tidewell new --help lists them)");
+    throw HostError(ExitStatus::UsageError, origin + ": unknown answer '" + std::string(name) + "'" +
+                                                DidYouMean(name, AnswerCatalogue::Get().Names()) +
+                                                " (tidewell new --help lists them)");
   }
   Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
   if (auto problem = ValueProblem(*key, answer.value)) {

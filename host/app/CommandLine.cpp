@@ -1,81 +1,143 @@
-// Parsing tidewell's command line with CLI11.
+// Parsing tidewell's command line with CLI11, set up from the command-line table.
 #include "host/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 
 #include "host/answers/AnswerHelp.h"
+#include "host/app/CommandLineDefinition.h"
+#include "host/frame/NearestWord.h"
+
+namespace {
+
+namespace Definition = CommandLineDefinition;
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+void AddOption(CLI::App& command, const OptionDefinition& row, CommandOptions& options) {
+  const std::string names(row.names);
+  const std::string help(row.help);
+  CLI::Option* option = std::visit(
+      Overloaded{
+          [&](bool CommandOptions::*member) { return command.add_flag(names, options.*member, help); },
+          [&](std::string CommandOptions::*member) { return command.add_option(names, options.*member, help); },
+          [&](std::vector<std::string> CommandOptions::*member) {
+            return command.add_option(names, options.*member, help);
+          },
+      },
+      row.target);
+  if (!row.value.empty() || row.IsOperand()) option->type_name(std::string(row.value));
+  if (row.required) option->required();
+}
+
+std::string ExitStatusHelp() {
+  std::string text = "Exit status:";
+  for (const ExitStatusRow& row : kExitStatusRows) {
+    text += "\n  " + std::to_string(static_cast<int>(row.status)) + "  " + std::string(row.meaning);
+  }
+  return text;
+}
+
+// The help command of the deepest command given: "tidewell new --help" or "tidewell --help".
+std::string HelpCommand(const CLI::App* app) {
+  std::string command = app->get_name();
+  for (auto given = app->get_subcommands(); !given.empty(); given = given.front()->get_subcommands()) {
+    command += " " + given.front()->get_name();
+  }
+  return command + " --help";
+}
+
+// The first word that is not an option, when it is no command: "neww" in "tidewell neww Mailer".
+std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word.starts_with('-')) continue;
+    const std::vector<std::string> names = Definition::CommandNames();
+    if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
+    return std::string(word);
+  }
+  return std::nullopt;
+}
+
+// The first option that no row defines, with the nearest one that exists.
+std::optional<std::string> UnknownOption(const std::vector<std::string>& remaining,
+                                         const std::vector<std::string>& spellings) {
+  for (const std::string& word : remaining) {
+    if (!word.starts_with('-')) continue;
+    const std::string option = word.substr(0, word.find('='));
+    return "unknown option '" + option + "'" + DidYouMean(option, spellings);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app("Tidewell creates a Java mail-dialog project through a four-step wizard.", "tidewell");
-  app.require_subcommand(0, 1);
-  bool version = false;
-  app.add_flag("--version", version, "Show the wizard module's version");
-
   CommandLine result;
-  NewProjectOptions& o = result.options;
-  CLI::App* create = app.add_subcommand("new", "Create the project NAME (the name of its main class)");
-  create->add_option("NAME", o.name, "Project name: an ASCII Java identifier of at most 100 characters")
-      ->required()
-      ->type_name("");
-  create->add_option("answers", o.answerArguments, "Answers as KEY=VALUE (listed below)")->type_name("KEY=VALUE");
-  create->add_option("-o,--output", o.outputFolder, "Folder of the project (default ./NAME)")->type_name("DIR");
-  create->add_option("--script", o.scriptPath, "Drive the steps' controls from FILE, or - for standard input")
-      ->type_name("FILE|-");
-  create->add_option("--answers", o.answersPath, "Read answers from FILE, one KEY=VALUE a line")->type_name("FILE");
-  create->add_option("--save-answers", o.saveAnswersPath, "Write the run's answers to FILE for --answers (after the project; on a dry run too)")->type_name("FILE");
-  create->add_flag("--dry-run", o.dryRun, "Show what would be written, write nothing");
-  create->add_flag("--print-dictionary", o.printDictionary, "Print the template dictionary instead of the file list");
-  create->add_flag("--verify", o.verify, "Compile the project with javac into a temporary folder");
-  create->add_flag("--force", o.force, "Write into an existing non-empty folder (only the generated files change)");
-  create->add_flag("--trace", o.trace, "Copy the module's debugger output to standard error");
-  create->add_option("--awx", o.modulePath, "Load the wizard module from PATH (default: beside the program)")
-      ->type_name("PATH");
-  create->add_flag("--no-record", o.noRecord, "Write no .tidewell/ record (tidewell update needs it)");
-  create->footer([] { return AnswerHelp(); });
+  result.exitStatus = ExitStatus::UsageError;
+  // A usage error is reported as JSON too when --json was asked for.
+  for (int i = 1; i < argc; ++i) result.options.json = result.options.json || std::string_view(argv[i]) == "--json";
+  if (const std::optional<std::string> word = UnknownCommand(argc, argv)) {
+    result.error = "unknown command '" + *word + "'" + DidYouMean(*word, Definition::CommandNames()) + " (" +
+                   std::string(Definition::kProgram) + " --help lists the commands)";
+    return result;
+  }
 
-  UpdateOptions& u = result.update;
-  CLI::App* update = app.add_subcommand(
-      "update", "Change the answers of a generated project and merge the new files with your edits");
-  update->add_option("operands", u.operands, "The project's folder (default .), then answers as KEY=VALUE")
-      ->type_name("[DIR] KEY=VALUE");
-  update->add_option("--script", u.scriptPath, "Drive the steps' controls from FILE, or - for standard input")
-      ->type_name("FILE|-");
-  update->add_option("--answers", u.answersPath, "Read answers from FILE, one KEY=VALUE a line")->type_name("FILE");
-  update->add_flag("--dry-run", u.dryRun, "Print a unified diff of every change, write nothing");
-  update->add_flag("--force", u.force, "Update even where git reports the generated files or the record changed");
-  update->add_flag("--trace", u.trace, "Copy the module's debugger output to standard error");
-  update->add_option("--awx", u.modulePath, "Load the wizard module from PATH (default: beside the program)")
-      ->type_name("PATH");
-  update->footer(
-      "The recorded answers (.tidewell/answers) are applied first, then the new ones. Exit status: 6 written\n"
-      "with conflicts, 3 no record, an unreadable record or a changed git work tree.\n"
-      "tidewell new --help lists the answers.");
-  app.footer(
-      "Exit status: 0 done, 1 cancelled, 2 usage or script error, 3 input refused (name, destination),\n"
-      "4 generation failed (nothing written; also a missing or broken wizard module or part),\n"
-      "5 written, but --verify found that javac rejects it, 6 update wrote files with conflict markers.\n"
-      "tidewell new --help lists the answers.");
+  CLI::App app{std::string(Definition::kDescription), std::string(Definition::kProgram)};
+  app.require_subcommand(0, 1);
+  app.allow_extras();
+  // --help is CLI11's own; --version is bound here with its row's text.
+  bool version = false;
+  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
+    if (option.name == "--version") app.add_flag(std::string(option.name), version, std::string(option.help));
+  }
+
+  std::vector<std::pair<CommandLine::Command, CLI::App*>> commands;
+  for (const CommandDefinition& definition : Definition::Commands()) {
+    CLI::App* command = app.add_subcommand(std::string(definition.name), std::string(definition.help));
+    command->allow_extras();
+    for (const OptionDefinition& row : Definition::Options()) {
+      if ((row.commands & For(definition.command)) != 0) AddOption(*command, row, result.options);
+    }
+    command->footer([] { return AnswerHelp(); });
+    commands.emplace_back(definition.command, command);
+  }
+  app.footer(ExitStatusHelp() + "\n" + std::string(Definition::kProgram) + " new --help lists the answers.");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    result.exitStatus = code == 0 ? ExitStatus::Done : ExitStatus::UsageError;
+    if (error.get_exit_code() == 0) {
+      app.exit(error, out, err);  // --help
+      result.exitStatus = ExitStatus::Done;
+      return result;
+    }
+    result.error = error.what() + std::string(" (") + HelpCommand(&app) + " shows the usage)";
+    return result;
+  }
+  std::optional<Command> parsedCommand;
+  for (const auto& [id, command] : commands) {
+    if (command->parsed()) parsedCommand = id;
+  }
+  // What neither the program nor its command took, before the command or after it.
+  if (const std::optional<std::string> problem =
+          UnknownOption(app.remaining(true), Definition::SpellingsOf(parsedCommand))) {
+    result.error = *problem + " (" + HelpCommand(&app) + " lists the options)";
     return result;
   }
   if (version) {
     result.command = Command::Version;
     return result;
   }
-  if (update->parsed()) {
-    result.command = Command::Update;
-    return result;
-  }
-  if (!create->parsed()) {
+  if (!parsedCommand) {
     err << app.help();
-    result.exitStatus = ExitStatus::UsageError;
     return result;
   }
-  result.command = Command::New;
+  result.command = *parsedCommand;
+  result.exitStatus = ExitStatus::Done;
   return result;
 }

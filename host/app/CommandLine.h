@@ -1,21 +1,21 @@
-// The command line of tidewell: "tidewell new NAME [options] [KEY=VALUE ...]" and
+// The command line of tidewell: "tidewell new NAME [options] [KEY=VALUE ...]",
 // "tidewell update [DIR] [options] [KEY=VALUE ...]" and "tidewell --help | --version".
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
+#include "host/app/CommandOptions.h"
 #include "host/frame/ExitStatus.h"
-#include "host/app/NewProjectOptions.h"
-#include "host/app/UpdateOptions.h"
 
 struct CommandLine {
   enum class Command { New, Update, Version, Exit };
 
   Command command = Command::Exit;
   ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help shown: done)
-  NewProjectOptions options;                 // New
-  UpdateOptions update;                      // Update
+  std::string error;                         // Exit: the usage error for the caller to report
+  CommandOptions options;                    // New, Update; after a usage error only `json`
 
-  // Parses the arguments; help and usage errors are written to out and err.
+  // Parses the arguments; help is written to out (or, when no command was given, to err).
   static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 };

@@ -7,11 +7,12 @@
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/ConfirmationWarnings.h"
+#include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
+#include "host/app/RunReport.h"
 #include "host/app/ShownPath.h"
-#include "host/app/StandardOutput.h"
 #include "host/app/WizardSession.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
@@ -58,19 +59,26 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 }  // namespace
 
 ExitStatus NewProjectCommand::Run() {
-  const NewProjectOptions& o = m_options;
+  const CommandOptions& o = m_options;
+  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, m_out, m_err);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
 
-  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, o.answerArguments, o.scriptPath);
+  const WizardSession::Input input =
+      WizardSession::Input::Read(o.answersPath, o.answerArguments, o.scriptPath, o.noInput);
   input.answers.CheckFitsMail();
 
   ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
-  for (const std::string& warning : writer.CheckDestination()) m_err << "tidewell: warning: " << warning << '\n';
+  for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+  if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
 
   WizardSession session(o.modulePath, o.name);
-  if (!session.Run(input, input.answers, m_err)) return ExitStatus::Cancelled;
+  if (!session.Run(input, input.answers, writer.Destination(), m_err)) {
+    report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
+    return ExitStatus::Cancelled;
+  }
+  for (const std::string& warning : session.Warnings()) report.Warn(warning);
   const TemplateDictionary& dictionary = session.Dictionary();
   const GeneratedProject& project = session.Project();
   // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
@@ -87,20 +95,31 @@ ExitStatus NewProjectCommand::Run() {
     ProjectRecord::Add(written, project,
                        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.AnswerLines()),
                        writer.Destination());
+    report.SetRecord(ShownPath(writer.Destination() / ProjectRecord::kFolder).string());
   }
   std::vector<fs::path> files;
-  for (const GeneratedFile& file : project.files) files.push_back(writer.Destination() / file.path);
+  std::vector<std::string> shownFiles;
+  std::vector<std::string> replaced;
+  for (const GeneratedFile& file : project.files) {
+    files.push_back(writer.Destination() / file.path);
+    shownFiles.push_back(ShownPath(files.back()).string());
+    std::error_code error;
+    if (fs::symlink_status(files.back(), error).type() != fs::file_type::not_found) replaced.push_back(shownFiles.back());
+  }
+  const std::string shownDestination = ShownPath(writer.Destination()).string();
+  report.SetProject(shownDestination, shownFiles, replaced);
+  report.SetDictionary(dictionary);
   const std::string listing = [&] {
     if (o.printDictionary) return PrintDictionary(dictionary);
     std::string text = session.Confirmation() + "\n";
-    for (const fs::path& file : files) text += ShownPath(file).string() + "\n";
+    for (const std::string& file : shownFiles) text += file + "\n";
     return text;
   }();
   if (o.dryRun) {
-    DeliverStandardOutput(m_out, listing);
+    report.PrintText(listing);
     CancelSignals::CancelIfArrived();
   } else {
-    writer.Write(written, [&] { DeliverStandardOutput(m_out, listing); },
+    writer.Write(written, [&] { report.PrintText(listing); },
                  [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
   }
   if (savedAnswers) savedAnswers->Commit();
@@ -109,35 +128,41 @@ ExitStatus NewProjectCommand::Run() {
   if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
   const bool rejected = verified && verified->javacFound && verified->problem.empty() && !verified->compiles;
   if (o.dryRun) {
-    m_err << "tidewell: dry run; nothing was written\n";
-  } else if (!rejected) {
-    m_err << ProjectSummary(o.name, ShownPath(writer.Destination()), project);
+    report.Note("dry run; nothing was written to " + shownDestination +
+                (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced)));
+  } else if (!rejected && report.Mode() == OutputMode::Text) {
+    m_err << ProjectSummary(o.name, shownDestination, project);
     if (!o.noRecord) {
       m_err << "Its record of the answers and the files as generated is in "
             << ShownPath(writer.Destination() / ProjectRecord::kFolder).string()
             << "; tidewell update changes the answers later and keeps your edits.\n";
     }
+    if (!replaced.empty()) m_err << ReplacedSummary(replaced, report.Created());
   }
-  if (!verified) return ExitStatus::Done;
-  if (const int signal = CancelSignals::Arrived()) {
-    m_err << "tidewell: --verify: stopped by " << CancelSignals::NameOf(signal)
-          << "; the project was written but not checked\n";
-    return ExitStatus::Cancelled;
-  }
-  if (!verified->problem.empty()) {
-    m_err << "tidewell: --verify: could not check the project: " << verified->problem << '\n';
-  } else if (!verified->javacFound) {
-    m_err << "tidewell: --verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify\n";
-  } else if (verified->compiles) {
-    m_err << "tidewell: --verify: the project compiles with javac\n";
-  } else {
-    const std::string where = o.dryRun ? "generated" : "written to " + ShownPath(writer.Destination()).string();
-    m_err << "tidewell: --verify: the project was " << where << ", but javac rejects it:\n"
-          << FirstLines(verified->output, kShownJavacLines);
-    if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
-      m_err << "tidewell: --verify: " << *cause << '\n';
+  if (verified) {
+    if (const int signal = CancelSignals::Arrived()) {
+      report.PrintFailure(ExitStatus::Cancelled, std::string("--verify: stopped by ") + CancelSignals::NameOf(signal) +
+                                                     "; the project was written but not checked");
+      return ExitStatus::Cancelled;
     }
-    return ExitStatus::VerifyFailed;
+    if (!verified->problem.empty()) {
+      report.Warn("--verify: could not check the project: " + verified->problem);
+    } else if (!verified->javacFound) {
+      report.Warn("--verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify");
+    } else if (verified->compiles) {
+      report.Note("--verify: the project compiles with javac");
+    } else {
+      const std::string where = o.dryRun ? "generated" : "written to " + shownDestination;
+      std::string message = "--verify: the project was " + where + ", but javac rejects it:\n" +
+                            FirstLines(verified->output, kShownJavacLines);
+      if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
+        message += "tidewell: --verify: " + *cause + "\n";
+      }
+      message.pop_back();
+      report.PrintFailure(ExitStatus::VerifyFailed, message);
+      return ExitStatus::VerifyFailed;
+    }
   }
+  report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;
 }

@@ -10,8 +10,8 @@
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/ProjectName.h"
+#include "host/app/RunReport.h"
 #include "host/app/ShownPath.h"
-#include "host/app/StandardOutput.h"
 #include "host/app/WizardSession.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
@@ -65,7 +65,8 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 }  // namespace
 
 ExitStatus UpdateCommand::Run() {
-  const UpdateOptions& o = m_options;
+  const CommandOptions& o = m_options;
+  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, m_out, m_err);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
@@ -83,13 +84,14 @@ ExitStatus UpdateCommand::Run() {
 
   const RecordedAnswers record = ReadRecord(destination);
   const std::map<std::string, std::string> base = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
-  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, answerArguments, o.scriptPath);
+  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, answerArguments, o.scriptPath, o.noInput);
   // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
   // act on the steps as the recorded answers left them.
   const bool presetSteps = input.script || input.interactive;
+  std::ostringstream notes;
   Answers answers;
   if (!presetSteps) {
-    answers = record.Under(input.answers, m_err);
+    answers = record.Under(input.answers, notes);
     answers.CheckFitsMail();
   }
 
@@ -97,13 +99,16 @@ ExitStatus UpdateCommand::Run() {
   if (!o.force) CheckWorkTree(merger, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
-  // For the pages or the script the steps open as the record left them.
-  // Its notes wait until the pages have given the terminal back.
-  std::ostringstream presetNotes;
-  if (presetSteps) session.PresetSteps(record.All(), presetNotes);
-  const bool finished = session.Run(input, answers, m_err);
-  m_err << presetNotes.str();
-  if (!finished) return ExitStatus::Cancelled;
+  // For the pages or the script the steps open as the record left them. The notes wait until
+  // the pages have given the terminal back.
+  if (presetSteps) session.PresetSteps(record.All(), notes);
+  const bool finished = session.Run(input, answers, destination, m_err);
+  report.NoteLines(notes.str());
+  if (!finished) {
+    report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
+    return ExitStatus::Cancelled;
+  }
+  for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
   const MergePlan plan(destination, session.Project(), base, merger);
   const std::vector<std::string> conflicts = plan.Conflicts();
@@ -116,36 +121,46 @@ ExitStatus UpdateCommand::Run() {
       case MergePlan::Outcome::Added: ++added; break;
       case MergePlan::Outcome::Removed: ++removed; break;
       case MergePlan::Outcome::StaysDeleted:
-        m_err << "tidewell: note: " << shown(file.path) << " stays deleted (you removed it); the new answers' version is in "
-              << shown(std::string(ProjectRecord::kBase) + "/" + file.path) << '\n';
+        report.Note("note: " + shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
+                    shown(std::string(ProjectRecord::kBase) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        m_err << "tidewell: note: kept " << shown(file.path)
-              << ": the new answers no longer generate it, but you changed it\n";
+        report.Note("note: kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
         break;
       default: break;
     }
   }
 
+  const std::string answersText =
+      RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
+  const GeneratedProject change = plan.Change(session.Project(), answersText);
+  std::vector<std::string> shownFiles;
+  for (const GeneratedFile& file : change.files) {
+    if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
+  }
+  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  report.SetRecord(shown(ProjectRecord::kFolder));
+  report.SetDictionary(session.Dictionary());
+  const std::string diff = o.dryRun ? plan.Diff(merger) : std::string();
+  report.SetUpdate(diff, [&] {
+    std::vector<std::string> paths;
+    for (const std::string& path : conflicts) paths.push_back(shown(path));
+    return paths;
+  }());
   if (o.dryRun) {
-    DeliverStandardOutput(m_out, plan.Diff(merger));
+    report.PrintText(diff);
   } else {
-    const std::string answersText =
-        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
-    const GeneratedProject change = plan.Change(session.Project(), answersText);
     std::string listing = session.Confirmation() + "\n";
-    for (const GeneratedFile& file : change.files) {
-      if (!ProjectRecord::Holds(file.path)) listing += ShownPath(destination / file.path).string() + "\n";
-    }
+    for (const std::string& file : shownFiles) listing += file + "\n";
     ProjectWriter writer(destination, true);
-    for (const std::string& warning : writer.CheckDestination()) m_err << "tidewell: warning: " << warning << '\n';
-    writer.Write(change, [&] { DeliverStandardOutput(m_out, listing); },
+    for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+    writer.Write(change, [&] { report.PrintText(listing); },
                  [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
   }
 
   for (const std::string& path : conflicts) {
-    m_err << "tidewell: warning: " << shown(path) << (o.dryRun ? ": would have" : ": has")
-          << " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)\n";
+    report.Warn(shown(path) + (o.dryRun ? ": would have" : ": has") +
+                " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)");
   }
   std::string counts;
   Count(counts, replaced, "replaced");
@@ -155,12 +170,16 @@ ExitStatus UpdateCommand::Run() {
   Count(counts, removed, "removed");
   const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
   if (o.dryRun) {
-    m_err << "tidewell: dry run; nothing was written" << (counts.empty() ? "" : " (files " + counts + ")") << '\n';
-  } else if (counts.empty()) {
-    m_err << "The " << project << " already matches these answers; its record was rewritten.\n";
-  } else {
-    m_err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
-          << shown(ProjectRecord::kPrevious) << ".\n";
+    report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
+  } else if (report.Mode() == OutputMode::Text) {
+    if (counts.empty()) {
+      m_err << "The " << project << " already matches these answers; its record was rewritten.\n";
+    } else {
+      m_err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
+            << shown(ProjectRecord::kPrevious) << ".\n";
+    }
   }
-  return conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
+  const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
+  report.PrintJson(status);
+  return status;
 }

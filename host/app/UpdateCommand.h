@@ -4,20 +4,20 @@
 
 #include <iosfwd>
 
-#include "host/app/UpdateOptions.h"
+#include "host/app/CommandOptions.h"
 #include "host/frame/ExitStatus.h"
 
 class UpdateCommand {
  public:
   // A script on standard input ("--script -") is read from descriptor 0 itself.
-  UpdateCommand(UpdateOptions options, std::ostream& out, std::ostream& err)
+  UpdateCommand(CommandOptions options, std::ostream& out, std::ostream& err)
       : m_options(std::move(options)), m_out(out), m_err(err) {}
 
   // Throws HostError for every failure, with its exit status.
   ExitStatus Run();
 
  private:
-  UpdateOptions m_options;
+  CommandOptions m_options;
   std::ostream& m_out;
   std::ostream& m_err;
 };

@@ -11,6 +11,7 @@
 #include "host/answers/ScriptRunner.h"
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
+#include "host/app/DestinationText.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/terminal/NcursesTerminal.h"
@@ -37,13 +38,11 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
-constexpr const char* kCancelled = "tidewell: the wizard was cancelled; nothing was written\n";
-
 }  // namespace
 
 WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
                                                 const std::vector<std::string>& answerArguments,
-                                                const std::string& scriptPath) {
+                                                const std::string& scriptPath, bool noInput) {
   Input input;
   if (!answersPath.empty()) input.answers.AddFile(answersPath, ReadInputFile(answersPath, "answers file"));
   for (const std::string& argument : answerArguments) input.answers.AddArgument(argument);
@@ -53,14 +52,11 @@ WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
     const bool standardInput = scriptPath == "-";
     input.script = Script::Parse(standardInput ? "<stdin>" : scriptPath, ReadInputFile(scriptPath, "script", standardInput));
   }
-  input.interactive = !input.script && !input.answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  if (input.interactive) {
-    if (auto problem = NcursesTerminal::Problem()) {
-      throw HostError(ExitStatus::UsageError, "cannot show the wizard's pages: " + *problem +
-                                                  "; set TERM to your terminal's type, give answers (KEY=VALUE or "
-                                                  "--answers) or a --script, or run with --no-input");
-    }
-  }
+  const bool given = input.script || input.answered || noInput;
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  input.interactive = !given && terminal;
+  input.noTerminal = !given && !terminal;
+  if (input.interactive) NcursesTerminal::CheckUsable();
   return input;
 }
 
@@ -78,7 +74,8 @@ void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
   m_frame->SetStepPreset([this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); });
 }
 
-bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream& err) {
+bool WizardSession::Run(const Input& input, const Answers& answers, const std::filesystem::path& destination,
+                        std::ostream& err) {
   WizardFrame& frame = *m_frame;
   frame.Start();
   if (input.interactive) {
@@ -92,22 +89,18 @@ bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream
       } catch (const HostError& error) {
         confirmationFailure = error;
         m_strConfirmation = error.what();
+        return m_strConfirmation;
       }
-      return WithoutCarriageReturns(m_strConfirmation) + WarningsBelowConfirmation(ConfirmationWarnings(shown));
+      return DestinationLine(destination) + "\n" + WithoutCarriageReturns(m_strConfirmation) +
+             WarningsBelowConfirmation(ConfirmationWarnings(shown));
     });
     CancelSignals::SetTerminalRestore(nullptr);
-    if (!confirmed) {
-      err << kCancelled;
-      return false;
-    }
+    if (!confirmed) return false;
     if (confirmationFailure) throw *confirmationFailure;
   } else {
     const StepMessagePrinter messages(frame, err);
     if (input.script) {
-      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) {
-        err << kCancelled;
-        return false;
-      }
+      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) return false;
     } else {
       AnswerRunner(frame, answers).Run();
     }
@@ -115,7 +108,6 @@ bool WizardSession::Run(const Input& input, const Answers& answers, std::ostream
 
   m_dictionary = Snapshot(frame.Dictionary());
   m_warnings = ConfirmationWarnings(m_dictionary);
-  for (const std::string& warning : m_warnings) err << "tidewell: warning: " << warning << '\n';
   const ProjectGenerator generator(m_templates, m_dictionary);
   if (!input.interactive) m_strConfirmation = generator.Confirmation();
   m_strConfirmation = WithoutCarriageReturns(m_strConfirmation);

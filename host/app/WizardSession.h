@@ -3,6 +3,7 @@
 // gives the dictionary, the confirmation text, the expanded project and the run's answers.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,18 +20,23 @@
 
 class WizardSession {
  public:
+  // The message of a run that the user or the script cancelled.
+  static constexpr const char* kCancelled = "the wizard was cancelled; nothing was written";
+
   // What the steps are taken from besides a person.
   struct Input {
     Answers answers;
     bool answered = false;  // answers or an answers file were given
     std::optional<Script> script;
     bool interactive = false;  // the terminal pages are shown
+    bool noTerminal = false;   // nothing was given and there is no terminal: the initial choices
 
-    // Reads the answers file, the answers and the script (from descriptor 0 for "-"). Throws
-    // HostError (usage error) for input that cannot be read, a script beside answers, or pages
-    // that a terminal cannot show.
+    // Reads the answers file, the answers and the script (from descriptor 0 for "-"); the
+    // pages are shown on a terminal unless any of them was given or `noInput`. Throws HostError
+    // (usage error) for input that cannot be read, a script beside answers, or pages that the
+    // terminal cannot show.
     static Input Read(const std::string& answersPath, const std::vector<std::string>& answerArguments,
-                      const std::string& scriptPath);
+                      const std::string& scriptPath, bool noInput);
   };
 
   // Loads the module (`modulePath`, empty: the default one; a path without a slash names a
@@ -43,14 +49,14 @@ class WizardSession {
   void PresetSteps(const Answers& preset, std::ostream& notes);
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, or by the
-  // terminal pages, else with the initial choices; the confirmation's warnings go to `err`.
-  // False when the run was cancelled (the message is on `err`).
-  bool Run(const Input& input, const Answers& answers, std::ostream& err);
+  // terminal pages (whose confirmation names `destination`), else with the initial choices;
+  // the refusals of steps go to `err`. False when the run was cancelled.
+  bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err);
 
   // After a run that was not cancelled.
   const TemplateDictionary& Dictionary() const { return m_dictionary; }
   const std::string& Confirmation() const { return m_strConfirmation; }  // without CRs
-  const std::vector<std::string>& Warnings() const { return m_warnings; }
+  const std::vector<std::string>& Warnings() const { return m_warnings; }  // of the confirmation
   const GeneratedProject& Project() const { return m_project; }
   // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
   const std::string& AnswerLines() const { return m_strAnswerLines; }

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "host/app/CommandLine.h"
+#include "host/app/CommandLineDefinition.h"
 #include "host/app/NewProjectCommand.h"
+#include "host/app/RunReport.h"
 #include "host/app/UpdateCommand.h"
 #include "host/frame/HostError.h"
 #include "host/frame/LoadedModule.h"
@@ -53,20 +55,28 @@ int ShowVersion() {
 }
 
 int Run(int argc, char** argv) {
-  CWinApp app("tidewell");
+  // Boxes are captioned with the product's name, as the pages' own boxes and title line are.
+  CWinApp app(CommandLineDefinition::kProductName.data());
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
-  if (commandLine.command == CommandLine::Command::Exit) return Flushed(int(commandLine.exitStatus));
+  const OutputMode mode = commandLine.options.json ? OutputMode::Json : OutputMode::Text;
+  if (commandLine.command == CommandLine::Command::Exit) {
+    if (!commandLine.error.empty()) {
+      RunReport(mode, std::cout, std::cerr).PrintFailure(commandLine.exitStatus, commandLine.error);
+      return int(commandLine.exitStatus);
+    }
+    return Flushed(int(commandLine.exitStatus));
+  }
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
-  if (commandLine.options.trace || commandLine.update.trace) {
+  if (commandLine.options.trace) {
     SetDebugOutputSink([](std::string_view text) { std::cerr << text << std::flush; });
   }
   try {
     if (commandLine.command == CommandLine::Command::Update) {
-      return int(UpdateCommand(commandLine.update, std::cout, std::cerr).Run());
+      return int(UpdateCommand(commandLine.options, std::cout, std::cerr).Run());
     }
     return int(NewProjectCommand(commandLine.options, std::cout, std::cerr).Run());
   } catch (const HostError& error) {
-    std::cerr << "tidewell: " << error.what() << '\n';
+    RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what());
     return int(error.Status());
   }
 }

@@ -1,12 +1,21 @@
-// The exit statuses of the tidewell program.
+// The exit statuses of the tidewell program (rows in ExitStatus.def).
 #pragma once
 
+#include <string_view>
+
 enum class ExitStatus {
-  Done = 0,
-  Cancelled = 1,
-  UsageError = 2,        // command line, script or answers
-  InputRefused = 3,      // project name or destination
-  GenerationFailed = 4,  // nothing was written
-  VerifyFailed = 5,      // written, but javac rejects it
-  Conflicts = 6,         // update wrote files with conflict markers
+#define EXIT_STATUS(name, status, meaning) name = status,
+#include "host/frame/ExitStatus.def"
+#undef EXIT_STATUS
+};
+
+struct ExitStatusRow {
+  ExitStatus status;
+  std::string_view meaning;
+};
+
+inline constexpr ExitStatusRow kExitStatusRows[] = {
+#define EXIT_STATUS(name, status, meaning) {ExitStatus::name, meaning},
+#include "host/frame/ExitStatus.def"
+#undef EXIT_STATUS
 };

@@ -1,4 +1,4 @@
-// Finding the wizard module beside the program, and reading its version block.
+// Finding the wizard module from the program's own location, and reading its version block.
 #include "host/frame/ModuleLocation.h"
 
 #include "platform/classlib/Resources.h"
@@ -7,7 +7,10 @@ std::filesystem::path ModuleFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return ".";
-  return program.parent_path();
+  const std::filesystem::path folder = program.parent_path();
+  // The build tree keeps the module beside the program; an installed tree under lib/.
+  if (std::filesystem::exists(folder / kModuleFileName, error)) return folder;
+  return (folder / TIDEWELL_INSTALLED_MODULE_FOLDER).lexically_normal();
 }
 
 std::string DefaultModulePath() { return (ModuleFolder() / kModuleFileName).string(); }

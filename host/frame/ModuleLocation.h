@@ -8,8 +8,8 @@
 
 inline constexpr const char* kModuleFileName = "tidewell.awx";
 
-// The folder of the wizard module and the parts loaded on demand: the folder of the running
-// program.
+// The folder of the wizard module and the parts loaded on demand: the program's own folder when
+// the module is there (the build tree), else ../lib/tidewell from it (an installed tree).
 std::filesystem::path ModuleFolder();
 // tidewell.awx in the module folder.
 std::string DefaultModulePath();

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/terminal/TextWidth.h"
+
 CellGrid::CellGrid(int width, int height)
     : m_nWidth(width), m_nHeight(height), m_cells(static_cast<size_t>(width > 0 && height > 0 ? width * height : 0)) {
   if (width <= 0 || height <= 0) {
@@ -21,17 +23,44 @@ const Cell& CellGrid::At(int row, int col) const {
   return m_cells[static_cast<size_t>(row * m_nWidth + col)];
 }
 
-void CellGrid::Put(int row, int col, char ch, CellAttr attr) {
+void CellGrid::Split(int row, int col) {
+  const Cell& cell = CellAt(row, col);
+  if (cell.ch == Cell::kRightHalf && col > 0) CellAt(row, col - 1).ch = U' ';
+  if (col + 1 < m_nWidth && CellAt(row, col + 1).ch == Cell::kRightHalf) CellAt(row, col + 1).ch = U' ';
+}
+
+void CellGrid::Put(int row, int col, char32_t ch, CellAttr attr) {
   if (row < 0 || row >= m_nHeight || col < 0 || col >= m_nWidth) return;
-  m_cells[static_cast<size_t>(row * m_nWidth + col)] = Cell{ch, attr};
+  // Control characters cannot be shown as they are.
+  if (ch < U' ' || ch == 0x7F) ch = 0xFFFD;
+  const int width = CharWidth(ch);
+  if (width == 0) {
+    int base = col - 1;
+    if (base > 0 && CellAt(row, base).ch == Cell::kRightHalf) --base;
+    if (base >= 0 && base < m_nWidth) CellAt(row, base).mark = ch;
+    return;
+  }
+  Split(row, col);
+  if (width == 2 && col + 1 >= m_nWidth) ch = U' ';
+  CellAt(row, col) = Cell{ch, attr};
+  if (width == 2 && ch != U' ') {
+    Split(row, col + 1);
+    CellAt(row, col + 1) = Cell{Cell::kRightHalf, attr};
+  }
 }
 
 void CellGrid::Text(int row, int col, std::string_view text, CellAttr attr, int maxCols) {
-  const int count = maxCols < 0 ? static_cast<int>(text.size()) : std::min(maxCols, static_cast<int>(text.size()));
-  for (int i = 0; i < count; ++i) Put(row, col + i, text[static_cast<size_t>(i)], attr);
+  const int limit = maxCols < 0 ? m_nWidth : maxCols;
+  int used = 0;
+  for (const char32_t ch : DecodeUtf8(text)) {
+    const int width = CharWidth(ch);
+    if (used + width > limit) break;
+    Put(row, col + used, ch, attr);
+    used += width;
+  }
 }
 
-void CellGrid::Fill(const CellRect& rect, char ch, CellAttr attr) {
+void CellGrid::Fill(const CellRect& rect, char32_t ch, CellAttr attr) {
   for (int r = rect.row; r < rect.Bottom(); ++r) {
     for (int c = rect.col; c < rect.Right(); ++c) Put(r, c, ch, attr);
   }
@@ -40,7 +69,7 @@ void CellGrid::Fill(const CellRect& rect, char ch, CellAttr attr) {
 void CellGrid::SetAttr(const CellRect& rect, CellAttr attr) {
   for (int r = std::max(rect.row, 0); r < std::min(rect.Bottom(), m_nHeight); ++r) {
     for (int c = std::max(rect.col, 0); c < std::min(rect.Right(), m_nWidth); ++c) {
-      m_cells[static_cast<size_t>(r * m_nWidth + c)].attr = attr;
+      CellAt(r, c).attr = attr;
     }
   }
 }
@@ -78,8 +107,14 @@ void CellGrid::HideCursor() { m_bCursorVisible = false; }
 std::string CellGrid::ToText() const {
   std::string out;
   for (int r = 0; r < m_nHeight; ++r) {
-    std::string line;
-    for (int c = 0; c < m_nWidth; ++c) line += At(r, c).ch;
+    std::u32string characters;
+    for (int c = 0; c < m_nWidth; ++c) {
+      const Cell& cell = At(r, c);
+      if (cell.ch == Cell::kRightHalf) continue;
+      characters += cell.ch;
+      if (cell.mark != 0) characters += cell.mark;
+    }
+    std::string line = EncodeUtf8(characters);
     line.erase(line.find_last_not_of(' ') + 1);
     out += line;
     out += '\n';

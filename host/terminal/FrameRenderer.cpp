@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "host/terminal/TextWidth.h"
+
 namespace {
 
 constexpr std::array kButtons = {FrameButton::Back, FrameButton::Next, FrameButton::Finish, FrameButton::Cancel};
@@ -33,7 +35,7 @@ void FrameRenderer::Render(CellGrid& grid, const FrameState& state) {
   const int height = grid.Height();
   grid.Fill(CellRect{0, 0, height, width}, ' ');
   grid.Fill(CellRect{0, 0, 1, width}, ' ', CellAttr::Reverse);
-  const int stepCol = width - 1 - static_cast<int>(state.step.size());
+  const int stepCol = width - 1 - TextWidth(state.step);
   grid.Text(0, 1, state.title, CellAttr::Reverse, stepCol - 2);
   grid.Text(0, stepCol, state.step, CellAttr::Reverse);
   grid.Frame(CellRect{1, 0, height - 3, width});

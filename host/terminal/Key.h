@@ -2,7 +2,7 @@
 #pragma once
 
 enum class KeyCode {
-  Char,  // a printable character in `ch` (with `alt` for Alt+letter)
+  Char,  // a printable character in `ch`, any letter of Unicode (with `alt` for Alt+letter)
   Tab,
   BackTab,
   Up,
@@ -23,10 +23,10 @@ enum class KeyCode {
 
 struct Key {
   KeyCode code = KeyCode::Closed;
-  char ch = 0;
+  char32_t ch = 0;
   bool alt = false;
 
   static Key Of(KeyCode code) { return Key{code, 0, false}; }
-  static Key Char(char ch) { return Key{KeyCode::Char, ch, false}; }
-  static Key Alt(char ch) { return Key{KeyCode::Char, ch, true}; }
+  static Key Char(char32_t ch) { return Key{KeyCode::Char, ch, false}; }
+  static Key Alt(char32_t ch) { return Key{KeyCode::Char, ch, true}; }
 };

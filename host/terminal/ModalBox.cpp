@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
@@ -48,8 +49,9 @@ std::optional<int> ModalBox::HandleKey(const Key& key) {
   }
   if (key.ch == ' ') return m_buttons[static_cast<size_t>(m_nFocus)].id;
   // The first letter of a button presses it.
+  if (key.ch > 0x7F) return std::nullopt;
   for (const Button& button : m_buttons) {
-    if (std::tolower(static_cast<unsigned char>(button.label.front())) == std::tolower(static_cast<unsigned char>(key.ch))) {
+    if (std::tolower(static_cast<unsigned char>(button.label.front())) == std::tolower(static_cast<int>(key.ch))) {
       return button.id;
     }
   }
@@ -68,9 +70,9 @@ void ModalBox::Render(CellGrid& grid) const {
   std::vector<std::string> lines = WrapText(m_strText, textCols);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   int buttonsCols = -2;
-  for (const Button& button : m_buttons) buttonsCols += static_cast<int>(button.label.size()) + 6;
-  int inner = std::max(buttonsCols, static_cast<int>(m_strCaption.size()) + 2);
-  for (const std::string& line : lines) inner = std::max(inner, static_cast<int>(line.size()));
+  for (const Button& button : m_buttons) buttonsCols += TextWidth(button.label) + 6;
+  int inner = std::max(buttonsCols, TextWidth(m_strCaption) + 2);
+  for (const std::string& line : lines) inner = std::max(inner, TextWidth(line));
   const int maxLines = std::max(1, grid.Height() - 8);
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<size_t>(maxLines));
 
@@ -84,7 +86,7 @@ void ModalBox::Render(CellGrid& grid) const {
   for (size_t i = 0; i < m_buttons.size(); ++i) {
     const std::string label = "[ " + m_buttons[i].label + " ]";
     grid.Text(box.Bottom() - 2, col, label, static_cast<int>(i) == m_nFocus ? CellAttr::Reverse : CellAttr::Normal);
-    col += static_cast<int>(label.size()) + 2;
+    col += TextWidth(label) + 2;
   }
   grid.HideCursor();
 }

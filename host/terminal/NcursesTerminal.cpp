@@ -1,6 +1,13 @@
-// The real terminal through ncurses.
+// The real terminal through ncursesw: wide characters in and out.
 #include "host/terminal/NcursesTerminal.h"
 
+#include "host/frame/HostError.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <langinfo.h>
+#include <locale.h>
 #include <ncurses.h>
 #include <term.h>
 #include <termios.h>
@@ -9,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -19,7 +25,21 @@ constexpr int kAltWaitMs = 100;    // for the letter that follows Esc in Alt+let
 constexpr int kCtrlC = 3;
 constexpr int kEscape = 27;
 
-chtype AttrOf(CellAttr attr) {
+// ncursesw reads and writes the terminal in the locale's encoding: the user's, or C.UTF-8 when
+// the user's is not UTF-8 (the texts of the model are UTF-8).
+void UseUtf8Locale() {
+  if (setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+HostError Unusable(const std::string& why) {
+  return HostError(ExitStatus::UsageError,
+                   "cannot show the pages on this terminal (" + why +
+                       "); set TERM to the terminal's type (such as xterm-256color), or run without pages: "
+                       "--no-input, answers or --script");
+}
+
+attr_t AttrOf(CellAttr attr) {
   switch (attr) {
     case CellAttr::Normal: return A_NORMAL;
     case CellAttr::Dimmed: return A_DIM;
@@ -52,15 +72,15 @@ SavedTerminal g_saved;
 
 }  // namespace
 
-std::optional<std::string> NcursesTerminal::Problem() {
+void NcursesTerminal::CheckUsable() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return std::string("TERM is not set");
+  const std::string shown = std::string("TERM=") + (term != nullptr ? term : "unset");
+  if (term == nullptr || *term == '\0') throw Unusable(shown + ": no terminal type is set");
   int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) return "the terminal type TERM=" + std::string(term) + " is unknown";
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) throw Unusable(shown + ": the terminal type is unknown");
   const bool positions = HasCapability(tigetstr("cup"));
   del_curterm(cur_term);
-  if (!positions) return "the terminal TERM=" + std::string(term) + " cannot position the cursor";
-  return std::nullopt;
+  if (!positions) throw Unusable(shown + ": the terminal cannot position the cursor");
 }
 
 void NcursesTerminal::RestoreAfterSignal() {
@@ -71,12 +91,11 @@ void NcursesTerminal::RestoreAfterSignal() {
 }
 
 NcursesTerminal::NcursesTerminal() {
+  UseUtf8Locale();
+  CheckUsable();
   const bool savedModes = tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
   m_pScreen = newterm(nullptr, stdout, stdin);
-  if (m_pScreen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term != nullptr ? term : "unset") + ")");
-  }
+  if (m_pScreen == nullptr) throw Unusable(std::string("TERM=") + std::getenv("TERM") + ": the terminal type is unknown");
   set_term(m_pScreen);
   raw();
   noecho();
@@ -108,7 +127,11 @@ void NcursesTerminal::Show(const CellGrid& grid) {
       // The last cell of the screen cannot be written without scrolling it.
       if (r == Height() - 1 && c == Width() - 1) continue;
       const Cell& cell = grid.At(r, c);
-      mvaddch(r, c, static_cast<chtype>(static_cast<unsigned char>(cell.ch)) | AttrOf(cell.attr));
+      if (cell.ch == Cell::kRightHalf) continue;  // drawn with the wide character before it
+      const wchar_t text[] = {static_cast<wchar_t>(cell.ch), static_cast<wchar_t>(cell.mark), L'\0'};
+      cchar_t shown;
+      setcchar(&shown, text, AttrOf(cell.attr), 0, nullptr);
+      mvadd_wch(r, c, &shown);
     }
   }
   if (grid.CursorVisible()) {
@@ -122,39 +145,47 @@ void NcursesTerminal::Show(const CellGrid& grid) {
 
 Key NcursesTerminal::ReadKey() {
   while (true) {
-    const int ch = getch();
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR) return Key::Of(KeyCode::Closed);
+    if (kind == KEY_CODE_YES) {
+      switch (ch) {
+        case KEY_RESIZE: return Key::Of(KeyCode::Resize);
+        case KEY_BTAB: return Key::Of(KeyCode::BackTab);
+        case KEY_UP: return Key::Of(KeyCode::Up);
+        case KEY_DOWN: return Key::Of(KeyCode::Down);
+        case KEY_LEFT: return Key::Of(KeyCode::Left);
+        case KEY_RIGHT: return Key::Of(KeyCode::Right);
+        case KEY_HOME: return Key::Of(KeyCode::Home);
+        case KEY_END: return Key::Of(KeyCode::End);
+        case KEY_PPAGE: return Key::Of(KeyCode::PageUp);
+        case KEY_NPAGE: return Key::Of(KeyCode::PageDown);
+        case KEY_BACKSPACE: return Key::Of(KeyCode::Backspace);
+        case KEY_DC: return Key::Of(KeyCode::Delete);
+        case KEY_ENTER: return Key::Of(KeyCode::Enter);
+        default: continue;  // keys the pages do not use
+      }
+    }
     switch (ch) {
-      case ERR: return Key::Of(KeyCode::Closed);
-      case KEY_RESIZE: return Key::Of(KeyCode::Resize);
       case '\t': return Key::Of(KeyCode::Tab);
-      case KEY_BTAB: return Key::Of(KeyCode::BackTab);
-      case KEY_UP: return Key::Of(KeyCode::Up);
-      case KEY_DOWN: return Key::Of(KeyCode::Down);
-      case KEY_LEFT: return Key::Of(KeyCode::Left);
-      case KEY_RIGHT: return Key::Of(KeyCode::Right);
-      case KEY_HOME: return Key::Of(KeyCode::Home);
-      case KEY_END: return Key::Of(KeyCode::End);
-      case KEY_PPAGE: return Key::Of(KeyCode::PageUp);
-      case KEY_NPAGE: return Key::Of(KeyCode::PageDown);
-      case KEY_BACKSPACE:
       case 127:
       case 8: return Key::Of(KeyCode::Backspace);
-      case KEY_DC: return Key::Of(KeyCode::Delete);
-      case KEY_ENTER:
       case '\r':
       case '\n': return Key::Of(KeyCode::Enter);
       case kCtrlC: return Key::Of(KeyCode::Escape);
       case kEscape: {
         timeout(kAltWaitMs);
-        const int next = getch();
+        wint_t next = 0;
+        const int nextKind = get_wch(&next);
         timeout(-1);
-        if (next >= ' ' && next <= '~') return Key::Alt(static_cast<char>(next));
-        if (next != ERR) ungetch(next);
+        if (nextKind == OK && next >= ' ' && next <= '~') return Key::Alt(static_cast<char32_t>(next));
+        if (nextKind == OK) unget_wch(static_cast<wchar_t>(next));
+        if (nextKind == KEY_CODE_YES) ungetch(static_cast<int>(next));
         return Key::Of(KeyCode::Escape);
       }
       default:
-        if (ch >= ' ' && ch <= '~') return Key::Char(static_cast<char>(ch));
-        break;  // keys the pages do not use
+        if (ch >= ' ' && ch != 127) return Key::Char(static_cast<char32_t>(ch));
+        break;  // other control characters
     }
   }
 }

@@ -1,4 +1,5 @@
 // Where each control of a dialog goes on a page of character cells.
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/PageLayout.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ bool IsBlock(const Window& control) {
 
 // Columns the control would like for its text on one row.
 int NaturalCols(const Window& control, int cols) {
-  const int text = static_cast<int>(control.text.size());
+  const int text = TextWidth(control.text);
   switch (control.Kind()) {
     case ControlKind::Static: return control.cy > kSingleLineHeight ? cols : text;
     case ControlKind::CheckBox:

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
@@ -65,7 +66,7 @@ void PageView::SetFocus(Window* control) {
   ::SetFocus(control);
   if (control->Kind() != ControlKind::Edit) return;
   EditCursor& cursor = CursorOf(*control);
-  cursor.pos = static_cast<int>(control->text.size());
+  cursor.pos = static_cast<int>(DecodeUtf8(control->text).size());
   Reveal(*control, cursor);
 }
 
@@ -116,17 +117,18 @@ bool PageView::HandleKey(const Key& key) {
 
 bool PageView::HandleEdit(Window& edit, const Key& key) {
   EditCursor& cursor = CursorOf(edit);
-  std::string text = edit.text;
-  cursor.pos = std::clamp(cursor.pos, 0, static_cast<int>(text.size()));
+  std::u32string text = DecodeUtf8(edit.text);
+  const int length = static_cast<int>(text.size());
+  cursor.pos = std::clamp(cursor.pos, 0, length);
   const bool editable = !IsReadOnly(edit);
   bool changed = false;
   switch (key.code) {
     case KeyCode::Up: return MoveInGroup(false, false);
     case KeyCode::Down: return MoveInGroup(true, false);
     case KeyCode::Left: cursor.pos = std::max(0, cursor.pos - 1); break;
-    case KeyCode::Right: cursor.pos = std::min(static_cast<int>(text.size()), cursor.pos + 1); break;
+    case KeyCode::Right: cursor.pos = std::min(length, cursor.pos + 1); break;
     case KeyCode::Home: cursor.pos = 0; break;
-    case KeyCode::End: cursor.pos = static_cast<int>(text.size()); break;
+    case KeyCode::End: cursor.pos = length; break;
     case KeyCode::Backspace:
       if (!editable) return false;
       if (cursor.pos > 0) {
@@ -137,20 +139,24 @@ bool PageView::HandleEdit(Window& edit, const Key& key) {
       break;
     case KeyCode::Delete:
       if (!editable) return false;
-      if (cursor.pos < static_cast<int>(text.size())) {
+      if (cursor.pos < length) {
         text.erase(static_cast<size_t>(cursor.pos), 1);
         changed = true;
       }
       break;
     case KeyCode::Char:
-      if (!editable || key.alt || key.ch < ' ' || key.ch > '~') return false;
+      if (!editable || key.alt || key.ch < U' ' || key.ch == 0x7F || (key.ch >= 0x80 && key.ch < 0xA0)) return false;
+      if (key.ch > 0x10FFFF || (key.ch >= 0xD800 && key.ch <= 0xDFFF)) return false;
       text.insert(static_cast<size_t>(cursor.pos), 1, key.ch);
       ++cursor.pos;
       changed = true;
       break;
     default: return false;
   }
-  if (changed) SendMessage(&edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (changed) {
+    const std::string bytes = EncodeUtf8(text);
+    SendMessage(&edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+  }
   Reveal(edit, cursor);
   return true;
 }
@@ -204,8 +210,17 @@ PageView::EditCursor& PageView::CursorOf(const Window& edit) { return m_cursors[
 void PageView::Reveal(const Window& edit, EditCursor& cursor) const {
   if (!m_layout) return;
   const int cols = std::max(1, m_layout->RectOf(edit).cols);
+  const std::u32string text = DecodeUtf8(edit.text);
+  cursor.pos = std::clamp(cursor.pos, 0, static_cast<int>(text.size()));
   if (cursor.pos < cursor.scroll) cursor.scroll = cursor.pos;
-  if (cursor.pos >= cursor.scroll + cols) cursor.scroll = cursor.pos - cols + 1;
+  // The characters from the first shown through the one under the cursor must fit.
+  const auto shownCols = [&] {
+    const size_t under = static_cast<size_t>(cursor.pos) < text.size() ? 1 : 0;
+    return TextWidth(std::u32string_view(text).substr(static_cast<size_t>(cursor.scroll),
+                                                      static_cast<size_t>(cursor.pos - cursor.scroll) + under)) +
+           (under == 0 ? 1 : 0);
+  };
+  while (cursor.scroll < cursor.pos && shownCols() > cols) ++cursor.scroll;
 }
 
 int PageView::ListRows(const Window& list) const {
@@ -233,7 +248,7 @@ void PageView::RenderControl(CellGrid& grid, const Window& control, bool focused
       const DWORD align = control.style & SS_TYPEMASK;
       for (int r = 0; r < rect.rows && r < static_cast<int>(lines.size()); ++r) {
         const std::string& line = lines[static_cast<size_t>(r)];
-        const int spare = std::max(0, rect.cols - static_cast<int>(line.size()));
+        const int spare = std::max(0, rect.cols - TextWidth(line));
         const int shift = align == SS_CENTER ? spare / 2 : align == SS_RIGHT ? spare : 0;
         grid.Text(rect.row + r, rect.col + shift, line, attr, textCols - shift);
       }
@@ -260,12 +275,16 @@ void PageView::RenderEdit(CellGrid& grid, const Window& edit, bool focused) cons
   const CellRect& rect = Layout().RectOf(edit);
   const auto found = m_cursors.find(&edit);
   const EditCursor cursor = found == m_cursors.end() ? EditCursor{} : found->second;
-  const int length = static_cast<int>(edit.text.size());
+  const std::u32string text = DecodeUtf8(edit.text);
+  const int length = static_cast<int>(text.size());
   const int scroll = std::clamp(cursor.scroll, 0, length);
+  const int pos = std::clamp(cursor.pos, scroll, length);
   const CellAttr attr = !edit.IsEnabled() ? CellAttr::Dimmed : focused ? CellAttr::Reverse : CellAttr::Normal;
   grid.Fill(CellRect{rect.row, rect.col, 1, rect.cols}, IsReadOnly(edit) ? ' ' : '_', attr);
-  grid.Text(rect.row, rect.col, std::string_view(edit.text).substr(static_cast<size_t>(scroll)), attr, rect.cols);
-  if (focused) grid.SetCursor(rect.row, rect.col + std::clamp(cursor.pos - scroll, 0, rect.cols - 1));
+  const std::u32string_view shown = std::u32string_view(text).substr(static_cast<size_t>(scroll));
+  grid.Text(rect.row, rect.col, EncodeUtf8(shown), attr, rect.cols);
+  const int cursorCol = TextWidth(shown.substr(0, static_cast<size_t>(pos - scroll)));
+  if (focused) grid.SetCursor(rect.row, rect.col + std::clamp(cursorCol, 0, rect.cols - 1));
 }
 
 void PageView::RenderList(CellGrid& grid, const Window& list, bool focused) const {

@@ -34,7 +34,7 @@ class PageView {
 
  private:
   struct EditCursor {
-    int pos = 0;     // characters before the cursor
+    int pos = 0;     // characters (not bytes) before the cursor
     int scroll = 0;  // first character shown
   };
 

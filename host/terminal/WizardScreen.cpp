@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
@@ -212,7 +213,7 @@ void WizardScreen::Render(CellGrid& grid) {
     const std::vector<std::string> lines = WrapText(kTooSmall, grid.Width());
     const int top = std::max(0, (grid.Height() - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
-      const int col = std::max(0, (grid.Width() - static_cast<int>(lines[i].size())) / 2);
+      const int col = std::max(0, (grid.Width() - TextWidth(lines[i])) / 2);
       grid.Text(top + static_cast<int>(i), col, lines[i], CellAttr::Bold);
     }
     return;

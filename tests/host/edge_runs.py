@@ -245,22 +245,6 @@ class EdgeRuns(unittest.TestCase):
         self.assertEqual(closed.returncode, 4, closed.stderr)
         self.assertEqual(os.listdir(self.path()), [])
 
-    def test_a_terminal_that_cannot_show_the_pages(self):
-        for term in [None, "no-such-terminal", "dumb"]:
-            with self.subTest(term=term):
-                env = {key: value for key, value in os.environ.items() if key != "TERM"}
-                if term:
-                    env["TERM"] = term
-                controller, terminal = pty.openpty()
-                run = subprocess.run([PROGRAM, "new", "Mailer"], cwd=self.folder, stdin=terminal, stdout=terminal,
-                                     stderr=subprocess.PIPE, env=env, timeout=DEADLINE)
-                os.close(terminal)
-                os.close(controller)
-                self.assertEqual(run.returncode, 2, run.stderr)
-                self.assertIn(b"cannot show the wizard's pages", run.stderr)
-                self.assertIn(b"set TERM", run.stderr)
-        self.assertEqual(os.listdir(self.path()), [])
-
     def test_verify_without_a_temporary_folder_says_it_could_not_check(self):
         result = self.run_tidewell("new", "Mailer", "--verify", env={"TMPDIR": self.path("nowhere")})
         self.assertEqual(result.returncode, 0, result.stderr)

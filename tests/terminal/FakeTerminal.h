@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/terminal/Terminal.h"
+#include "host/terminal/TextWidth.h"
 
 class FakeTerminal : public Terminal {
  public:
@@ -34,8 +35,9 @@ class FakeTerminal : public Terminal {
   void Suspend() override { ++m_nSuspended; }
 
   void Push(Key key) { m_keys.push_back(key); }
+  // Each character of the UTF-8 text as one key.
   void Type(const std::string& text) {
-    for (char ch : text) m_keys.push_back(Key::Char(ch));
+    for (char32_t ch : DecodeUtf8(text)) m_keys.push_back(Key::Char(ch));
   }
   // Queues a resize to the given size, taking effect when the key is read.
   void PushResize(int width, int height) {

@@ -35,7 +35,7 @@ void TerminalTest::Press(KeyCode code, int times) {
 }
 
 void TerminalTest::Type(const std::string& text) {
-  for (char ch : text) Press(Key::Char(ch));
+  for (char32_t ch : DecodeUtf8(text)) Press(Key::Char(ch));
 }
 
 void TerminalTest::NextTo(int step) {

@@ -34,6 +34,23 @@ wait_for() {
   fail "the screen never showed \"$text\""
 }
 
+# Confirms the confirmation and waits until the run ends with status 0; PREFIX names its files
+# ($work/PREFIXstatus and $work/PREFIXstderr).
+confirm_and_end() {
+  local prefix=$1 status
+  keys M-f
+  wait_for "[ OK ]"
+  wait_for "The project will be written to $work/"
+  keys Enter
+  for _ in $(seq 1 100); do
+    [[ -f "$work/${prefix}status" ]] && break
+    sleep 0.1
+  done
+  [[ -f "$work/${prefix}status" ]] || fail "tidewell did not end after the confirmation"
+  status=$(cat "$work/${prefix}status")
+  [[ "$status" == 0 ]] || { cat "$work/${prefix}stderr" >&2; fail "tidewell exited with $status"; }
+}
+
 keys() {
   tmux -L "$socket" send-keys -t "$session" "$@"
   sleep 0.3
@@ -66,17 +83,7 @@ keys Enter Enter Enter
 wait_for "Step 4 of 4"
 wait_for "Mailer_Dialog"
 
-keys M-f
-wait_for "[ OK ]"
-keys Enter
-
-for _ in $(seq 1 100); do
-  [[ -f "$work/status" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/status" ]] || fail "tidewell did not end after the confirmation"
-status=$(cat "$work/status")
-[[ "$status" == 0 ]] || { cat "$work/stderr" >&2; fail "tidewell exited with $status"; }
+confirm_and_end ""
 [[ -f "$work/Mailer/Mailer.java" ]] || fail "no Mailer/Mailer.java was written"
 grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no applet dialog class"
 # Standard output, on the terminal after the pages: the confirmation, then the files written.
@@ -95,4 +102,25 @@ leftover=$(screen | grep -v "Make the terminal at least 80 x 24" | tr -d ' \n')
 tmux -L "$socket" resize-window -t "$session" -x 120 -y 40
 wait_for "Step 2 of 4"
 
-echo "tmux run: 2 passed, 0 failed"
+
+# Typing text beyond ASCII: letters of one and two cells reach the edit, the screen and the project.
+tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 24 -s wide \
+  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Wide' 2> '$work/wide-stderr'; echo \$? > '$work/wide-status'; sleep 60"
+session=wide
+wait_for "Step 1 of 4"
+keys Enter
+wait_for "Step 2 of 4"
+keys Enter
+wait_for "Step 3 of 4"
+keys End
+for _ in $(seq 1 10); do keys BSpace; done
+wait_for "|           ____"
+keys -l "Zoë ß Ж 中文"
+wait_for "Zoë ß Ж 中文"
+keys Left Left BSpace Right BSpace
+wait_for "Zoë ß Ж文_"
+confirm_and_end wide-
+grep -qF 'super(f, "Zo\u00eb \u00df \u0416\u6587");' "$work/Wide/Mailer.java" ||
+  fail "the typed title did not reach the project: $(grep -F 'super(f,' "$work/Wide/Mailer.java")"
+
+echo "tmux run: 3 passed, 0 failed"

@@ -1,0 +1,108 @@
+// The rows of tidewell's command line.
+#include "host/app/CommandLineDefinition.h"
+
+namespace {
+
+using Command = CommandLine::Command;
+using O = CommandOptions;
+
+constexpr unsigned kNew = For(Command::New);
+constexpr unsigned kUpdate = For(Command::Update);
+
+constexpr CommandDefinition kCommands[] = {
+    {Command::New, "new", "NAME", "Create the project NAME (the name of its main class)"},
+    {Command::Update, "update", "[DIR]",
+     "Change the answers of the project in DIR (default .) and merge the new files with your edits"},
+};
+
+// clang-format off
+const OptionDefinition kOptions[] = {
+    {"NAME", "", "Project name: an ASCII Java identifier of at most 100 characters",
+     kNew, &O::name, Completion::None, true},
+    {"answers", "KEY=VALUE", "Answers as KEY=VALUE (listed below)",
+     kNew, &O::answerArguments, Completion::Answer},
+    {"operands", "[DIR] KEY=VALUE", "The project's folder (default .), then answers as KEY=VALUE",
+     kUpdate, &O::operands, Completion::Answer},
+    {"-o,--output", "DIR", "Folder of the project (default ./NAME)",
+     kNew, &O::outputFolder, Completion::Folder},
+    {"--script", "FILE|-", "Drive the steps' controls from FILE, or - for standard input",
+     kNew | kUpdate, &O::scriptPath, Completion::File},
+    {"--answers", "FILE", "Read answers from FILE, one KEY=VALUE a line",
+     kNew | kUpdate, &O::answersPath, Completion::File},
+    {"--save-answers", "FILE", "Write the run's answers to FILE for --answers (after the project; on a dry run too)",
+     kNew, &O::saveAnswersPath, Completion::File},
+    {"--dry-run", "", "Write nothing: new shows what would be written and which files would be replaced, "
+     "update prints a unified diff of every change",
+     kNew | kUpdate, &O::dryRun},
+    {"--print-dictionary", "", "Print the template dictionary instead of the file list",
+     kNew, &O::printDictionary},
+    {"--verify", "", "Compile the project with javac into a temporary folder",
+     kNew, &O::verify},
+    {"--force", "", "new: write into an existing non-empty folder (only the generated files change); "
+     "update: go on where git reports uncommitted changes to the project's files or record",
+     kNew | kUpdate, &O::force},
+    {"--no-record", "", "Write no .tidewell/ record (tidewell update needs it)",
+     kNew, &O::noRecord},
+    {"--no-input", "", "Show no pages, even on a terminal: take the answers and the defaults",
+     kNew | kUpdate, &O::noInput},
+    {"-q,--quiet", "", "Print no summary, notes or file list; errors, warnings and refusals still show",
+     kNew | kUpdate, &O::quiet},
+    {"--json", "", "Print one JSON object on standard output instead of the text",
+     kNew | kUpdate, &O::json},
+    {"--trace", "", "Copy the module's debugger output to standard error",
+     kNew | kUpdate, &O::trace},
+    {"--awx", "PATH", "Load the wizard module from PATH (default: the installed or built one)",
+     kNew | kUpdate, &O::modulePath, Completion::File},
+};
+// clang-format on
+
+constexpr ProgramOptionDefinition kProgramOptions[] = {
+    {"--help", "Show the commands and options (tidewell new --help also lists the answers)"},
+    {"--version", "Show the wizard module's version"},
+};
+
+}  // namespace
+
+std::vector<std::string> OptionDefinition::Spellings() const {
+  std::vector<std::string> spellings;
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    spellings.emplace_back(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return spellings;
+}
+
+namespace CommandLineDefinition {
+
+std::span<const CommandDefinition> Commands() { return kCommands; }
+std::span<const OptionDefinition> Options() { return kOptions; }
+std::span<const ProgramOptionDefinition> ProgramOptions() { return kProgramOptions; }
+
+std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command) {
+  std::vector<const OptionDefinition*> options;
+  for (const OptionDefinition& option : kOptions) {
+    if ((option.commands & For(command)) != 0 && !option.IsOperand()) options.push_back(&option);
+  }
+  return options;
+}
+
+std::vector<std::string> SpellingsOf(std::optional<CommandLine::Command> command) {
+  std::vector<std::string> spellings;
+  if (command) {
+    for (const OptionDefinition* option : OptionsOf(*command)) {
+      for (std::string& spelling : option->Spellings()) spellings.push_back(std::move(spelling));
+    }
+  }
+  for (const ProgramOptionDefinition& option : kProgramOptions) spellings.emplace_back(option.name);
+  return spellings;
+}
+
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names;
+  for (const CommandDefinition& command : kCommands) names.emplace_back(command.name);
+  return names;
+}
+
+}  // namespace CommandLineDefinition

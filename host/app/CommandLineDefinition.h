@@ -1,0 +1,74 @@
+// The one table of tidewell's command line: its commands, and every option and operand with its
+// value, help text and how the shell completes it. The parser, --help, the man page and the bash
+// completion are all made from it, so adding an option is adding one row.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/app/CommandLine.h"
+
+// What the shell offers for an option's value or an operand.
+enum class Completion {
+  None,
+  File,    // file names
+  Folder,  // folder names
+  Answer,  // KEY=VALUE with the answer keys and their values
+};
+
+struct CommandDefinition {
+  CommandLine::Command command;
+  std::string_view name;      // "new"
+  std::string_view operands;  // as the synopsis shows them: "NAME"
+  std::string_view help;
+};
+
+// The commands an option belongs to, as a set of bits.
+constexpr unsigned For(CommandLine::Command command) { return 1u << static_cast<unsigned>(command); }
+
+// Where a row's value goes: the options of every command bind into one CommandOptions, and
+// each command reads the ones it has.
+using OptionTarget = std::variant<bool CommandOptions::*, std::string CommandOptions::*,
+                                  std::vector<std::string> CommandOptions::*>;
+
+struct OptionDefinition {
+  std::string_view names;  // "-o,--output"; an operand has a name without '-' ("NAME")
+  std::string_view value;  // the value's name ("DIR"); empty for a flag
+  std::string_view help;
+  unsigned commands;       // For(...) | For(...)
+  OptionTarget target;
+  Completion completion = Completion::None;
+  bool required = false;   // operands only
+
+  bool IsOperand() const { return !names.starts_with('-'); }
+  // "-o" and "--output" for "-o,--output".
+  std::vector<std::string> Spellings() const;
+};
+
+// The program's own options, before any command.
+struct ProgramOptionDefinition {
+  std::string_view name;
+  std::string_view help;
+};
+
+namespace CommandLineDefinition {
+
+inline constexpr std::string_view kProgram = "tidewell";     // in messages: "tidewell: ..."
+inline constexpr std::string_view kProductName = "Tidewell";  // in box captions and titles
+inline constexpr std::string_view kDescription = "Tidewell creates a Java mail-dialog project through a four-step wizard.";
+
+std::span<const CommandDefinition> Commands();
+std::span<const OptionDefinition> Options();
+std::span<const ProgramOptionDefinition> ProgramOptions();
+// The options (not operands) of one command, in table order.
+std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command);
+// Every spelling of the options of a command (none: before any command) and of the program's
+// own options.
+std::vector<std::string> SpellingsOf(std::optional<CommandLine::Command> command);
+std::vector<std::string> CommandNames();
+
+}  // namespace CommandLineDefinition

@@ -1,0 +1,26 @@
+// What a tidewell command was asked to do. The options of every command bind into this one
+// struct (see CommandLineDefinition), and each command reads the ones it has.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandOptions {
+  std::string name;                         // new: the project name
+  std::vector<std::string> answerArguments; // new: KEY=VALUE answers
+  std::vector<std::string> operands;        // update: the folder (the first without '=') and answers
+  std::string outputFolder;  // empty: ./NAME
+  std::string scriptPath;    // empty: no script; "-": standard input
+  std::string answersPath;
+  std::string saveAnswersPath;
+  std::string modulePath;    // empty: the installed or built one
+  bool dryRun = false;
+  bool printDictionary = false;
+  bool verify = false;
+  bool force = false;
+  bool trace = false;
+  bool noRecord = false;  // write no .tidewell/ record
+  bool noInput = false;   // no pages even on a terminal
+  bool quiet = false;     // no summary, notes or text on standard output
+  bool json = false;      // one JSON object on standard output instead of the text
+};

@@ -1,0 +1,221 @@
+"""The installed tidewell: staged install, the Debian package, the man page and the bash
+completion made from the command-line table, and the entry scripts without dpkg."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BUILD = os.path.abspath(sys.argv.pop(1))
+SOURCE = os.path.abspath(sys.argv.pop(1))
+PROGRAM = os.path.join(BUILD, "bin", "tidewell")
+COMPLETION = os.path.join(BUILD, "share", "bash-completion", "completions", "tidewell")
+MAN_PAGE = os.path.join(BUILD, "share", "man", "man1", "tidewell.1")
+VERSION = "1.0.0.1"
+
+
+def run(command, **kwargs):
+    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def clean_environment():
+    env = dict(os.environ)
+    env.pop("LD_LIBRARY_PATH", None)
+    return env
+
+
+class Workspace(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="tidewell-install-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def assert_runs_from_elsewhere(self, program):
+        """The program writes a project from a folder of its own, with nothing pointing at the build."""
+        elsewhere = os.path.join(self.work, "elsewhere")
+        os.makedirs(elsewhere, exist_ok=True)
+        version = run([program, "--version"], cwd=elsewhere, env=clean_environment())
+        self.assertEqual(version.stdout, "tidewell " + VERSION + "\n", version.stderr)
+        result = run([program, "new", "Mailer", "--no-input", "kind=applet"], cwd=elsewhere, env=clean_environment())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(elsewhere, "Mailer", "Mailer.java")))
+        self.assertIn("Mailer/Mailer.java\n", result.stdout)
+
+
+class StagedInstall(Workspace):
+    def test_a_staged_install_holds_every_file_and_runs_from_another_folder(self):
+        stage = os.path.join(self.work, "stage")
+        env = dict(os.environ, DESTDIR=stage)
+        result = run(["cmake", "--install", BUILD, "--prefix", "/opt/tw"], env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        prefix = stage + "/opt/tw"
+        for path in ["bin/tidewell", "lib/tidewell/tidewell.awx", "lib/tidewell/libtidewell_platform.so",
+                     "share/man/man1/tidewell.1", "share/bash-completion/completions/tidewell",
+                     "share/doc/tidewell/README.md"]:
+            self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
+        # The search path names no folder of the build or the prefix: only the program's own.
+        for path, expected in [("bin/tidewell", "$ORIGIN/../lib/tidewell"), ("lib/tidewell/tidewell.awx", "$ORIGIN")]:
+            dynamic = run(["readelf", "-d", os.path.join(prefix, path)]).stdout
+            self.assertEqual(re.findall(r"(?:RPATH|RUNPATH).*\[(.*)\]", dynamic), [expected], path)
+        self.assert_runs_from_elsewhere(os.path.join(prefix, "bin/tidewell"))
+
+
+@unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("dpkg-shlibdeps"), "dpkg-dev is not installed")
+class DebianPackage(Workspace):
+    def test_the_package_lists_its_dependencies_and_runs_unpacked(self):
+        arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+        out = os.path.join(self.work, "package")
+        result = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", out])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        package = os.path.join(out, "tidewell_%s_%s.deb" % (VERSION, arch))
+        self.assertTrue(os.path.isfile(package), os.listdir(out))
+
+        depends = run(["dpkg-deb", "-f", package, "Depends"]).stdout
+        for library in ["libc6", "libstdc++6", "libncursesw6"]:
+            self.assertRegex(depends, r"\b%s\b" % re.escape(library))
+        self.assertNotIn("tidewell", depends)
+
+        # dpkg -r leaves nothing behind: no configuration files kept, and no maintainer script
+        # makes a file of its own (the only ones CPack adds call ldconfig).
+        control = os.path.join(self.work, "control")
+        self.assertEqual(run(["dpkg-deb", "-e", package, control]).returncode, 0)
+        self.assertFalse(os.path.exists(os.path.join(control, "conffiles")))
+        for script in ("preinst", "postinst", "prerm", "postrm"):
+            if os.path.exists(os.path.join(control, script)):
+                with open(os.path.join(control, script)) as text:
+                    commands = [line.strip() for line in text if line.strip() and not line.startswith("#")]
+                self.assertEqual([c for c in commands if c not in ("set -e", "fi", "ldconfig")
+                                  and not c.startswith("if [")], [], script)
+
+        root = os.path.join(self.work, "root")
+        self.assertEqual(run(["dpkg-deb", "-x", package, root]).returncode, 0)
+        contents = run(["dpkg-deb", "-c", package]).stdout
+        for path in ["./usr/bin/tidewell", "./usr/lib/tidewell/tidewell.awx", "./usr/share/man/man1/tidewell.1",
+                     "./usr/share/bash-completion/completions/tidewell", "./usr/share/doc/tidewell/README.md"]:
+            self.assertIn(path, contents)
+        self.assert_runs_from_elsewhere(os.path.join(root, "usr/bin/tidewell"))
+
+
+class ManPage(unittest.TestCase):
+    def test_it_renders_and_lists_every_answer_option_and_exit_status(self):
+        if not shutil.which("man"):
+            self.skipTest("man is not installed")
+        page = run(["man", "-l", MAN_PAGE], env=dict(os.environ, MANWIDTH="200", MAN_KEEP_FORMATTING="0"))
+        self.assertEqual(page.returncode, 0, page.stderr)
+        text = re.sub(r".\x08", "", page.stdout)
+        for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ANSWERS", "SCRIPT ACTIONS", "EXIT STATUS",
+                        "FILES", "ENVIRONMENT", "EXAMPLES"]:
+            self.assertRegex(text, r"(?m)^%s$" % section)
+        help_text = run([PROGRAM, "new", "--help"]).stdout
+        keys = re.findall(r"(?m)^  ([a-z.-]+)=(\S+)$", help_text)
+        self.assertGreater(len(keys), 30, help_text)
+        for key, values in keys:
+            self.assertIn("%s=%s" % (key, values), text)
+        options = re.findall(r"(?m)^  (-[-\w,]+)", help_text)
+        for option in options:
+            for spelling in option.split(","):
+                if spelling not in ("-h",):
+                    self.assertIn(spelling, text)
+        for status in re.findall(r"(?m)^  (\d)  ", run([PROGRAM, "--help"]).stdout):
+            self.assertRegex(text, r"(?m)^\s+%s$" % status)
+
+
+COMPLETE = r"""
+source "$1"
+complete -p tidewell >/dev/null || exit 3
+cd "$2"
+shift 2
+for line in "$@"; do
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  read -ra COMP_WORDS <<<"$line"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _tidewell tidewell "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+  printf '%s\n' "$(printf '%s ' "${COMPREPLY[@]}" | sed 's/ $//')"
+done
+"""
+
+
+class Completion(Workspace):
+    CASES = [
+        ("tidewell ", "new update --help --version"),
+        ("tidewell update --dr", "--dry-run"),
+        ("tidewell update ki", "kind="),
+        ("tidewell n", "new"),
+        ("tidewell new ", ""),  # the project name is the user's
+        ("tidewell new Mailer ki", "kind="),
+        ("tidewell new Mailer kind=", "application applet application-module applet-module"),
+        ("tidewell new Mailer kind=applet-", "applet-module"),
+        ("tidewell new Mailer mail=person os.re", "os.read-only="),
+        ("tidewell new Mailer retry=", "none"),
+        ("tidewell new Mailer title=", ""),
+        ("tidewell new Mailer --fo", "--force"),
+        ("tidewell new Mailer --sc", "--script"),
+        ("tidewell new Mailer --script a", "answers.txt"),
+        ("tidewell new Mailer --answers ", "answers.txt folder"),
+        ("tidewell new Mailer --awx a", "answers.txt"),
+        ("tidewell new Mailer -o ", "folder"),
+        ("tidewell new Mailer -o folder ki", "kind="),
+    ]
+
+    def test_cases_through_the_completion_function(self):
+        os.mkdir(os.path.join(self.work, "folder"))
+        open(os.path.join(self.work, "answers.txt"), "w").close()
+        lines = [line for line, _ in self.CASES]
+        result = run(["bash", "--norc", "-c", COMPLETE, "complete", COMPLETION, self.work] + lines)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        replies = result.stdout.split("\n")[:-1]
+        for (line, expected), reply in zip(self.CASES, replies):
+            self.assertEqual(sorted(reply.split()), sorted(expected.split()), line)
+        self.assertEqual(len(replies), len(self.CASES), result.stdout)
+
+    @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
+    def test_tab_in_an_interactive_bash_completes_an_answer_key(self):
+        socket = "tidewell-completion-%d" % os.getpid()
+        tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
+        self.addCleanup(subprocess.run, tmux + ["kill-server"], capture_output=True)
+        subprocess.run(tmux + ["new-session", "-d", "-x", "120", "-y", "10", "-s", "bash",
+                               "env -i TERM=xterm PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile -i"], check=True)
+        self.send(tmux, "source '%s'" % COMPLETION, "Enter")
+        self.send(tmux, "tidewell new Mailer ki", "Tab")
+        self.wait_for(tmux, "tidewell new Mailer kind=")
+        self.send(tmux, "applet-", "Tab")
+        self.wait_for(tmux, "tidewell new Mailer kind=applet-module")
+
+    def send(self, tmux, *keys):
+        subprocess.run(tmux + ["send-keys", "-t", "bash"] + list(keys), check=True)
+
+    def wait_for(self, tmux, text):
+        deadline = time.monotonic() + 20
+        screen = ""
+        while time.monotonic() < deadline:
+            screen = subprocess.run(tmux + ["capture-pane", "-p", "-t", "bash"], capture_output=True, text=True).stdout
+            if text in screen:
+                return
+            time.sleep(0.1)
+        self.fail("the shell never showed %r:\n%s" % (text, screen))
+
+
+class EntryScripts(Workspace):
+    def test_without_dpkg_both_scripts_name_the_missing_programs(self):
+        tools = os.path.join(self.work, "bin")
+        os.mkdir(tools)
+        for tool in ["bash", "dirname", "nproc", "grep", "id"]:
+            os.symlink(shutil.which(tool), os.path.join(tools, tool))
+        env = {"PATH": tools, "HOME": self.work}
+        for script, missing, status in [("tidewell", "cmake g++ make pkg-config scdoc python3", 4),
+                                        ("run-tests", "cmake g++ make pkg-config scdoc python3 clang++", 2)]:
+            result = run([os.path.join(tools, "bash"), os.path.join(SOURCE, script), "new", "Mailer"], env=env)
+            self.assertEqual(result.returncode, status, result.stderr)
+            self.assertIn("tidewell: this machine has no dpkg, and these programs are missing: " + missing,
+                          result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
