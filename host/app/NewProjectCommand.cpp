@@ -131,7 +131,8 @@ ExitStatus NewProjectCommand::Run() {
   }
 
   const TemplateDictionary dictionary = Snapshot(frame.Dictionary());
-  const ProjectGenerator generator(templates, dictionary);
+  const ProjectGenerator generator(templates, dictionary,
+                                   [&frame](std::string_view value) { return AnswerRecorder::Holding(frame, value); });
   if (!interactive) confirmation = generator.Confirmation();
   const GeneratedProject project = generator.Generate();
   if (!o.saveAnswersPath.empty()) {

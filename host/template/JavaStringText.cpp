@@ -74,29 +74,34 @@ long DecodeMultiByte(std::string_view value, std::size_t& i) {
 
 }  // namespace
 
-bool AppendJavaStringText(std::string& out, std::string_view value) {
+std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value) {
+  std::size_t bytes = 0;
   std::size_t i = 0;
   while (i < value.size()) {
     std::size_t plain = i;
     while (plain < value.size() && NeedsNoEscape(static_cast<unsigned char>(value[plain]))) ++plain;
     out.append(value.data() + i, plain - i);
+    bytes += plain - i;
     i = plain;
     if (i == value.size()) break;
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
       AppendAscii(out, c);
+      bytes += ModifiedUtf8Length(c);
       ++i;
       continue;
     }
     const long code = DecodeMultiByte(value, i);
-    if (code < 0) return false;
+    if (code < 0) return std::nullopt;
     if (code < 0x10000) {
       AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
+      bytes += ModifiedUtf8Length(static_cast<std::uint32_t>(code));
       continue;
     }
     const auto offset = static_cast<std::uint32_t>(code) - 0x10000;
     AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
     AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+    bytes += 2 * ModifiedUtf8Length(0xD800);
   }
-  return true;
+  return bytes;
 }

@@ -2,11 +2,13 @@
 // is then rendered against a dictionary in one pass.
 #include "host/template/TemplateProgram.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "host/template/ByteSearch.h"
 #include "host/template/JavaLineScanner.h"
 #include "host/template/JavaStringText.h"
 
@@ -15,13 +17,21 @@ namespace {
 constexpr std::string_view kMark = "$$";
 constexpr std::string_view kOr = " || ";
 
+bool IsKeyCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
+}
+
 bool IsKeyName(std::string_view name) {
-  if (name.empty()) return false;
-  for (const char c : name) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!letter && c != '_' && c != '.') return false;
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsKeyCharacter(c); });
+}
+
+// A line without its LF or CR LF end.
+std::string_view LineContent(std::string_view line) {
+  if (line.ends_with('\n')) {
+    line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
   }
-  return true;
+  return line;
 }
 
 // The position of the next "$$" at or after from, or npos.
@@ -61,12 +71,71 @@ std::uint32_t NoteLineEnds(std::string_view text, std::uint32_t line, bool advan
   return line;
 }
 
+// The length in modified UTF-8 of the constant that the template text of a string literal gives,
+// from just after its opening quote to its closing quote or the line end: escapes decoded,
+// insertions left out.
+std::size_t LiteralTextBytes(std::string_view text) {
+  const auto hexValue = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::size_t bytes = 0;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != '"' && text[i] != '\n') {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (text.substr(i, kMark.size()) == kMark) {
+      const std::size_t close = FindMark(text, i + kMark.size());
+      if (close == std::string_view::npos) break;
+      i = close + kMark.size();
+      continue;
+    }
+    if (c != '\\' || i + 1 == text.size()) {
+      // Raw text is UTF-8, which modified UTF-8 keeps but for NUL and the four-byte forms.
+      bytes += c == 0 ? 2 : c >= 0xF0 ? 3 : 1;
+      ++i;
+      continue;
+    }
+    const char escaped = text[i + 1];
+    if (escaped == 'u') {
+      std::size_t at = i + 1;
+      while (at < text.size() && text[at] == 'u') ++at;
+      std::uint32_t unit = 0;
+      int digits = 0;
+      for (; digits < 4 && at + digits < text.size() && hexValue(text[at + digits]) >= 0; ++digits) {
+        unit = unit << 4 | static_cast<std::uint32_t>(hexValue(text[at + digits]));
+      }
+      if (digits == 4) {
+        bytes += ModifiedUtf8Length(unit);
+        i = at + 4;
+        continue;
+      }
+    } else if (escaped >= '0' && escaped <= '7') {
+      // An octal escape: up to three digits, the first of a three-digit one at most 3.
+      std::size_t at = i + 1;
+      std::uint32_t value = 0;
+      const std::size_t longest = escaped <= '3' ? 3 : 2;
+      for (std::size_t n = 0; n < longest && at < text.size() && text[at] >= '0' && text[at] <= '7'; ++n, ++at) {
+        value = value * 8 + static_cast<std::uint32_t>(text[at] - '0');
+      }
+      bytes += ModifiedUtf8Length(value);
+      i = at;
+      continue;
+    }
+    // \b \t \n \f \r \" \' \\ stand for one ASCII character.
+    bytes += 1;
+    i += 2;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 class TemplateProgram::Parser {
  public:
   Parser(TemplateProgram& program, std::string_view text, bool javaLiterals)
-      : m_program(program), m_text(text), m_bJavaLiterals(javaLiterals) {}
+      : m_program(program), m_strText(text), m_bJavaLiterals(javaLiterals) {}
 
   std::optional<TemplateError> Run();
 
@@ -78,7 +147,12 @@ class TemplateProgram::Parser {
     std::optional<std::uint32_t> elseOp;
   };
 
-  std::optional<TemplateError> ParseOrdinaryLine(std::string_view line, std::string_view content);
+  // Adds the text [from, to) of ordinary lines, which holds no "$$".
+  void AddOrdinaryText(std::size_t from, std::size_t to);
+  // Parses the insertion whose "$$" is at position and moves position past it.
+  std::optional<TemplateError> ParseInsertion(std::size_t& position);
+  // What is wrong with the insertion whose "$$" is at open.
+  TemplateError InsertionFault(std::size_t open) const;
   std::optional<TemplateError> ParseDirective(std::string_view directive);
   std::optional<TemplateError> OpenIf(std::string_view directive, std::string_view condition);
   std::optional<TemplateError> Else();
@@ -95,9 +169,10 @@ class TemplateProgram::Parser {
   TemplateError Error(std::string_view message) const { return m_program.ErrorAt(m_nLine, message); }
 
   TemplateProgram& m_program;
-  std::string_view m_text;
+  std::string_view m_strText;
   bool m_bJavaLiterals;
-  JavaLineScanner m_scanner;  // where the ordinary lines so far leave Java's block comments
+  JavaLineScanner m_scanner;  // where the ordinary text so far leaves Java's literals and comments
+  std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
   std::uint32_t m_nLine = 0;
   std::vector<OpenBlock> m_blocks;
   // Open-addressing table of name indices plus one (0: free); its size is a power of two.
@@ -105,22 +180,33 @@ class TemplateProgram::Parser {
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
-  std::size_t position = 0;
-  while (position < m_text.size()) {
-    ++m_nLine;
-    const std::size_t newline = m_text.find('\n', position);
-    const std::size_t end = newline == std::string_view::npos ? m_text.size() : newline + 1;
-    const std::string_view line = m_text.substr(position, end - position);
-    position = end;
-    std::string_view content = line;
-    if (content.ends_with('\n')) {
-      content.remove_suffix(1);
-      if (content.ends_with('\r')) content.remove_suffix(1);
+  const std::size_t size = m_strText.size();
+  std::size_t position = 0;  // where the text not yet parsed starts; it is on line m_nLine
+  m_nLine = 1;
+  while (position < size) {
+    const std::size_t mark = FindMark(m_strText, position);
+    if (mark == std::string_view::npos) {
+      AddOrdinaryText(position, size);
+      break;
     }
-    if (content.starts_with("$$//")) continue;
-    const bool directive =
-        content.starts_with(kMark) && FindMark(content, kMark.size()) == std::string_view::npos;
-    auto error = directive ? ParseDirective(content) : ParseOrdinaryLine(line, content);
+    AddOrdinaryText(position, mark);
+    position = mark;
+    if (mark == 0 || m_strText[mark - 1] == '\n') {
+      // A line that starts with "$$" is a comment, a directive, or an ordinary line.
+      const std::size_t newline = m_strText.find('\n', mark);
+      const std::size_t end = newline == std::string_view::npos ? size : newline + 1;
+      const std::string_view content = LineContent(m_strText.substr(mark, end - mark));
+      const bool comment = content.starts_with("$$//");
+      if (comment || FindMark(content, kMark.size()) == std::string_view::npos) {
+        if (!comment) {
+          if (auto error = ParseDirective(content)) return error;
+        }
+        position = end;
+        ++m_nLine;
+        continue;
+      }
+    }
+    auto error = ParseInsertion(position);
     if (error) return error;
   }
   if (m_blocks.empty()) return std::nullopt;
@@ -129,35 +215,52 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
   return Error(open.bLoop ? "$$BEGINLOOP without $$ENDLOOP" : "$$IF without $$ENDIF");
 }
 
-std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::string_view line,
-                                                                        std::string_view content) {
-  if (m_bJavaLiterals) m_scanner.NextLine();
-  std::size_t done = 0;
-  for (;;) {
-    const std::size_t open = FindMark(content, done);
-    if (open == std::string_view::npos) break;
-    const std::size_t close = FindMark(content, open + kMark.size());
-    if (close == std::string_view::npos) {
-      return Error("unpaired '$$' at column " + std::to_string(open + 1));
-    }
-    const std::string_view key = content.substr(open + kMark.size(), close - open - kMark.size());
-    if (!IsKeyName(key)) return Error("invalid key name " + Quoted(key));
-    const std::string_view before = content.substr(done, open - done);
-    AddText(before);
-    bool literal = false;
-    if (m_bJavaLiterals) {
-      m_scanner.Feed(before);
-      if (m_scanner.AfterEscape()) {
-        return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
-      }
-      literal = m_scanner.InStringLiteral();
-    }
-    AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, NameIndex(key));
-    done = close + kMark.size();
+void TemplateProgram::Parser::AddOrdinaryText(std::size_t from, std::size_t to) {
+  if (from == to) return;
+  const std::string_view text = m_strText.substr(from, to - from);
+  AddText(text);
+  if (m_bJavaLiterals) m_scanner.Feed(text);
+  m_nLine += static_cast<std::uint32_t>(CountByte(text.data(), text.data() + text.size(), '\n'));
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::ParseInsertion(std::size_t& position) {
+  const std::size_t open = position;
+  std::size_t close = open + kMark.size();
+  while (close < m_strText.size() && IsKeyCharacter(m_strText[close])) ++close;
+  if (close == open + kMark.size() || m_strText.substr(close, kMark.size()) != kMark) {
+    return InsertionFault(open);
   }
-  AddText(line.substr(done));
-  if (m_bJavaLiterals) m_scanner.Feed(content.substr(done));
+  const std::string_view key = m_strText.substr(open + kMark.size(), close - open - kMark.size());
+  position = close + kMark.size();
+  if (m_bJavaLiterals && m_scanner.AfterEscape()) {
+    return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
+  }
+  if (!m_bJavaLiterals || !m_scanner.InStringLiteral()) {
+    AddOp(OpKind::Insert, NameIndex(key));
+    return std::nullopt;
+  }
+  auto& literals = m_program.m_literals;
+  if (literals.empty() || m_scanner.LiteralNumber() != m_nLiteral) {
+    m_nLiteral = m_scanner.LiteralNumber();
+    const auto start = static_cast<std::size_t>(m_scanner.LiteralStart() - m_strText.data());
+    literals.push_back({NextOp(), LiteralTextBytes(m_strText.substr(start))});
+  }
+  AddOp(OpKind::InsertLiteral, NameIndex(key), static_cast<std::uint32_t>(literals.size() - 1));
   return std::nullopt;
+}
+
+TemplateError TemplateProgram::Parser::InsertionFault(std::size_t open) const {
+  const std::size_t previousEnd = open == 0 ? std::string_view::npos : m_strText.rfind('\n', open - 1);
+  const std::size_t lineStart = previousEnd == std::string_view::npos ? 0 : previousEnd + 1;
+  const std::size_t newline = m_strText.find('\n', open);
+  const std::size_t end = newline == std::string_view::npos ? m_strText.size() : newline + 1;
+  const std::string_view content = LineContent(m_strText.substr(lineStart, end - lineStart));
+  const std::size_t column = open - lineStart;
+  const std::size_t close = FindMark(content, column + kMark.size());
+  if (close == std::string_view::npos) {
+    return Error("unpaired '$$' at column " + std::to_string(column + 1));
+  }
+  return Error("invalid key name " + Quoted(content.substr(column + kMark.size(), close - column - kMark.size())));
 }
 
 std::optional<TemplateError> TemplateProgram::Parser::ParseDirective(std::string_view directive) {
@@ -257,7 +360,7 @@ TemplateProgram::Op& TemplateProgram::Parser::AddOp(OpKind kind, std::uint32_t f
 
 void TemplateProgram::Parser::AddText(std::string_view text) {
   if (text.empty()) return;
-  const auto offset = static_cast<std::uint32_t>(text.data() - m_text.data());
+  const auto offset = static_cast<std::uint32_t>(text.data() - m_strText.data());
   const auto length = static_cast<std::uint32_t>(text.size());
   auto& ops = m_program.m_ops;
   if (!ops.empty() && ops.back().kind == OpKind::Text && ops.back().first + ops.back().count == offset) {
@@ -269,9 +372,11 @@ void TemplateProgram::Parser::AddText(std::string_view text) {
 
 std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name) {
   const auto hash = [](std::string_view text) {
-    std::uint64_t value = 14695981039346656037u;  // FNV-1a
-    for (const char c : text) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return static_cast<std::size_t>(value);
+    // Names are short: a rotate and xor for each byte, one multiply to spread the bits.
+    std::uint64_t value = text.size();
+    for (const char c : text) value = ((value << 5) | (value >> 59)) ^ static_cast<unsigned char>(c);
+    value *= 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(value ^ (value >> 32));
   };
   auto& names = m_program.m_names;
   if (2 * (names.size() + 1) > m_nameSlots.size()) {
@@ -298,7 +403,7 @@ Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
   TemplateProgram program;
   program.m_strName = templateName;
   if (text.size() > UINT32_MAX) return program.ErrorAt(0, "template larger than 4 GiB");
-  program.m_text = text;
+  program.m_strText = text;
   program.m_ops.reserve(text.size() / 8);
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
@@ -311,9 +416,10 @@ TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view mess
 Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary,
                                               std::vector<std::uint32_t>* lineOrigins) const {
   // The dictionary does not change while rendering, so each name is looked up at most once
-  // outside loops and once for each pass: lookups[name][0] outside, [1 + PASS] in pass PASS.
+  // outside loops and once for each pass: lookups[name] outside, [(1 + PASS) * names + name] in
+  // pass PASS.
   static const std::string kNotLookedUp;
-  std::vector<std::vector<const std::string*>> lookups(m_names.size());
+  std::vector<const std::string*> lookups(m_names.size(), &kNotLookedUp);
   std::string indexedKey;
   bool bInLoop = false;
   unsigned nPass = 0;
@@ -327,18 +433,19 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     return indexedKey;
   };
   const auto lookUp = [&](std::uint32_t name) -> const std::string* {
-    const std::size_t slot = bInLoop ? nPass + 1 : 0;
-    auto& known = lookups[name];
-    if (known.size() <= slot) known.resize(slot + 1, &kNotLookedUp);
-    if (known[slot] != &kNotLookedUp) return known[slot];
+    const std::size_t slot = (bInLoop ? nPass + 1 : 0) * m_names.size() + name;
+    if (slot >= lookups.size()) lookups.resize(slot - name + m_names.size(), &kNotLookedUp);
+    const std::string*& known = lookups[slot];
+    if (known != &kNotLookedUp) return known;
     const auto found = dictionary.find(keyOf(name));
-    known[slot] = found == dictionary.end() ? nullptr : &found->second;
-    return known[slot];
+    known = found == dictionary.end() ? nullptr : &found->second;
+    return known;
   };
 
   std::string out;
-  out.reserve(2 * m_text.size());
+  out.reserve(2 * m_strText.size());
   std::uint32_t outputLine = 0;  // the template line the output's last line comes from
+  std::size_t nLiteralBytes = 0;  // the constant of the literal being written, so far
   std::size_t index = 0;
   while (index < m_ops.size()) {
     const Op& op = m_ops[index];
@@ -347,10 +454,10 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     }
     switch (op.kind) {
       case OpKind::Text:
-        out.append(m_text.data() + op.first, op.count);
+        out.append(m_strText.data() + op.first, op.count);
         // A text op runs over consecutive template lines, starting on op.line.
         if (lineOrigins) {
-          outputLine = NoteLineEnds({m_text.data() + op.first, op.count}, op.line, true, *lineOrigins);
+          outputLine = NoteLineEnds({m_strText.data() + op.first, op.count}, op.line, true, *lineOrigins);
         }
         ++index;
         break;
@@ -363,8 +470,22 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
         if (lineOrigins) outputLine = NoteLineEnds(*value, op.line, false, *lineOrigins);
         if (op.kind == OpKind::Insert) {
           out += *value;
-        } else if (!AppendJavaStringText(out, *value)) {
+          ++index;
+          break;
+        }
+        const std::optional<std::size_t> valueBytes = AppendJavaStringText(out, *value);
+        if (!valueBytes) {
           return ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
+        }
+        const Literal& literal = m_literals[op.count];
+        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
+        nLiteralBytes += *valueBytes;
+        if (nLiteralBytes > kMaxJavaLiteralBytes) {
+          return TemplateError(ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) +
+                                                    " makes a Java string literal of " + std::to_string(nLiteralBytes) +
+                                                    " bytes, more than javac's " + std::to_string(kMaxJavaLiteralBytes))
+                                   .message,
+                               TemplateError::Kind::LiteralTooLong, std::string(keyOf(op.first)));
         }
         ++index;
         break;
