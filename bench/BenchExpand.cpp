@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/template/EscapedValue.h"
 #include "host/template/ExpandTemplate.h"
 
 namespace {
@@ -162,9 +164,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> m_times;
 };
 
+// With --write FOLDER MB: writes the template of MB megabytes and its dictionary to FOLDER
+// (template.java, dictionary.txt) for timing whole tw_expand runs, instead of benchmarking.
+int WriteInputs(const std::string& folder, const char* megabytes) {
+  std::ofstream templateFile(folder + "/template.java", std::ios::binary);
+  templateFile << MakeTemplate(static_cast<std::size_t>(std::stoul(megabytes)) << 20);
+  std::ofstream dictionaryFile(folder + "/dictionary.txt", std::ios::binary);
+  for (const auto& [key, value] : MakeDictionary()) dictionaryFile << key << '=' << EscapeValue(value) << '\n';
+  return templateFile && dictionaryFile ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--write") return WriteInputs(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
