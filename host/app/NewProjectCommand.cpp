@@ -19,13 +19,13 @@
 #include "host/writing/ProjectGenerator.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
+#include "host/app/TerminalPages.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
 #include "host/answers/StepMessagePrinter.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
-#include "host/terminal/TerminalWizard.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +103,7 @@ ExitStatus NewProjectCommand::Run() {
   const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (interactive) {
     std::optional<HostError> confirmationFailure;
-    const bool confirmed = TerminalWizard(frame).Run([&] {
+    const bool confirmed = ShowTerminalPages(frame, [&] {
       try {
         confirmationFailure.reset();
         confirmation = ProjectGenerator(templates, Snapshot(frame.Dictionary())).Confirmation();
