@@ -6,7 +6,7 @@
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
   libgmock-dev libbenchmark-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jdk-headless python3
-  python3-aiosmtpd xvfb xauth tmux hyperfine)
+  python3-aiosmtpd xvfb xauth tmux hyperfine time)
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.
 install_missing_packages() {

@@ -1,13 +1,30 @@
 // Writing a value as the text of a Java string literal.
 #include "host/template/JavaStringText.h"
 
+#include <cstddef>
 #include <cstdint>
+
+#include "host/template/ByteSearch.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool NeedsNoEscape(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+// The first byte in [at, end) that a literal cannot hold as it is, or end.
+const char* FindNeedingEscape(const char* at, const char* end) {
+  using namespace byte_search;
+  for (; end - at >= static_cast<std::ptrdiff_t>(kBlockSize); at += kBlockSize) {
+    const Block block = Load(at);
+    const Block control = static_cast<Block>(block < 0x20);
+    const Block beyond = static_cast<Block>(block >= 0x7F);
+    const std::size_t lane = FirstSet(control | beyond | Matches<'"', '\\'>(block));
+    if (lane != kBlockSize) return at + lane;
+  }
+  while (at != end && NeedsNoEscape(static_cast<unsigned char>(*at))) ++at;
+  return at;
+}
 
 void AppendUnicodeEscape(std::string& out, std::uint32_t unit) {
   const char escape[] = {'\\',
@@ -78,8 +95,8 @@ std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_vi
   std::size_t bytes = 0;
   std::size_t i = 0;
   while (i < value.size()) {
-    std::size_t plain = i;
-    while (plain < value.size() && NeedsNoEscape(static_cast<unsigned char>(value[plain]))) ++plain;
+    const auto plain =
+        static_cast<std::size_t>(FindNeedingEscape(value.data() + i, value.data() + value.size()) - value.data());
     out.append(value.data() + i, plain - i);
     bytes += plain - i;
     i = plain;
