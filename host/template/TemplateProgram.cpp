@@ -3,6 +3,7 @@
 #include "host/template/TemplateProgram.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -17,8 +18,30 @@ namespace {
 constexpr std::string_view kMark = "$$";
 constexpr std::string_view kOr = " || ";
 
-bool IsKeyCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
+// Letters, '_' and '.'.
+constexpr auto kKeyCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = true;
+  table['_'] = table['.'] = true;
+  return table;
+}();
+
+bool IsKeyCharacter(char c) { return kKeyCharacters[static_cast<unsigned char>(c)]; }
+
+// Names are short: their hash takes a rotate and an xor for each byte, then one multiply.
+constexpr std::uint64_t HashStep(std::uint64_t value, char c) {
+  return ((value << 5) | (value >> 59)) ^ static_cast<unsigned char>(c);
+}
+
+constexpr std::size_t FinishHash(std::uint64_t value, std::size_t length) {
+  value = (value ^ length) * 0x9E3779B97F4A7C15u;
+  return static_cast<std::size_t>(value ^ (value >> 32));
+}
+
+std::size_t NameHash(std::string_view name) {
+  std::uint64_t value = 0;
+  for (const char c : name) value = HashStep(value, c);
+  return FinishHash(value, name.size());
 }
 
 bool IsKeyName(std::string_view name) {
@@ -36,10 +59,13 @@ std::string_view LineContent(std::string_view line) {
 
 // The position of the next "$$" at or after from, or npos.
 std::size_t FindMark(std::string_view text, std::size_t from) {
+  // Marks are close together in templates, so an inline search beats a call of memchr.
+  if (text.size() < kMark.size()) return std::string_view::npos;
+  const char* const last = text.data() + text.size() - 1;  // a mark starts before it
   while (from + 1 < text.size()) {
-    const void* dollar = std::memchr(text.data() + from, '$', text.size() - from - 1);
-    if (!dollar) return std::string_view::npos;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(dollar) - text.data());
+    const char* dollar = FindAnyOf<'$'>(text.data() + from, last);
+    if (dollar == last) return std::string_view::npos;
+    const auto at = static_cast<std::size_t>(dollar - text.data());
     if (text[at + 1] == '$') return at;
     from = at + 1;
   }
@@ -142,7 +168,7 @@ class TemplateProgram::Parser {
  private:
   struct OpenBlock {
     bool bLoop;
-    std::uint32_t line;
+    std::uint32_t at;  // where its directive starts
     std::uint32_t opening;  // index of the If or LoopBegin op
     std::optional<std::uint32_t> elseOp;
   };
@@ -165,15 +191,19 @@ class TemplateProgram::Parser {
   std::uint32_t NextOp() const { return static_cast<std::uint32_t>(m_program.m_ops.size()); }
   Op& AddOp(OpKind kind, std::uint32_t first = 0, std::uint32_t count = 0);
   void AddText(std::string_view text);
-  std::uint32_t NameIndex(std::string_view name);
-  TemplateError Error(std::string_view message) const { return m_program.ErrorAt(m_nLine, message); }
+  // The index of name in m_names, added when it is new; hash is NameHash(name).
+  std::uint32_t NameIndex(std::string_view name, std::size_t hash);
+  std::uint32_t NameIndex(std::string_view name) { return NameIndex(name, NameHash(name)); }
+  TemplateError Error(std::string_view message) const {
+    return m_program.ErrorAt(m_program.LineAt(m_nAt), message);
+  }
 
   TemplateProgram& m_program;
   std::string_view m_strText;
   bool m_bJavaLiterals;
   JavaLineScanner m_scanner;  // where the ordinary text so far leaves Java's literals and comments
   std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
-  std::uint32_t m_nLine = 0;
+  std::uint32_t m_nAt = 0;  // where the directive, insertion or text being parsed starts
   std::vector<OpenBlock> m_blocks;
   // Open-addressing table of name indices plus one (0: free); its size is a power of two.
   std::vector<std::uint32_t> m_nameSlots = std::vector<std::uint32_t>(64);
@@ -181,8 +211,7 @@ class TemplateProgram::Parser {
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
   const std::size_t size = m_strText.size();
-  std::size_t position = 0;  // where the text not yet parsed starts; it is on line m_nLine
-  m_nLine = 1;
+  std::size_t position = 0;  // where the text not yet parsed starts
   while (position < size) {
     const std::size_t mark = FindMark(m_strText, position);
     if (mark == std::string_view::npos) {
@@ -191,6 +220,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
     }
     AddOrdinaryText(position, mark);
     position = mark;
+    m_nAt = static_cast<std::uint32_t>(mark);
     if (mark == 0 || m_strText[mark - 1] == '\n') {
       // A line that starts with "$$" is a comment, a directive, or an ordinary line.
       const std::size_t newline = m_strText.find('\n', mark);
@@ -202,7 +232,6 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
           if (auto error = ParseDirective(content)) return error;
         }
         position = end;
-        ++m_nLine;
         continue;
       }
     }
@@ -211,7 +240,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
   }
   if (m_blocks.empty()) return std::nullopt;
   const OpenBlock& open = m_blocks.back();
-  m_nLine = open.line;
+  m_nAt = open.at;
   return Error(open.bLoop ? "$$BEGINLOOP without $$ENDLOOP" : "$$IF without $$ENDIF");
 }
 
@@ -220,13 +249,13 @@ void TemplateProgram::Parser::AddOrdinaryText(std::size_t from, std::size_t to) 
   const std::string_view text = m_strText.substr(from, to - from);
   AddText(text);
   if (m_bJavaLiterals) m_scanner.Feed(text);
-  m_nLine += static_cast<std::uint32_t>(CountByte(text.data(), text.data() + text.size(), '\n'));
 }
 
 std::optional<TemplateError> TemplateProgram::Parser::ParseInsertion(std::size_t& position) {
   const std::size_t open = position;
   std::size_t close = open + kMark.size();
-  while (close < m_strText.size() && IsKeyCharacter(m_strText[close])) ++close;
+  std::uint64_t hash = 0;
+  for (; close < m_strText.size() && IsKeyCharacter(m_strText[close]); ++close) hash = HashStep(hash, m_strText[close]);
   if (close == open + kMark.size() || m_strText.substr(close, kMark.size()) != kMark) {
     return InsertionFault(open);
   }
@@ -236,7 +265,7 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseInsertion(std::size_t
     return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
   }
   if (!m_bJavaLiterals || !m_scanner.InStringLiteral()) {
-    AddOp(OpKind::Insert, NameIndex(key));
+    AddOp(OpKind::Insert, NameIndex(key, FinishHash(hash, key.size())));
     return std::nullopt;
   }
   auto& literals = m_program.m_literals;
@@ -245,7 +274,8 @@ std::optional<TemplateError> TemplateProgram::Parser::ParseInsertion(std::size_t
     const auto start = static_cast<std::size_t>(m_scanner.LiteralStart() - m_strText.data());
     literals.push_back({NextOp(), LiteralTextBytes(m_strText.substr(start))});
   }
-  AddOp(OpKind::InsertLiteral, NameIndex(key), static_cast<std::uint32_t>(literals.size() - 1));
+  AddOp(OpKind::InsertLiteral, NameIndex(key, FinishHash(hash, key.size())),
+        static_cast<std::uint32_t>(literals.size() - 1));
   return std::nullopt;
 }
 
@@ -295,7 +325,7 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
     if (separator == std::string_view::npos) break;
     condition.remove_prefix(separator + kOr.size());
   }
-  m_blocks.push_back({false, m_nLine, NextOp(), std::nullopt});
+  m_blocks.push_back({false, m_nAt, NextOp(), std::nullopt});
   AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
   return std::nullopt;
 }
@@ -304,7 +334,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Else() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ELSE", "$$IF");
   OpenBlock& block = m_blocks.back();
   if (block.elseOp) {
-    return Error("second $$ELSE for the $$IF of line " + std::to_string(block.line));
+    return Error("second $$ELSE for the $$IF of line " + std::to_string(m_program.LineAt(block.at)));
   }
   block.elseOp = NextOp();
   AddOp(OpKind::Else);
@@ -325,10 +355,10 @@ std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view
   if (!IsKeyName(countKey)) return Error("malformed directive " + Quoted(directive));
   for (const OpenBlock& block : m_blocks) {
     if (block.bLoop) {
-      return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(block.line));
+      return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(m_program.LineAt(block.at)));
     }
   }
-  m_blocks.push_back({true, m_nLine, NextOp(), std::nullopt});
+  m_blocks.push_back({true, m_nAt, NextOp(), std::nullopt});
   AddOp(OpKind::LoopBegin, NameIndex(countKey));
   return std::nullopt;
 }
@@ -348,14 +378,14 @@ TemplateError TemplateProgram::Parser::Unopened(std::string_view directive,
   if (!m_blocks.empty()) {
     const OpenBlock& inner = m_blocks.back();
     message += inner.bLoop ? " inside the $$BEGINLOOP of line " : " inside the $$IF of line ";
-    message += std::to_string(inner.line);
+    message += std::to_string(m_program.LineAt(inner.at));
   }
   return Error(message);
 }
 
 TemplateProgram::Op& TemplateProgram::Parser::AddOp(OpKind kind, std::uint32_t first,
                                                     std::uint32_t count) {
-  return m_program.m_ops.emplace_back(Op{m_nLine, 0, first, count, kind});
+  return m_program.m_ops.emplace_back(Op{m_nAt, 0, first, count, kind});
 }
 
 void TemplateProgram::Parser::AddText(std::string_view text) {
@@ -367,28 +397,22 @@ void TemplateProgram::Parser::AddText(std::string_view text) {
     ops.back().count += length;
     return;
   }
+  m_nAt = offset;
   AddOp(OpKind::Text, offset, length);
 }
 
-std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name) {
-  const auto hash = [](std::string_view text) {
-    // Names are short: a rotate and xor for each byte, one multiply to spread the bits.
-    std::uint64_t value = text.size();
-    for (const char c : text) value = ((value << 5) | (value >> 59)) ^ static_cast<unsigned char>(c);
-    value *= 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(value ^ (value >> 32));
-  };
+std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name, std::size_t hash) {
   auto& names = m_program.m_names;
   if (2 * (names.size() + 1) > m_nameSlots.size()) {
     std::vector<std::uint32_t> slots(2 * m_nameSlots.size());
     for (std::uint32_t index = 0; index < names.size(); ++index) {
-      std::size_t slot = hash(names[index]) & (slots.size() - 1);
+      std::size_t slot = NameHash(names[index]) & (slots.size() - 1);
       while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
       slots[slot] = index + 1;
     }
     m_nameSlots = std::move(slots);
   }
-  std::size_t slot = hash(name) & (m_nameSlots.size() - 1);
+  std::size_t slot = hash & (m_nameSlots.size() - 1);
   while (m_nameSlots[slot] != 0) {
     if (names[m_nameSlots[slot] - 1] == name) return m_nameSlots[slot] - 1;
     slot = (slot + 1) & (m_nameSlots.size() - 1);
@@ -407,6 +431,10 @@ Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
   program.m_ops.reserve(text.size() / 8);
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
+}
+
+std::uint32_t TemplateProgram::LineAt(std::uint32_t at) const {
+  return static_cast<std::uint32_t>(1 + CountByte(m_strText.data(), m_strText.data() + at, '\n'));
 }
 
 TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view message) const {
@@ -432,7 +460,7 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     indexedKey.assign(m_names[name]).append("_").append(digits, static_cast<std::size_t>(end - digits));
     return indexedKey;
   };
-  const auto lookUp = [&](std::uint32_t name) -> const std::string* {
+  const auto lookUp = [&](std::uint32_t name) __attribute__((always_inline)) -> const std::string* {
     const std::size_t slot = (bInLoop ? nPass + 1 : 0) * m_names.size() + name;
     if (slot >= lookups.size()) lookups.resize(slot - name + m_names.size(), &kNotLookedUp);
     const std::string*& known = lookups[slot];
@@ -440,6 +468,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     const auto found = dictionary.find(keyOf(name));
     known = found == dictionary.end() ? nullptr : &found->second;
     return known;
+  };
+
+  // With lineOrigins, the template line of an op, from where the template's lines end.
+  std::vector<std::uint32_t> lineEnds;
+  for (std::size_t at = lineOrigins ? m_strText.find('\n') : std::string_view::npos; at != std::string_view::npos;
+       at = m_strText.find('\n', at + 1)) {
+    lineEnds.push_back(static_cast<std::uint32_t>(at));
+  }
+  const auto lineOf = [&](std::uint32_t at) {
+    return static_cast<std::uint32_t>(1 + (std::lower_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin()));
   };
 
   std::string out;
@@ -450,14 +488,14 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
   while (index < m_ops.size()) {
     const Op& op = m_ops[index];
     if (out.size() > kMaxOutputBytes) {
-      return ErrorAt(op.line, "output larger than " + std::to_string(kMaxOutputBytes >> 20) + " MiB");
+      return ErrorAt(LineAt(op.at), "output larger than " + std::to_string(kMaxOutputBytes >> 20) + " MiB");
     }
     switch (op.kind) {
       case OpKind::Text:
         out.append(m_strText.data() + op.first, op.count);
-        // A text op runs over consecutive template lines, starting on op.line.
+        // A text op runs over consecutive template lines, starting on the line of op.at.
         if (lineOrigins) {
-          outputLine = NoteLineEnds({m_strText.data() + op.first, op.count}, op.line, true, *lineOrigins);
+          outputLine = NoteLineEnds({m_strText.data() + op.first, op.count}, lineOf(op.at), true, *lineOrigins);
         }
         ++index;
         break;
@@ -465,9 +503,9 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
       case OpKind::InsertLiteral: {
         const std::string* value = lookUp(op.first);
         if (!value) {
-          return ErrorAt(op.line, "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
+          return ErrorAt(LineAt(op.at), "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
         }
-        if (lineOrigins) outputLine = NoteLineEnds(*value, op.line, false, *lineOrigins);
+        if (lineOrigins) outputLine = NoteLineEnds(*value, lineOf(op.at), false, *lineOrigins);
         if (op.kind == OpKind::Insert) {
           out += *value;
           ++index;
@@ -475,13 +513,13 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
         }
         const std::optional<std::size_t> valueBytes = AppendJavaStringText(out, *value);
         if (!valueBytes) {
-          return ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
+          return ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
         }
         const Literal& literal = m_literals[op.count];
         if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
         nLiteralBytes += *valueBytes;
         if (nLiteralBytes > kMaxJavaLiteralBytes) {
-          return TemplateError(ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) +
+          return TemplateError(ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) +
                                                     " makes a Java string literal of " + std::to_string(nLiteralBytes) +
                                                     " bytes, more than javac's " + std::to_string(kMaxJavaLiteralBytes))
                                    .message,
@@ -504,16 +542,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
       case OpKind::LoopBegin: {
         const std::string* value = lookUp(op.first);
         const std::string countKey = "loop count key " + Quoted(m_names[op.first]);
-        if (!value) return ErrorAt(op.line, countKey + " is not in the dictionary");
+        if (!value) return ErrorAt(LineAt(op.at), countKey + " is not in the dictionary");
         const char* first = value->data();
         const char* last = first + value->size();
         const auto [end, status] = std::from_chars(first, last, nCount);
         const bool digitsOnly = !value->empty() && end == last && *first >= '0' && *first <= '9';
         if (!digitsOnly) {
-          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", not a decimal number");
+          return ErrorAt(LineAt(op.at), countKey + " holds " + Quoted(*value) + ", not a decimal number");
         }
         if (status != std::errc() || nCount > kMaxLoopCount) {
-          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", more than " +
+          return ErrorAt(LineAt(op.at), countKey + " holds " + Quoted(*value) + ", more than " +
                                       std::to_string(kMaxLoopCount));
         }
         nPass = 0;

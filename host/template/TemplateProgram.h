@@ -39,7 +39,7 @@ class TemplateProgram {
   // on with in target. Else: the op after the block. LoopBegin: the count key m_names[first]
   // and the op after the loop. LoopEnd: the first op of the body.
   struct Op {
-    std::uint32_t line;
+    std::uint32_t at;  // where in the template the op's text, insertion or directive starts
     std::uint32_t target;
     std::uint32_t first;
     std::uint32_t count;
@@ -55,6 +55,8 @@ class TemplateProgram {
 
   class Parser;
 
+  // The line of the template that holds the offset at.
+  std::uint32_t LineAt(std::uint32_t at) const;
   TemplateError ErrorAt(std::uint32_t line, std::string_view message) const;
 
   std::string m_strName;

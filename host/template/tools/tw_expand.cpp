@@ -1,6 +1,7 @@
 // tw_expand TEMPLATE_FILE DICTIONARY_FILE DESTINATION_NAME: expands one template file against a
 // dictionary file of KEY=VALUE lines and writes the result to standard output.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/template/DictionaryText.h"
 #include "host/template/ExpandTemplate.h"
@@ -54,6 +56,27 @@ bool WriteOut(std::string_view text) {
   return true;
 }
 
+// The text of the template file: mapped when it is a regular file that is not empty (the
+// mapping lasts until the process ends), else read into storage. Nothing, with errno set, when
+// it cannot be read.
+std::optional<std::string_view> TemplateText(const char* path, std::string& storage) {
+  const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    close(descriptor);
+    if (mapped != MAP_FAILED) return std::string_view(static_cast<const char*>(mapped), size);
+  } else {
+    close(descriptor);
+  }
+  auto text = ReadFile(path);
+  if (!text) return std::nullopt;
+  storage = std::move(*text);
+  return std::string_view(storage);
+}
+
 int Fail(const std::string& message) {
   std::cerr << "tw_expand: " << message << '\n';
   return 1;
@@ -65,7 +88,8 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     return Fail("usage: tw_expand TEMPLATE_FILE DICTIONARY_FILE DESTINATION_NAME");
   }
-  const auto templateText = ReadFile(argv[1]);
+  std::string readTemplate;
+  const auto templateText = TemplateText(argv[1], readTemplate);
   if (!templateText) return Fail(std::string("cannot read ") + argv[1] + ": " + std::strerror(errno));
   const auto dictionaryText = ReadFile(argv[2]);
   if (!dictionaryText) {
