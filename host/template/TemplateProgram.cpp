@@ -498,6 +498,15 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
           outputLine = NoteLineEnds({m_strText.data() + op.first, op.count}, lineOf(op.at), true, *lineOrigins);
         }
         ++index;
+        // Text is mostly followed by an insertion: a plain one that is found is taken here,
+        // without another dispatch.
+        if (index < m_ops.size() && m_ops[index].kind == OpKind::Insert && !lineOrigins &&
+            out.size() <= kMaxOutputBytes) {
+          if (const std::string* value = lookUp(m_ops[index].first)) {
+            out += *value;
+            ++index;
+          }
+        }
         break;
       case OpKind::Insert:
       case OpKind::InsertLiteral: {
