@@ -1,11 +1,17 @@
-// Throughput of template expansion on large synthetic Java templates with insertions,
-// conditions and loops, at two sizes ten times apart, and how the time grows with the size.
+// Throughput of template expansion on large synthetic Java templates with insertions inside and
+// outside string literals, conditions and loops, for a .java destination and another, at two
+// sizes ten times apart; against the floor of scanning the same text for "$$" with memchr and
+// copying it. Prints how the time grows with the size and each expansion's share of the floor.
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "host/template/EscapedValue.h"
 #include "host/template/ExpandTemplate.h"
 
 namespace {
@@ -76,12 +82,12 @@ TemplateDictionary MakeDictionary() {
   return dictionary;
 }
 
-void BM_ExpandJava(benchmark::State& state) {
+void Expand(benchmark::State& state, const char* destination) {
   const std::string text = MakeTemplate(static_cast<std::size_t>(state.range(0)) << 20);
   const TemplateDictionary dictionary = MakeDictionary();
   std::size_t outputBytes = 0;
   for (auto _ : state) {
-    auto result = ExpandTemplate("MAILTPLT.JAVA", text, dictionary, "Mailer.java");
+    auto result = ExpandTemplate("MAILTPLT.JAVA", text, dictionary, destination);
     if (!result) {
       state.SkipWithError(result.ErrorMessage().c_str());
       return;
@@ -92,9 +98,36 @@ void BM_ExpandJava(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["output_MB"] = static_cast<double>(outputBytes) / (1 << 20);
 }
+
+void BM_ExpandJava(benchmark::State& state) { Expand(state, "Mailer.java"); }
 BENCHMARK(BM_ExpandJava)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Prints, after the runs, how much longer the larger template took than the smaller.
+void BM_ExpandText(benchmark::State& state) { Expand(state, "README.TXT"); }
+BENCHMARK(BM_ExpandText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The floor: finding every "$$" with memchr and copying the text between them.
+void BM_MemchrFloor(benchmark::State& state) {
+  const std::string text = MakeTemplate(static_cast<std::size_t>(state.range(0)) << 20);
+  for (auto _ : state) {
+    std::string out;
+    out.reserve(text.size());
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+      const char* dollar = static_cast<const char*>(std::memchr(at, '$', static_cast<std::size_t>(end - at)));
+      if (dollar == nullptr) dollar = end;
+      out.append(at, static_cast<std::size_t>(dollar - at));
+      at = dollar + 1;
+      if (at < end && *at == '$') ++at;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MemchrFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Prints, after the runs, each benchmark's MB/s, how much longer the larger template took than
+// the smaller, and each expansion's time as a multiple of the memchr floor.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -102,29 +135,49 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) m_times.push_back(run.GetAdjustedRealTime());
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_medians.push_back(run.GetAdjustedRealTime());
-      }
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (single || median) m_times[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const std::vector<double>& times = m_medians.size() == 2 ? m_medians : m_times;
-    if (times.size() != 2) return;
-    GetOutputStream() << "ten times the input takes " << times[1] / times[0]
-                      << " times the time (aim: at most 11)\n";
+    std::ostream& out = GetOutputStream();
+    const auto floor = m_times.find("BM_MemchrFloor");
+    for (const auto& [name, times] : m_times) {
+      const auto small = times.find("1");
+      const auto large = times.find("10");
+      if (small == times.end() || large == times.end()) continue;
+      out << name << ": " << 1000.0 / small->second << " MB/s at 1 MB, " << 10000.0 / large->second
+          << " MB/s at 10 MB; ten times the input takes " << large->second / small->second
+          << " times the time (aim: at most 11)";
+      if (floor != m_times.end() && name != floor->first) {
+        out << "; " << small->second / floor->second.at("1") << " times the memchr floor";
+      }
+      out << '\n';
+    }
   }
 
  private:
-  std::vector<double> m_times;
-  std::vector<double> m_medians;
+  // Milliseconds by benchmark and argument.
+  std::map<std::string, std::map<std::string, double>> m_times;
 };
+
+// With --write FOLDER MB: writes the template of MB megabytes and its dictionary to FOLDER
+// (template.java, dictionary.txt) for timing whole tw_expand runs, instead of benchmarking.
+int WriteInputs(const std::string& folder, const char* megabytes) {
+  std::ofstream templateFile(folder + "/template.java", std::ios::binary);
+  templateFile << MakeTemplate(static_cast<std::size_t>(std::stoul(megabytes)) << 20);
+  std::ofstream dictionaryFile(folder + "/dictionary.txt", std::ios::binary);
+  for (const auto& [key, value] : MakeDictionary()) dictionaryFile << key << '=' << EscapeValue(value) << '\n';
+  return templateFile && dictionaryFile ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--write") return WriteInputs(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -23,54 +23,71 @@ const AnswerBinding* BindingOn(const AnswerKey& key, int dialogId) {
   return nullptr;
 }
 
-std::optional<std::string> Read(const AnswerKey& key, const AnswerBinding& binding, const Window& dialog) {
+std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerBinding& binding, const Window& dialog) {
   switch (key.type) {
     case AnswerType::Choice:
       for (const AnswerChoice& choice : key.choices) {
-        if (IsChecked(dialog.FindChild(choice.controlId))) return std::string(choice.value);
+        if (IsChecked(dialog.FindChild(choice.controlId))) return AnswerRecorder::Recorded{std::string(choice.value)};
       }
       return std::nullopt;
     case AnswerType::Switch: {
       const Window* box = dialog.FindChild(binding.controlId);
       // A box that cannot change is no choice of the run.
       if (binding.controlId == 0 || box == nullptr || !box->IsEnabled()) return std::nullopt;
-      return std::string(IsChecked(box) ? "on" : "off");
+      return AnswerRecorder::Recorded{IsChecked(box) ? "on" : "off", binding.controlId};
     }
     case AnswerType::Text:
     case AnswerType::Count:
-      return TextOf(dialog.FindChild(binding.controlId));
+      return AnswerRecorder::Recorded{TextOf(dialog.FindChild(binding.controlId)), binding.controlId};
     case AnswerType::Retry:
-      if (IsChecked(dialog.FindChild(key.choices.front().controlId))) return std::string(key.choices.front().value);
-      return TextOf(dialog.FindChild(key.minutesControlId));
+      if (IsChecked(dialog.FindChild(key.choices.front().controlId))) {
+        return AnswerRecorder::Recorded{std::string(key.choices.front().value)};
+      }
+      return AnswerRecorder::Recorded{TextOf(dialog.FindChild(key.minutesControlId)), key.minutesControlId};
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::string AnswerRecorder::Record(WizardFrame& frame) {
+AnswerRecorder::Values AnswerRecorder::Read(WizardFrame& frame) {
   const AnswerCatalogue& catalogue = AnswerCatalogue::Get();
-  std::map<std::string, std::string, std::less<>> values;
+  Values values;
   for (;;) {
     const Window* dialog = frame.CurrentWindow();
     const int dialogId = int(frame.CurrentStep()->GetTemplateID());
     for (const AnswerKey& key : catalogue.Keys()) {
       const AnswerBinding* binding = BindingOn(key, dialogId);
       if (binding == nullptr) continue;
-      if (std::optional<std::string> value = Read(key, *binding, *dialog)) values[key.name] = std::move(*value);
+      if (std::optional<Recorded> value = ::Read(key, *binding, *dialog)) values[key.name] = std::move(*value);
     }
     if (!frame.CanGoBack() || frame.Back() != WizardFrame::Move::Moved) break;
   }
+  return values;
+}
+
+std::string AnswerRecorder::Record(WizardFrame& frame) {
+  const Values values = Read(frame);
   std::string lines;
-  for (const AnswerKey& key : catalogue.Keys()) {
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const auto found = values.find(key.name);
     if (found == values.end()) continue;
     if (!key.row.empty()) {
       // The answers of a row that is not included would be refused when read back.
       const auto include = values.find(key.row);
-      if (include != values.end() && include->second == "off") continue;
+      if (include != values.end() && include->second.value == "off") continue;
     }
-    lines += key.name + "=" + EscapeValue(found->second) + "\n";
+    lines += key.name + "=" + EscapeValue(found->second.value) + "\n";
   }
   return lines;
+}
+
+std::string AnswerRecorder::Holding(WizardFrame& frame, std::string_view value) {
+  const Values values = Read(frame);
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
+    const auto found = values.find(key.name);
+    if (key.type != AnswerType::Text || found == values.end() || found->second.value != value) continue;
+    return "the answer " + key.name + " (control " + std::to_string(found->second.controlId) + ")";
+  }
+  return {};
 }

@@ -12,11 +12,9 @@
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
+#include "host/app/TerminalPages.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
-#include "host/terminal/NcursesTerminal.h"
-#include "host/terminal/TerminalWizard.h"
-#include "host/writing/CancelSignals.h"
 #include "host/writing/ProjectGenerator.h"
 
 namespace {
@@ -56,7 +54,7 @@ WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   input.interactive = !given && terminal;
   input.noTerminal = !given && !terminal;
-  if (input.interactive) NcursesTerminal::CheckUsable();
+  if (input.interactive) TerminalPages().CheckUsable();
   return input;
 }
 
@@ -79,9 +77,8 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   WizardFrame& frame = *m_frame;
   frame.Start();
   if (input.interactive) {
-    CancelSignals::SetTerminalRestore(&NcursesTerminal::RestoreAfterSignal);
     std::optional<HostError> confirmationFailure;
-    const bool confirmed = TerminalWizard(frame).Run([&] {
+    const bool confirmed = TerminalPages().Show(frame, [&] {
       const TemplateDictionary shown = Snapshot(frame.Dictionary());
       try {
         confirmationFailure.reset();
@@ -94,7 +91,6 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
       return DestinationLine(destination) + "\n" + WithoutCarriageReturns(m_strConfirmation) +
              WarningsBelowConfirmation(ConfirmationWarnings(shown));
     });
-    CancelSignals::SetTerminalRestore(nullptr);
     if (!confirmed) return false;
     if (confirmationFailure) throw *confirmationFailure;
   } else {
@@ -108,7 +104,8 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
 
   m_dictionary = Snapshot(frame.Dictionary());
   m_warnings = ConfirmationWarnings(m_dictionary);
-  const ProjectGenerator generator(m_templates, m_dictionary);
+  const ProjectGenerator generator(m_templates, m_dictionary,
+                                   [&frame](std::string_view value) { return AnswerRecorder::Holding(frame, value); });
   if (!input.interactive) m_strConfirmation = generator.Confirmation();
   m_strConfirmation = WithoutCarriageReturns(m_strConfirmation);
   m_project = generator.Generate();

@@ -6,7 +6,17 @@
 #include <variant>
 
 struct TemplateError {
+  enum class Kind {
+    Template,        // a fault of the template, or of the dictionary it was given
+    LiteralTooLong,  // a value makes a Java string literal longer than javac takes
+  };
+
+  TemplateError(std::string text, Kind errorKind = Kind::Template, std::string errorKey = {})
+      : message(std::move(text)), kind(errorKind), key(std::move(errorKey)) {}
+
   std::string message;
+  Kind kind;
+  std::string key;  // LiteralTooLong: the key whose value made the literal too long
 };
 
 template <class T>
@@ -22,6 +32,7 @@ class Expected {
   const T& Value() const { return std::get<0>(m_state); }
 
   const std::string& ErrorMessage() const { return std::get<1>(m_state).message; }
+  const TemplateError& Error() const { return std::get<1>(m_state); }
   TemplateError TakeError() { return std::move(std::get<1>(m_state)); }
 
  private:

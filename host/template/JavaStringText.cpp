@@ -1,13 +1,30 @@
 // Writing a value as the text of a Java string literal.
 #include "host/template/JavaStringText.h"
 
+#include <cstddef>
 #include <cstdint>
+
+#include "host/template/ByteSearch.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool NeedsNoEscape(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+// The first byte in [at, end) that a literal cannot hold as it is, or end.
+const char* FindNeedingEscape(const char* at, const char* end) {
+  using namespace byte_search;
+  for (; end - at >= static_cast<std::ptrdiff_t>(kBlockSize); at += kBlockSize) {
+    const Block block = Load(at);
+    const Block control = static_cast<Block>(block < 0x20);
+    const Block beyond = static_cast<Block>(block >= 0x7F);
+    const std::size_t lane = FirstSet(control | beyond | Matches<'"', '\\'>(block));
+    if (lane != kBlockSize) return at + lane;
+  }
+  while (at != end && NeedsNoEscape(static_cast<unsigned char>(*at))) ++at;
+  return at;
+}
 
 void AppendUnicodeEscape(std::string& out, std::uint32_t unit) {
   const char escape[] = {'\\',
@@ -74,29 +91,34 @@ long DecodeMultiByte(std::string_view value, std::size_t& i) {
 
 }  // namespace
 
-bool AppendJavaStringText(std::string& out, std::string_view value) {
+std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value) {
+  std::size_t bytes = 0;
   std::size_t i = 0;
   while (i < value.size()) {
-    std::size_t plain = i;
-    while (plain < value.size() && NeedsNoEscape(static_cast<unsigned char>(value[plain]))) ++plain;
+    const auto plain =
+        static_cast<std::size_t>(FindNeedingEscape(value.data() + i, value.data() + value.size()) - value.data());
     out.append(value.data() + i, plain - i);
+    bytes += plain - i;
     i = plain;
     if (i == value.size()) break;
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
       AppendAscii(out, c);
+      bytes += ModifiedUtf8Length(c);
       ++i;
       continue;
     }
     const long code = DecodeMultiByte(value, i);
-    if (code < 0) return false;
+    if (code < 0) return std::nullopt;
     if (code < 0x10000) {
       AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
+      bytes += ModifiedUtf8Length(static_cast<std::uint32_t>(code));
       continue;
     }
     const auto offset = static_cast<std::uint32_t>(code) - 0x10000;
     AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
     AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+    bytes += 2 * ModifiedUtf8Length(0xD800);
   }
-  return true;
+  return bytes;
 }

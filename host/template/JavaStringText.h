@@ -1,10 +1,19 @@
 // Writing a value as the text of a Java string literal.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Appends value to out with quotes, backslashes and control characters escaped and every
-// character beyond ASCII written as \uXXXX (a surrogate pair beyond U+FFFF). Returns false,
-// leaving out in an unspecified state, when value is not valid UTF-8.
-bool AppendJavaStringText(std::string& out, std::string_view value);
+// character beyond ASCII written as \uXXXX (a surrogate pair beyond U+FFFF). Returns the length
+// of value in modified UTF-8, as javac stores the constant; nothing, leaving out in an
+// unspecified state, when value is not valid UTF-8.
+std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value);
+
+// The length in modified UTF-8 of the UTF-16 code unit `unit`.
+constexpr std::size_t ModifiedUtf8Length(std::uint32_t unit) {
+  return unit >= 0x01 && unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+}

@@ -2,11 +2,14 @@
 // is then rendered against a dictionary in one pass.
 #include "host/template/TemplateProgram.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "host/template/ByteSearch.h"
 #include "host/template/JavaLineScanner.h"
 #include "host/template/JavaStringText.h"
 
@@ -15,21 +18,54 @@ namespace {
 constexpr std::string_view kMark = "$$";
 constexpr std::string_view kOr = " || ";
 
+// Letters, '_' and '.'.
+constexpr auto kKeyCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = true;
+  table['_'] = table['.'] = true;
+  return table;
+}();
+
+bool IsKeyCharacter(char c) { return kKeyCharacters[static_cast<unsigned char>(c)]; }
+
+// Names are short: their hash takes a rotate and an xor for each byte, then one multiply.
+constexpr std::uint64_t HashStep(std::uint64_t value, char c) {
+  return ((value << 5) | (value >> 59)) ^ static_cast<unsigned char>(c);
+}
+
+constexpr std::size_t FinishHash(std::uint64_t value, std::size_t length) {
+  value = (value ^ length) * 0x9E3779B97F4A7C15u;
+  return static_cast<std::size_t>(value ^ (value >> 32));
+}
+
+std::size_t NameHash(std::string_view name) {
+  std::uint64_t value = 0;
+  for (const char c : name) value = HashStep(value, c);
+  return FinishHash(value, name.size());
+}
+
 bool IsKeyName(std::string_view name) {
-  if (name.empty()) return false;
-  for (const char c : name) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!letter && c != '_' && c != '.') return false;
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsKeyCharacter(c); });
+}
+
+// A line without its LF or CR LF end.
+std::string_view LineContent(std::string_view line) {
+  if (line.ends_with('\n')) {
+    line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
   }
-  return true;
+  return line;
 }
 
 // The position of the next "$$" at or after from, or npos.
 std::size_t FindMark(std::string_view text, std::size_t from) {
+  // Marks are close together in templates, so an inline search beats a call of memchr.
+  if (text.size() < kMark.size()) return std::string_view::npos;
+  const char* const last = text.data() + text.size() - 1;  // a mark starts before it
   while (from + 1 < text.size()) {
-    const void* dollar = std::memchr(text.data() + from, '$', text.size() - from - 1);
-    if (!dollar) return std::string_view::npos;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(dollar) - text.data());
+    const char* dollar = FindAnyOf<'$'>(text.data() + from, last);
+    if (dollar == last) return std::string_view::npos;
+    const auto at = static_cast<std::size_t>(dollar - text.data());
     if (text[at + 1] == '$') return at;
     from = at + 1;
   }
@@ -61,24 +97,88 @@ std::uint32_t NoteLineEnds(std::string_view text, std::uint32_t line, bool advan
   return line;
 }
 
+// The length in modified UTF-8 of the constant that the template text of a string literal gives,
+// from just after its opening quote to its closing quote or the line end: escapes decoded,
+// insertions left out.
+std::size_t LiteralTextBytes(std::string_view text) {
+  const auto hexValue = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::size_t bytes = 0;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != '"' && text[i] != '\n') {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (text.substr(i, kMark.size()) == kMark) {
+      const std::size_t close = FindMark(text, i + kMark.size());
+      if (close == std::string_view::npos) break;
+      i = close + kMark.size();
+      continue;
+    }
+    if (c != '\\' || i + 1 == text.size()) {
+      // Raw text is UTF-8, which modified UTF-8 keeps but for NUL and the four-byte forms.
+      bytes += c == 0 ? 2 : c >= 0xF0 ? 3 : 1;
+      ++i;
+      continue;
+    }
+    const char escaped = text[i + 1];
+    if (escaped == 'u') {
+      std::size_t at = i + 1;
+      while (at < text.size() && text[at] == 'u') ++at;
+      std::uint32_t unit = 0;
+      int digits = 0;
+      for (; digits < 4 && at + digits < text.size() && hexValue(text[at + digits]) >= 0; ++digits) {
+        unit = unit << 4 | static_cast<std::uint32_t>(hexValue(text[at + digits]));
+      }
+      if (digits == 4) {
+        bytes += ModifiedUtf8Length(unit);
+        i = at + 4;
+        continue;
+      }
+    } else if (escaped >= '0' && escaped <= '7') {
+      // An octal escape: up to three digits, the first of a three-digit one at most 3.
+      std::size_t at = i + 1;
+      std::uint32_t value = 0;
+      const std::size_t longest = escaped <= '3' ? 3 : 2;
+      for (std::size_t n = 0; n < longest && at < text.size() && text[at] >= '0' && text[at] <= '7'; ++n, ++at) {
+        value = value * 8 + static_cast<std::uint32_t>(text[at] - '0');
+      }
+      bytes += ModifiedUtf8Length(value);
+      i = at;
+      continue;
+    }
+    // \b \t \n \f \r \" \' \\ stand for one ASCII character.
+    bytes += 1;
+    i += 2;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 class TemplateProgram::Parser {
  public:
   Parser(TemplateProgram& program, std::string_view text, bool javaLiterals)
-      : m_program(program), m_text(text), m_bJavaLiterals(javaLiterals) {}
+      : m_program(program), m_strText(text), m_bJavaLiterals(javaLiterals) {}
 
   std::optional<TemplateError> Run();
 
  private:
   struct OpenBlock {
     bool bLoop;
-    std::uint32_t line;
+    std::uint32_t at;  // where its directive starts
     std::uint32_t opening;  // index of the If or LoopBegin op
     std::optional<std::uint32_t> elseOp;
   };
 
-  std::optional<TemplateError> ParseOrdinaryLine(std::string_view line, std::string_view content);
+  // Adds the text [from, to) of ordinary lines, which holds no "$$".
+  void AddOrdinaryText(std::size_t from, std::size_t to);
+  // Parses the insertion whose "$$" is at position and moves position past it.
+  std::optional<TemplateError> ParseInsertion(std::size_t& position);
+  // What is wrong with the insertion whose "$$" is at open.
+  TemplateError InsertionFault(std::size_t open) const;
   std::optional<TemplateError> ParseDirective(std::string_view directive);
   std::optional<TemplateError> OpenIf(std::string_view directive, std::string_view condition);
   std::optional<TemplateError> Else();
@@ -91,73 +191,106 @@ class TemplateProgram::Parser {
   std::uint32_t NextOp() const { return static_cast<std::uint32_t>(m_program.m_ops.size()); }
   Op& AddOp(OpKind kind, std::uint32_t first = 0, std::uint32_t count = 0);
   void AddText(std::string_view text);
-  std::uint32_t NameIndex(std::string_view name);
-  TemplateError Error(std::string_view message) const { return m_program.ErrorAt(m_nLine, message); }
+  // The index of name in m_names, added when it is new; hash is NameHash(name).
+  std::uint32_t NameIndex(std::string_view name, std::size_t hash);
+  std::uint32_t NameIndex(std::string_view name) { return NameIndex(name, NameHash(name)); }
+  TemplateError Error(std::string_view message) const {
+    return m_program.ErrorAt(m_program.LineAt(m_nAt), message);
+  }
 
   TemplateProgram& m_program;
-  std::string_view m_text;
+  std::string_view m_strText;
   bool m_bJavaLiterals;
-  JavaLineScanner m_scanner;  // where the ordinary lines so far leave Java's block comments
-  std::uint32_t m_nLine = 0;
+  JavaLineScanner m_scanner;  // where the ordinary text so far leaves Java's literals and comments
+  std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
+  std::uint32_t m_nAt = 0;  // where the directive, insertion or text being parsed starts
   std::vector<OpenBlock> m_blocks;
   // Open-addressing table of name indices plus one (0: free); its size is a power of two.
   std::vector<std::uint32_t> m_nameSlots = std::vector<std::uint32_t>(64);
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
-  std::size_t position = 0;
-  while (position < m_text.size()) {
-    ++m_nLine;
-    const std::size_t newline = m_text.find('\n', position);
-    const std::size_t end = newline == std::string_view::npos ? m_text.size() : newline + 1;
-    const std::string_view line = m_text.substr(position, end - position);
-    position = end;
-    std::string_view content = line;
-    if (content.ends_with('\n')) {
-      content.remove_suffix(1);
-      if (content.ends_with('\r')) content.remove_suffix(1);
+  const std::size_t size = m_strText.size();
+  std::size_t position = 0;  // where the text not yet parsed starts
+  while (position < size) {
+    const std::size_t mark = FindMark(m_strText, position);
+    if (mark == std::string_view::npos) {
+      AddOrdinaryText(position, size);
+      break;
     }
-    if (content.starts_with("$$//")) continue;
-    const bool directive =
-        content.starts_with(kMark) && FindMark(content, kMark.size()) == std::string_view::npos;
-    auto error = directive ? ParseDirective(content) : ParseOrdinaryLine(line, content);
+    AddOrdinaryText(position, mark);
+    position = mark;
+    m_nAt = static_cast<std::uint32_t>(mark);
+    if (mark == 0 || m_strText[mark - 1] == '\n') {
+      // A line that starts with "$$" is a comment, a directive, or an ordinary line.
+      const std::size_t newline = m_strText.find('\n', mark);
+      const std::size_t end = newline == std::string_view::npos ? size : newline + 1;
+      const std::string_view content = LineContent(m_strText.substr(mark, end - mark));
+      const bool comment = content.starts_with("$$//");
+      if (comment || FindMark(content, kMark.size()) == std::string_view::npos) {
+        if (!comment) {
+          if (auto error = ParseDirective(content)) return error;
+        }
+        position = end;
+        continue;
+      }
+    }
+    auto error = ParseInsertion(position);
     if (error) return error;
   }
   if (m_blocks.empty()) return std::nullopt;
   const OpenBlock& open = m_blocks.back();
-  m_nLine = open.line;
+  m_nAt = open.at;
   return Error(open.bLoop ? "$$BEGINLOOP without $$ENDLOOP" : "$$IF without $$ENDIF");
 }
 
-std::optional<TemplateError> TemplateProgram::Parser::ParseOrdinaryLine(std::string_view line,
-                                                                        std::string_view content) {
-  if (m_bJavaLiterals) m_scanner.NextLine();
-  std::size_t done = 0;
-  for (;;) {
-    const std::size_t open = FindMark(content, done);
-    if (open == std::string_view::npos) break;
-    const std::size_t close = FindMark(content, open + kMark.size());
-    if (close == std::string_view::npos) {
-      return Error("unpaired '$$' at column " + std::to_string(open + 1));
-    }
-    const std::string_view key = content.substr(open + kMark.size(), close - open - kMark.size());
-    if (!IsKeyName(key)) return Error("invalid key name " + Quoted(key));
-    const std::string_view before = content.substr(done, open - done);
-    AddText(before);
-    bool literal = false;
-    if (m_bJavaLiterals) {
-      m_scanner.Feed(before);
-      if (m_scanner.AfterEscape()) {
-        return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
-      }
-      literal = m_scanner.InStringLiteral();
-    }
-    AddOp(literal ? OpKind::InsertLiteral : OpKind::Insert, NameIndex(key));
-    done = close + kMark.size();
+void TemplateProgram::Parser::AddOrdinaryText(std::size_t from, std::size_t to) {
+  if (from == to) return;
+  const std::string_view text = m_strText.substr(from, to - from);
+  AddText(text);
+  if (m_bJavaLiterals) m_scanner.Feed(text);
+}
+
+std::optional<TemplateError> TemplateProgram::Parser::ParseInsertion(std::size_t& position) {
+  const std::size_t open = position;
+  std::size_t close = open + kMark.size();
+  std::uint64_t hash = 0;
+  for (; close < m_strText.size() && IsKeyCharacter(m_strText[close]); ++close) hash = HashStep(hash, m_strText[close]);
+  if (close == open + kMark.size() || m_strText.substr(close, kMark.size()) != kMark) {
+    return InsertionFault(open);
   }
-  AddText(line.substr(done));
-  if (m_bJavaLiterals) m_scanner.Feed(content.substr(done));
+  const std::string_view key = m_strText.substr(open + kMark.size(), close - open - kMark.size());
+  position = close + kMark.size();
+  if (m_bJavaLiterals && m_scanner.AfterEscape()) {
+    return Error("insertion of " + Quoted(key) + " right after a backslash in a string literal");
+  }
+  if (!m_bJavaLiterals || !m_scanner.InStringLiteral()) {
+    AddOp(OpKind::Insert, NameIndex(key, FinishHash(hash, key.size())));
+    return std::nullopt;
+  }
+  auto& literals = m_program.m_literals;
+  if (literals.empty() || m_scanner.LiteralNumber() != m_nLiteral) {
+    m_nLiteral = m_scanner.LiteralNumber();
+    const auto start = static_cast<std::size_t>(m_scanner.LiteralStart() - m_strText.data());
+    literals.push_back({NextOp(), LiteralTextBytes(m_strText.substr(start))});
+  }
+  AddOp(OpKind::InsertLiteral, NameIndex(key, FinishHash(hash, key.size())),
+        static_cast<std::uint32_t>(literals.size() - 1));
   return std::nullopt;
+}
+
+TemplateError TemplateProgram::Parser::InsertionFault(std::size_t open) const {
+  const std::size_t previousEnd = open == 0 ? std::string_view::npos : m_strText.rfind('\n', open - 1);
+  const std::size_t lineStart = previousEnd == std::string_view::npos ? 0 : previousEnd + 1;
+  const std::size_t newline = m_strText.find('\n', open);
+  const std::size_t end = newline == std::string_view::npos ? m_strText.size() : newline + 1;
+  const std::string_view content = LineContent(m_strText.substr(lineStart, end - lineStart));
+  const std::size_t column = open - lineStart;
+  const std::size_t close = FindMark(content, column + kMark.size());
+  if (close == std::string_view::npos) {
+    return Error("unpaired '$$' at column " + std::to_string(column + 1));
+  }
+  return Error("invalid key name " + Quoted(content.substr(column + kMark.size(), close - column - kMark.size())));
 }
 
 std::optional<TemplateError> TemplateProgram::Parser::ParseDirective(std::string_view directive) {
@@ -192,7 +325,7 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
     if (separator == std::string_view::npos) break;
     condition.remove_prefix(separator + kOr.size());
   }
-  m_blocks.push_back({false, m_nLine, NextOp(), std::nullopt});
+  m_blocks.push_back({false, m_nAt, NextOp(), std::nullopt});
   AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
   return std::nullopt;
 }
@@ -201,7 +334,7 @@ std::optional<TemplateError> TemplateProgram::Parser::Else() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ELSE", "$$IF");
   OpenBlock& block = m_blocks.back();
   if (block.elseOp) {
-    return Error("second $$ELSE for the $$IF of line " + std::to_string(block.line));
+    return Error("second $$ELSE for the $$IF of line " + std::to_string(m_program.LineAt(block.at)));
   }
   block.elseOp = NextOp();
   AddOp(OpKind::Else);
@@ -222,10 +355,10 @@ std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view
   if (!IsKeyName(countKey)) return Error("malformed directive " + Quoted(directive));
   for (const OpenBlock& block : m_blocks) {
     if (block.bLoop) {
-      return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(block.line));
+      return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(m_program.LineAt(block.at)));
     }
   }
-  m_blocks.push_back({true, m_nLine, NextOp(), std::nullopt});
+  m_blocks.push_back({true, m_nAt, NextOp(), std::nullopt});
   AddOp(OpKind::LoopBegin, NameIndex(countKey));
   return std::nullopt;
 }
@@ -245,45 +378,41 @@ TemplateError TemplateProgram::Parser::Unopened(std::string_view directive,
   if (!m_blocks.empty()) {
     const OpenBlock& inner = m_blocks.back();
     message += inner.bLoop ? " inside the $$BEGINLOOP of line " : " inside the $$IF of line ";
-    message += std::to_string(inner.line);
+    message += std::to_string(m_program.LineAt(inner.at));
   }
   return Error(message);
 }
 
 TemplateProgram::Op& TemplateProgram::Parser::AddOp(OpKind kind, std::uint32_t first,
                                                     std::uint32_t count) {
-  return m_program.m_ops.emplace_back(Op{m_nLine, 0, first, count, kind});
+  return m_program.m_ops.emplace_back(Op{m_nAt, 0, first, count, kind});
 }
 
 void TemplateProgram::Parser::AddText(std::string_view text) {
   if (text.empty()) return;
-  const auto offset = static_cast<std::uint32_t>(text.data() - m_text.data());
+  const auto offset = static_cast<std::uint32_t>(text.data() - m_strText.data());
   const auto length = static_cast<std::uint32_t>(text.size());
   auto& ops = m_program.m_ops;
   if (!ops.empty() && ops.back().kind == OpKind::Text && ops.back().first + ops.back().count == offset) {
     ops.back().count += length;
     return;
   }
+  m_nAt = offset;
   AddOp(OpKind::Text, offset, length);
 }
 
-std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name) {
-  const auto hash = [](std::string_view text) {
-    std::uint64_t value = 14695981039346656037u;  // FNV-1a
-    for (const char c : text) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return static_cast<std::size_t>(value);
-  };
+std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name, std::size_t hash) {
   auto& names = m_program.m_names;
   if (2 * (names.size() + 1) > m_nameSlots.size()) {
     std::vector<std::uint32_t> slots(2 * m_nameSlots.size());
     for (std::uint32_t index = 0; index < names.size(); ++index) {
-      std::size_t slot = hash(names[index]) & (slots.size() - 1);
+      std::size_t slot = NameHash(names[index]) & (slots.size() - 1);
       while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
       slots[slot] = index + 1;
     }
     m_nameSlots = std::move(slots);
   }
-  std::size_t slot = hash(name) & (m_nameSlots.size() - 1);
+  std::size_t slot = hash & (m_nameSlots.size() - 1);
   while (m_nameSlots[slot] != 0) {
     if (names[m_nameSlots[slot] - 1] == name) return m_nameSlots[slot] - 1;
     slot = (slot + 1) & (m_nameSlots.size() - 1);
@@ -298,10 +427,14 @@ Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
   TemplateProgram program;
   program.m_strName = templateName;
   if (text.size() > UINT32_MAX) return program.ErrorAt(0, "template larger than 4 GiB");
-  program.m_text = text;
+  program.m_strText = text;
   program.m_ops.reserve(text.size() / 8);
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
+}
+
+std::uint32_t TemplateProgram::LineAt(std::uint32_t at) const {
+  return static_cast<std::uint32_t>(1 + CountByte(m_strText.data(), m_strText.data() + at, '\n'));
 }
 
 TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view message) const {
@@ -311,9 +444,10 @@ TemplateError TemplateProgram::ErrorAt(std::uint32_t line, std::string_view mess
 Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictionary,
                                               std::vector<std::uint32_t>* lineOrigins) const {
   // The dictionary does not change while rendering, so each name is looked up at most once
-  // outside loops and once for each pass: lookups[name][0] outside, [1 + PASS] in pass PASS.
+  // outside loops and once for each pass: lookups[name] outside, [(1 + PASS) * names + name] in
+  // pass PASS.
   static const std::string kNotLookedUp;
-  std::vector<std::vector<const std::string*>> lookups(m_names.size());
+  std::vector<const std::string*> lookups(m_names.size(), &kNotLookedUp);
   std::string indexedKey;
   bool bInLoop = false;
   unsigned nPass = 0;
@@ -326,45 +460,79 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     indexedKey.assign(m_names[name]).append("_").append(digits, static_cast<std::size_t>(end - digits));
     return indexedKey;
   };
-  const auto lookUp = [&](std::uint32_t name) -> const std::string* {
-    const std::size_t slot = bInLoop ? nPass + 1 : 0;
-    auto& known = lookups[name];
-    if (known.size() <= slot) known.resize(slot + 1, &kNotLookedUp);
-    if (known[slot] != &kNotLookedUp) return known[slot];
+  const auto lookUp = [&](std::uint32_t name) __attribute__((always_inline)) -> const std::string* {
+    const std::size_t slot = (bInLoop ? nPass + 1 : 0) * m_names.size() + name;
+    if (slot >= lookups.size()) lookups.resize(slot - name + m_names.size(), &kNotLookedUp);
+    const std::string*& known = lookups[slot];
+    if (known != &kNotLookedUp) return known;
     const auto found = dictionary.find(keyOf(name));
-    known[slot] = found == dictionary.end() ? nullptr : &found->second;
-    return known[slot];
+    known = found == dictionary.end() ? nullptr : &found->second;
+    return known;
+  };
+
+  // With lineOrigins, the template line of an op, from where the template's lines end.
+  std::vector<std::uint32_t> lineEnds;
+  for (std::size_t at = lineOrigins ? m_strText.find('\n') : std::string_view::npos; at != std::string_view::npos;
+       at = m_strText.find('\n', at + 1)) {
+    lineEnds.push_back(static_cast<std::uint32_t>(at));
+  }
+  const auto lineOf = [&](std::uint32_t at) {
+    return static_cast<std::uint32_t>(1 + (std::lower_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin()));
   };
 
   std::string out;
-  out.reserve(2 * m_text.size());
+  out.reserve(2 * m_strText.size());
   std::uint32_t outputLine = 0;  // the template line the output's last line comes from
+  std::size_t nLiteralBytes = 0;  // the constant of the literal being written, so far
   std::size_t index = 0;
   while (index < m_ops.size()) {
     const Op& op = m_ops[index];
     if (out.size() > kMaxOutputBytes) {
-      return ErrorAt(op.line, "output larger than " + std::to_string(kMaxOutputBytes >> 20) + " MiB");
+      return ErrorAt(LineAt(op.at), "output larger than " + std::to_string(kMaxOutputBytes >> 20) + " MiB");
     }
     switch (op.kind) {
       case OpKind::Text:
-        out.append(m_text.data() + op.first, op.count);
-        // A text op runs over consecutive template lines, starting on op.line.
+        out.append(m_strText.data() + op.first, op.count);
+        // A text op runs over consecutive template lines, starting on the line of op.at.
         if (lineOrigins) {
-          outputLine = NoteLineEnds({m_text.data() + op.first, op.count}, op.line, true, *lineOrigins);
+          outputLine = NoteLineEnds({m_strText.data() + op.first, op.count}, lineOf(op.at), true, *lineOrigins);
         }
         ++index;
+        // Text is mostly followed by an insertion: a plain one that is found is taken here,
+        // without another dispatch.
+        if (index < m_ops.size() && m_ops[index].kind == OpKind::Insert && !lineOrigins &&
+            out.size() <= kMaxOutputBytes) {
+          if (const std::string* value = lookUp(m_ops[index].first)) {
+            out += *value;
+            ++index;
+          }
+        }
         break;
       case OpKind::Insert:
       case OpKind::InsertLiteral: {
         const std::string* value = lookUp(op.first);
         if (!value) {
-          return ErrorAt(op.line, "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
+          return ErrorAt(LineAt(op.at), "key " + Quoted(keyOf(op.first)) + " is not in the dictionary");
         }
-        if (lineOrigins) outputLine = NoteLineEnds(*value, op.line, false, *lineOrigins);
+        if (lineOrigins) outputLine = NoteLineEnds(*value, lineOf(op.at), false, *lineOrigins);
         if (op.kind == OpKind::Insert) {
           out += *value;
-        } else if (!AppendJavaStringText(out, *value)) {
-          return ErrorAt(op.line, "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
+          ++index;
+          break;
+        }
+        const std::optional<std::size_t> valueBytes = AppendJavaStringText(out, *value);
+        if (!valueBytes) {
+          return ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
+        }
+        const Literal& literal = m_literals[op.count];
+        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
+        nLiteralBytes += *valueBytes;
+        if (nLiteralBytes > kMaxJavaLiteralBytes) {
+          return TemplateError(ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) +
+                                                    " makes a Java string literal of " + std::to_string(nLiteralBytes) +
+                                                    " bytes, more than javac's " + std::to_string(kMaxJavaLiteralBytes))
+                                   .message,
+                               TemplateError::Kind::LiteralTooLong, std::string(keyOf(op.first)));
         }
         ++index;
         break;
@@ -383,16 +551,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
       case OpKind::LoopBegin: {
         const std::string* value = lookUp(op.first);
         const std::string countKey = "loop count key " + Quoted(m_names[op.first]);
-        if (!value) return ErrorAt(op.line, countKey + " is not in the dictionary");
+        if (!value) return ErrorAt(LineAt(op.at), countKey + " is not in the dictionary");
         const char* first = value->data();
         const char* last = first + value->size();
         const auto [end, status] = std::from_chars(first, last, nCount);
         const bool digitsOnly = !value->empty() && end == last && *first >= '0' && *first <= '9';
         if (!digitsOnly) {
-          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", not a decimal number");
+          return ErrorAt(LineAt(op.at), countKey + " holds " + Quoted(*value) + ", not a decimal number");
         }
         if (status != std::errc() || nCount > kMaxLoopCount) {
-          return ErrorAt(op.line, countKey + " holds " + Quoted(*value) + ", more than " +
+          return ErrorAt(LineAt(op.at), countKey + " holds " + Quoted(*value) + ", more than " +
                                       std::to_string(kMaxLoopCount));
         }
         nPass = 0;

@@ -8,6 +8,12 @@
 std::string ProjectGenerator::Expand(const std::string& name, const std::string& destination,
                                      std::vector<std::uint32_t>* lineOrigins) const {
   Expected<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination, lineOrigins);
+  if (!expanded && expanded.Error().kind == TemplateError::Kind::LiteralTooLong) {
+    const std::string& key = expanded.Error().key;
+    const auto value = m_dictionary.find(key);
+    std::string origin = m_origin && value != m_dictionary.end() ? m_origin(value->second) : std::string();
+    throw HostError(ExitStatus::InputRefused, expanded.ErrorMessage() + (origin.empty() ? "" : "; it comes from " + origin));
+  }
   if (!expanded) throw HostError(ExitStatus::GenerationFailed, expanded.ErrorMessage());
   return std::move(expanded.Value());
 }

@@ -42,6 +42,10 @@ constexpr std::string_view kFieldLoop =
     "end\n";
 
 TEST(ExpandTemplate, ExpandsInsertionsConditionsAndLoops) {
+  std::string thousandPasses;
+  for (int pass = 0; pass < 1000; ++pass) thousandPasses += "x" + std::to_string(pass) + "\n";
+  TemplateDictionary thousandFields = {{"n", "1000"}};
+  for (int pass = 0; pass < 1000; ++pass) thousandFields["F_" + std::to_string(pass)] = "x" + std::to_string(pass);
   const ExpansionCase cases[] = {
       {"insertions side by side", "$$Root$$$$.java$$\n", {{"Root", "Mailer"}, {".java", ".java"}},
        "Mailer.java\n"},
@@ -71,6 +75,8 @@ TEST(ExpandTemplate, ExpandsInsertionsConditionsAndLoops) {
       {"count 0: no pass, the condition on it holds",
        "$$IF(nField)\nfields\n$$BEGINLOOP(nField)\n$$Field$$\n$$ENDLOOP\n$$ENDIF\n",
        {{"nField", "0"}}, "fields\n"},
+      {"count 1000, the largest, runs every pass", "$$BEGINLOOP(n)\n$$F$$\n$$ENDLOOP\n", thousandFields,
+       thousandPasses},
       {"count key absent in a skipped branch", "$$IF(nField)\n$$BEGINLOOP(nField)\nx\n$$ENDLOOP\n$$ENDIF\n",
        {}, ""},
       {"comment lines dropped", "$$// about $$Nothing$$\nkept\n$$//\n", {}, "kept\n"},

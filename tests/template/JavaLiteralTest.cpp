@@ -83,6 +83,58 @@ TEST(JavaLiteral, RefusesAnInsertionRightAfterABackslash) {
             "M.JAVA:1: insertion of 'T' right after a backslash in a string literal");
 }
 
+struct LengthCase {
+  const char* what;
+  std::string_view text;
+  TemplateDictionary dictionary;
+  std::string_view tooLongKey;  // empty: the template expands
+};
+
+TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
+  const std::string e = "\xc3\xa9";  // two bytes in modified UTF-8, as in UTF-8
+  const std::string_view pair = "\xf0\x9f\x98\x80";  // a surrogate pair: six bytes
+  const auto times = [](std::string_view piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  const LengthCase cases[] = {
+      {"a value of the largest length", "t = \"$$T$$\";", {{"T", std::string(65535, 'x')}}, ""},
+      {"one byte more", "t = \"$$T$$\";", {{"T", std::string(65536, 'x')}}, "T"},
+      {"the template's text counts", "t = \"ab$$T$$\";", {{"T", std::string(65534, 'x')}}, "T"},
+      {"its escapes count as what they stand for", "t = \"\\n\\u0041\\101$$T$$\";",
+       {{"T", std::string(65532, 'x')}}, ""},
+      {"a value beyond ASCII counts as javac stores it", "t = \"x$$T$$\";", {{"T", times(e, 32767)}}, ""},
+      {"two bytes of an \\u00e9 more", "t = \"x$$T$$\";", {{"T", times(e, 32767) + e}}, "T"},
+      {"a character beyond U+FFFF counts six bytes", "t = \"$$T$$\";",
+       {{"T", times(pair, 10922) + "xxxx"}}, "T"},
+      {"a NUL counts two bytes", "t = \"$$T$$\";", {{"T", std::string(65534, '\0')}}, "T"},
+      {"two insertions of one literal add up", "t = \"$$A$$ $$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(25535, 'b')}}, "B"},
+      {"two literals each count alone", "t = \"$$A$$\" + \"$$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, ""},
+      {"each pass of a loop has its own literal", "$$BEGINLOOP(n)\nt = \"$$A$$\";\n$$ENDLOOP\n",
+       {{"n", "2"}, {"A_0", std::string(40000, 'a')}, {"A_1", std::string(65536, 'a')}}, "A_1"},
+      {"outside a literal nothing counts", "class $$A$$ {}", {{"A", std::string(70000, 'a')}}, ""},
+  };
+  for (const auto& c : cases) {
+    const auto result = ExpandTemplate("M.JAVA", c.text, c.dictionary, "A.java");
+    if (c.tooLongKey.empty()) {
+      EXPECT_TRUE(result) << c.what << ": " << result.ErrorMessage();
+      continue;
+    }
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_EQ(result.Error().kind, TemplateError::Kind::LiteralTooLong) << c.what;
+    EXPECT_EQ(result.Error().key, c.tooLongKey) << c.what;
+    EXPECT_TRUE(result.ErrorMessage().starts_with("M.JAVA:")) << result.ErrorMessage();
+  }
+  const auto refused = ExpandTemplate("M.JAVA", "x\nt = \"ab$$T$$\";", {{"T", std::string(65534, 'x')}}, "A.java");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.ErrorMessage(),
+            "M.JAVA:2: value of key 'T' makes a Java string literal of 65536 bytes, more than javac's 65535");
+  EXPECT_TRUE(ExpandTemplate("M.TXT", "t = \"$$T$$\";", {{"T", std::string(70000, 'x')}}, "A.txt"));
+}
+
 // Reads the text of a Java string literal back as UTF-8, as javac would; false when the text
 // holds a raw quote, backslash or line end, which would end or break the literal.
 bool DecodeJavaLiteral(std::string_view text, std::string& decoded) {
