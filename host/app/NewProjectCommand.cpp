@@ -58,9 +58,8 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-ExitStatus NewProjectCommand::Run() {
-  const CommandOptions& o = m_options;
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, m_out, m_err);
+ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
+  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
@@ -74,7 +73,7 @@ ExitStatus NewProjectCommand::Run() {
   if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
 
   WizardSession session(o.modulePath, o.name);
-  if (!session.Run(input, input.answers, writer.Destination(), m_err)) {
+  if (!session.Run(input, input.answers, writer.Destination(), err)) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
     return ExitStatus::Cancelled;
   }
@@ -120,7 +119,7 @@ ExitStatus NewProjectCommand::Run() {
     CancelSignals::CancelIfArrived();
   } else {
     writer.Write(written, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
   }
   if (savedAnswers) savedAnswers->Commit();
 
@@ -131,13 +130,13 @@ ExitStatus NewProjectCommand::Run() {
     report.Note("dry run; nothing was written to " + shownDestination +
                 (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced)));
   } else if (!rejected && report.Mode() == OutputMode::Text) {
-    m_err << ProjectSummary(o.name, shownDestination, project);
+    err << ProjectSummary(o.name, shownDestination, project);
     if (!o.noRecord) {
-      m_err << "Its record of the answers and the files as generated is in "
+      err << "Its record of the answers and the files as generated is in "
             << ShownPath(writer.Destination() / ProjectRecord::kFolder).string()
             << "; tidewell update changes the answers later and keeps your edits.\n";
     }
-    if (!replaced.empty()) m_err << ReplacedSummary(replaced, report.Created());
+    if (!replaced.empty()) err << ReplacedSummary(replaced, report.Created());
   }
   if (verified) {
     if (const int signal = CancelSignals::Arrived()) {

@@ -64,9 +64,8 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 
 }  // namespace
 
-ExitStatus UpdateCommand::Run() {
-  const CommandOptions& o = m_options;
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, m_out, m_err);
+ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
+  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
@@ -102,7 +101,7 @@ ExitStatus UpdateCommand::Run() {
   // For the pages or the script the steps open as the record left them. The notes wait until
   // the pages have given the terminal back.
   if (presetSteps) session.PresetSteps(record.All(), notes);
-  const bool finished = session.Run(input, answers, destination, m_err);
+  const bool finished = session.Run(input, answers, destination, err);
   report.NoteLines(notes.str());
   if (!finished) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
@@ -155,7 +154,7 @@ ExitStatus UpdateCommand::Run() {
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { m_err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
   }
 
   for (const std::string& path : conflicts) {
@@ -173,9 +172,9 @@ ExitStatus UpdateCommand::Run() {
     report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
   } else if (report.Mode() == OutputMode::Text) {
     if (counts.empty()) {
-      m_err << "The " << project << " already matches these answers; its record was rewritten.\n";
+      err << "The " << project << " already matches these answers; its record was rewritten.\n";
     } else {
-      m_err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
+      err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
             << shown(ProjectRecord::kPrevious) << ".\n";
     }
   }

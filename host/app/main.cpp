@@ -72,9 +72,9 @@ int Run(int argc, char** argv) {
   }
   try {
     if (commandLine.command == CommandLine::Command::Update) {
-      return int(UpdateCommand(commandLine.options, std::cout, std::cerr).Run());
+      return int(RunUpdateCommand(commandLine.options, std::cout, std::cerr));
     }
-    return int(NewProjectCommand(commandLine.options, std::cout, std::cerr).Run());
+    return int(RunNewCommand(commandLine.options, std::cout, std::cerr));
   } catch (const HostError& error) {
     RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what());
     return int(error.Status());
