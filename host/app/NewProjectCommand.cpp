@@ -26,6 +26,8 @@
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/terminal/TerminalWizard.h"
+#include "host/web/ProjectPreview.h"
+#include "host/web/WebWizard.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +102,17 @@ ExitStatus NewProjectCommand::Run() {
   WizardFrame frame(module->Wizard(), o.name);
   frame.Start();
   std::string confirmation;
-  const bool interactive = !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  if (interactive) {
+  std::optional<WebWizard> web;
+  const bool interactive = !o.web && !script && !answered && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (o.web) {
+    web.emplace(
+        frame, [&] { return PageConfirmation(templates, Snapshot(frame.Dictionary())); },
+        [&] { return ProjectPreview(templates, Snapshot(frame.Dictionary())); }, o.webPort, o.webOpen, m_err);
+    if (!web->Run()) {
+      m_err << kCancelled;
+      return ExitStatus::Cancelled;
+    }
+  } else if (interactive) {
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalWizard(frame).Run([&] {
       try {
@@ -156,11 +167,9 @@ ExitStatus NewProjectCommand::Run() {
   }
   m_out.flush();
 
-  if (o.dryRun) {
-    m_err << "tidewell: dry run; nothing was written\n";
-  } else {
-    m_err << ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
-  }
+  const std::string summary = o.dryRun ? "tidewell: dry run; nothing was written\n"
+                                        : ProjectSummary(o.name, Shown(writer.Destination()), project, dictionary);
+  m_err << summary;
   if (o.verify) {
     const JavaVerifier::Result result = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
     if (!result.javacFound) {
@@ -171,5 +180,6 @@ ExitStatus NewProjectCommand::Run() {
       m_err << "tidewell: --verify: the project does not compile:\n" << result.output;
     }
   }
+  if (web) web->Conclude(summary);
   return ExitStatus::Done;
 }

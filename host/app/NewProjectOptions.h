@@ -17,4 +17,7 @@ struct NewProjectOptions {
   bool verify = false;
   bool force = false;
   bool trace = false;
+  bool web = false;  // serve the wizard to a browser
+  int webPort = 0;   // 0: a free one
+  bool webOpen = true;
 };

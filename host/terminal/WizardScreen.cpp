@@ -194,9 +194,7 @@ std::vector<FrameButton> WizardScreen::EnabledButtons() const {
 
 FrameState WizardScreen::State() const {
   FrameState state;
-  state.title = "Tidewell - new project " + m_frame.ProjectName();
-  const std::vector<std::string>& platforms = m_frame.Platforms();
-  for (size_t i = 0; i < platforms.size(); ++i) state.title += (i == 0 ? " for " : ", ") + platforms[i];
+  state.title = m_frame.Title();
   state.step = "Step " + std::to_string(m_frame.StepNumber()) + " of " + std::to_string(m_frame.StepCount());
   state.canGoBack = m_frame.CanGoBack();
   state.canGoNext = m_frame.CanGoNext();

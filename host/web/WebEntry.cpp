@@ -1,0 +1,6 @@
+// The web part's entry, the one function the program looks up in it.
+#include "host/web/WebServerSession.h"
+
+extern "C" __attribute__((visibility("default"))) WebSession* TidewellCreateWebSession(const WebSessionOptions& options) {
+  return new WebServerSession(options);
+}
