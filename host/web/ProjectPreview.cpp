@@ -7,17 +7,14 @@
 
 namespace {
 
-struct PendingKey {
-  std::string_view key;
-  int step;  // the step that writes it
-};
+constexpr int kStepOfPendingKeys = 1;
 
-// Keys the templates insert outside a test of their own presence.
-std::vector<PendingKey> InsertedKeys() {
-  std::vector<PendingKey> keys;
-  for (const TextKey& text : kProgramTexts) keys.push_back({text.key, 1});
-  keys.push_back({Keys::ClassName, 1});
-  keys.push_back({Keys::Title, 3});
+// Keys the templates insert outside a test of their own presence and that no default fills
+// before step 1 writes them.
+std::vector<std::string_view> PendingKeys() {
+  std::vector<std::string_view> keys;
+  for (const TextKey& text : kProgramTexts) keys.push_back(text.key);
+  keys.push_back(Keys::ClassName);
   return keys;
 }
 
@@ -35,16 +32,13 @@ WebConfirmation PageConfirmation(const TemplateSource& templates, const Template
 }
 
 std::string PendingValue(std::string_view key) {
-  static const std::vector<PendingKey> kKeys = InsertedKeys();
-  for (const PendingKey& pending : kKeys) {
-    if (pending.key == key) return "[" + std::string(key) + ": after step " + std::to_string(pending.step) + "]";
-  }
-  return {};
+  return "[" + std::string(key) + ": after step " + std::to_string(kStepOfPendingKeys) + "]";
 }
 
 WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary dictionary) {
-  for (const PendingKey& pending : InsertedKeys()) {
-    if (!dictionary.contains(pending.key)) dictionary.emplace(pending.key, PendingValue(pending.key));
+  static const std::vector<std::string_view> kPending = PendingKeys();
+  for (std::string_view key : kPending) {
+    if (!dictionary.contains(key)) dictionary.emplace(key, PendingValue(key));
   }
   WebPreview preview;
   try {

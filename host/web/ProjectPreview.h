@@ -12,6 +12,5 @@ WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary di
 // The confirmation text for the page, or why it could not be made.
 WebConfirmation PageConfirmation(const TemplateSource& templates, const TemplateDictionary& dictionary);
 
-// What the preview shows for `key` while it is missing: "[KEY: after step N]", or nothing for a
-// key the templates only test.
+// What the preview shows for a key that a later step writes: "[KEY: after step N]".
 std::string PendingValue(std::string_view key);

@@ -173,7 +173,8 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
       m_strNotice = kSilentRefusal;
     }
   } catch (const HostError& error) {
-    if (m_pHeld) std::exchange(m_pHeld, nullptr)->Answer(Error(400, error.what()));
+    // The request that waits for the action's answer: this one, or a box's after a box was open.
+    (m_pHeld ? std::exchange(m_pHeld, nullptr) : job)->Answer(Error(400, error.what()));
     return;
   }
   if (m_pHeld) ReplyState(std::exchange(m_pHeld, nullptr));

@@ -9,6 +9,7 @@ const dialogs = new Map();  // dialog id -> { root, controls: Map(id -> element)
 let state = null;
 let shownDialog = null;
 let queue = Promise.resolve();
+let busy = 0;  // requests queued or under way
 const pendingTexts = new Map();  // edit id -> text not yet sent
 let shownFile = null;
 
@@ -31,7 +32,10 @@ async function request(method, path, body) {
 
 // Every request waits for the one before: the model takes one action at a time.
 function enqueue(job) {
-  queue = queue.then(job).catch((error) => showNotice(error.message));
+  document.body.dataset.busy = String(++busy);
+  queue = queue.then(job).catch((error) => showNotice(error.message)).finally(() => {
+    document.body.dataset.busy = String(--busy);
+  });
   return queue;
 }
 
