@@ -4,9 +4,9 @@
 # Configuring the tree looks for GoogleTest and Google Benchmark too, so building the program
 # needs them.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev)
+  libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev openjdk-17-jdk-headless python3
-  python3-aiosmtpd xvfb xauth tmux hyperfine)
+  python3-aiosmtpd xvfb xauth tmux hyperfine chromium chromium-driver python3-selenium)
 
 # Installs the packages of the list that are missing; apt-get update runs only when one is.
 install_missing_packages() {

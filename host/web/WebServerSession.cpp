@@ -21,7 +21,9 @@ namespace {
 constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr const char* kIdleVariable = "TIDEWELL_WEB_IDLE_SECONDS";  // a test hook
 constexpr const char* kFinalHeader = "X-Tidewell-Final";
-constexpr const char* kJson = "application/json";
+// The server compresses bare "application/json" for browsers, which costs more than the
+// transfer on the loopback saves; with its charset the state goes out as it is.
+constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr auto kFinalDeadline = std::chrono::seconds(10);
 
 volatile sig_atomic_t g_interrupted = 0;
@@ -73,6 +75,8 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options), m_pages(m_options, m_queue, [this] { return Stopped(); }), m_lastHeartbeat(Now()) {
   if (const char* idle = std::getenv(kIdleVariable)) m_idleLimit = std::chrono::seconds(std::atoi(idle));
   m_server.set_payload_max_length(kMaxBody);
+  // Small answers go out at once instead of waiting for the browser's acknowledgement.
+  m_server.set_tcp_nodelay(true);
   m_server.set_default_headers({
       {"Content-Security-Policy",
        "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "

@@ -206,6 +206,7 @@ int WizardPages::ShowBox(const MessageBoxRequest& request) {
 void WizardPages::RefreshPreview() {
   m_preview = m_options.preview();
   m_nPreviewStep = m_options.frame->StepNumber();
+  ++m_nPreviewVersion;
 }
 
 void WizardPages::ReplyState(const std::shared_ptr<WebJob>& job) {
@@ -238,7 +239,7 @@ nlohmann::json WizardPages::State() const {
   if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
   nlohmann::json files = nlohmann::json::array();
   for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
-  state["preview"] = {{"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}};
+  state["preview"] = {{"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nPreviewVersion}};
   return state;
 }
 

@@ -66,7 +66,8 @@ class WizardPages {
   int m_nBoxesShown = 0;
   std::optional<WebConfirmation> m_confirmation;
   WebPreview m_preview;
-  int m_nPreviewStep = 0;  // the step shown when the preview was made
+  int m_nPreviewStep = 0;     // the step shown when the preview was made
+  int m_nPreviewVersion = 0;  // counts the refreshes, so the page redraws only a new one
   std::string m_strNotice;
   std::optional<nlohmann::json> m_final;
   std::shared_ptr<WebJob> m_pHeld;  // the request that gets the state after the running action

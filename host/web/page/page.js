@@ -12,6 +12,7 @@ let queue = Promise.resolve();
 let busy = 0;  // requests queued or under way
 const pendingTexts = new Map();  // edit id -> text not yet sent
 let shownFile = null;
+let drawnPreview = null;  // the version of the preview on the page
 
 function $(id) { return document.getElementById(id); }
 
@@ -395,7 +396,10 @@ function draw(next) {
     const element = elementOf(next.focus);
     if (element) element.focus();
   }
-  drawPreview(next.preview);
+  if (next.preview.version !== drawnPreview) {
+    drawnPreview = next.preview.version;
+    drawPreview(next.preview);
+  }
   document.body.dataset.step = String(next.frame.stepNumber);
 }
 
