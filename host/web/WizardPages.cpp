@@ -224,6 +224,7 @@ nlohmann::json WizardPages::State() const {
       {"box", nullptr},
       {"confirmation", nullptr},
       {"focus", nullptr},
+      {"warnings", m_confirmation ? m_confirmation->warnings : std::vector<std::string>()},
   };
   if (!m_boxes.empty()) {
     const Box& box = m_boxes.back();

@@ -243,6 +243,17 @@ class Runs(unittest.TestCase):
                                          capture_output=True, text=True, timeout=DEADLINE)
                     self.assertEqual(run.returncode, 2, run.stderr)
 
+    def testAMissingPartIsAClearError(self):
+        with tempfile.TemporaryDirectory() as root:
+            folder = os.path.dirname(PROGRAM)
+            for name in ("tidewell", "tidewell.awx", "libtidewell_platform.so"):
+                shutil.copy(os.path.join(folder, name), root)
+            run = subprocess.run([os.path.join(root, "tidewell"), "new", "Mailer", "--web", "--no-open"], cwd=root,
+                                 capture_output=True, text=True, timeout=DEADLINE)
+            self.assertEqual(run.returncode, 4, run.stderr)
+            self.assertIn("cannot load the web pages", run.stderr)
+            self.assertIn("tidewell-web.so", run.stderr)
+
     def testCtrlCCancels(self):
         with tempfile.TemporaryDirectory() as root:
             run = WebRun(PROGRAM, root)
