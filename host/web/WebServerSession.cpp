@@ -30,23 +30,19 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
-// Ctrl-C cancels the run instead of ending the process while the pages are served.
-class ScopedInterrupt {
- public:
-  ScopedInterrupt() {
-    g_interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &m_previous);
-  }
-  ~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
-  ScopedInterrupt(const ScopedInterrupt&) = delete;
-  ScopedInterrupt& operator=(const ScopedInterrupt&) = delete;
+}  // namespace
 
- private:
-  struct sigaction m_previous {};
-};
+// Ctrl-C cancels the run instead of ending the process while the pages are served.
+WebServerSession::ScopedInterrupt::ScopedInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &m_previous);
+}
+
+WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
+
+namespace {
 
 std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
@@ -73,6 +69,8 @@ bool OnPath(const std::string& program) {
 
 WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options), m_pages(m_options, m_queue, [this] { return Stopped(); }), m_lastHeartbeat(Now()) {
+  g_interrupted = 0;
+  m_interrupt.emplace();
   if (const char* idle = std::getenv(kIdleVariable)) m_idleLimit = std::chrono::seconds(std::atoi(idle));
   m_server.set_payload_max_length(kMaxBody);
   // Small answers go out at once instead of waiting for the browser's acknowledgement.
@@ -107,12 +105,15 @@ WebServerSession::~WebServerSession() {
 }
 
 bool WebServerSession::Run() {
-  const ScopedInterrupt interrupt;
-  return m_pages.Run();
+  if (!m_interrupt) m_interrupt.emplace();
+  const bool confirmed = m_pages.Run();
+  // Writing the project is the program's: so are its signals.
+  m_interrupt.reset();
+  return confirmed;
 }
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
-  const ScopedInterrupt interrupt;
+  if (!m_interrupt) m_interrupt.emplace();
   if (!m_pages.Conclude(ending, text)) return;
   const auto deadline = std::chrono::steady_clock::now() + kFinalDeadline;
   m_pages.ServeUntil([&] { return m_bFinalSent.load() || std::chrono::steady_clock::now() > deadline; });
@@ -180,7 +181,9 @@ void WebServerSession::OpenBrowser() {
   const std::string address = m_pGuard->Address();
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  for (int fd = 0; fd <= 2; ++fd) {
+    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
     m_browser = -1;

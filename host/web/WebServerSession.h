@@ -2,11 +2,13 @@
 // hand every request of the model to the user-interface thread.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <httplib.h>
@@ -29,11 +31,24 @@ class WebServerSession : public WebSession {
   static constexpr std::chrono::seconds kIdleLimit{600};
 
  private:
+  // Ctrl-C sets a flag that cancels the run, from the address shown until the run is decided.
+  class ScopedInterrupt {
+   public:
+    ScopedInterrupt();
+    ~ScopedInterrupt();
+    ScopedInterrupt(const ScopedInterrupt&) = delete;
+    ScopedInterrupt& operator=(const ScopedInterrupt&) = delete;
+
+   private:
+    struct sigaction m_previous {};
+  };
+
   void Route();
   void OpenBrowser();
   bool Stopped() const;
 
   WebSessionOptions m_options;
+  std::optional<ScopedInterrupt> m_interrupt;
   httplib::Server m_server;
   std::unique_ptr<RequestGuard> m_pGuard;
   RequestQueue m_queue;

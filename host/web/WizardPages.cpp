@@ -210,7 +210,9 @@ void WizardPages::RefreshPreview() {
 }
 
 void WizardPages::ReplyState(const std::shared_ptr<WebJob>& job) {
-  job->Answer(WebReply{200, State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), m_final.has_value()});
+  // A text that is not UTF-8 is shown with replacement characters rather than failing the state.
+  const std::string body = State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  job->Answer(WebReply{200, body, m_final.has_value()});
 }
 
 nlohmann::json WizardPages::State() const {
@@ -240,7 +242,8 @@ nlohmann::json WizardPages::State() const {
   if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
   nlohmann::json files = nlohmann::json::array();
   for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
-  state["preview"] = {{"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nPreviewVersion}};
+  state["preview"] = {
+      {"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nPreviewVersion}};
   return state;
 }
 
