@@ -201,6 +201,7 @@ class Refusals(unittest.TestCase):
         cases = {
             "no token": ("GET", "/api/state", None, None, None, None),
             "a wrong token": ("GET", "/api/state", None, None, wrong, None),
+            "a wrong token in the address": ("GET", "/?token=" + "0" * len(self.run.token), None, None, None, None),
             "the address's token a second time": ("GET", "/?token=" + self.run.token, None, None, None, None),
             "a foreign Host": ("GET", "/api/state", None, "tidewell.example:80", self.cookie, None),
             "no Origin on a change": ("POST", "/api/action", click, None, self.cookie, None),
