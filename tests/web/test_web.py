@@ -63,7 +63,8 @@ class Browser(unittest.TestCase):
         page.Type(CUSTOM_COUNT, "2")
         page.Press("next")
         page.Click(RETRY)
-        page.Type(RETRY_MINUTES, "5")
+        # The edit's text goes out before the click that follows it at once.
+        page.Type(RETRY_MINUTES, "5", wait=False)
         page.Press("next")
         page.Press("finish")
         self.assertIn("Mailer", page.Find("#box-text").text)
@@ -243,6 +244,13 @@ class Runs(unittest.TestCase):
                     run = subprocess.run([PROGRAM, "new", "Mailer", *arguments], cwd=root,
                                          capture_output=True, text=True, timeout=DEADLINE)
                     self.assertEqual(run.returncode, 2, run.stderr)
+
+    def testBoxIsAnActionOfThePagesOnly(self):
+        with tempfile.TemporaryDirectory() as root:
+            run = subprocess.run([PROGRAM, "new", "Mailer", "--script", "-"], input="next\nbox OK\n", cwd=root,
+                                 capture_output=True, text=True, timeout=DEADLINE)
+            self.assertEqual(run.returncode, 2, run.stderr)
+            self.assertIn("<stdin>:2: unknown action 'box'", run.stderr)
 
     def testAMissingPartIsAClearError(self):
         with tempfile.TemporaryDirectory() as root:

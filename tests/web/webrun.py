@@ -81,13 +81,15 @@ class Page:
         self.Control(control_id).click()
         self.WaitIdle()
 
-    def Type(self, control_id, text):
+    def Type(self, control_id, text, wait=True):
+        """Types into an edit; without wait the next click may overtake the text's requests."""
         edit = self.Control(control_id)
         edit.click()
         edit.send_keys("\ue009a")  # Ctrl+A
         edit.send_keys("\ue003")  # Backspace
         edit.send_keys(text)
-        self.WaitIdle()
+        if wait:
+            self.WaitIdle()
 
     def Press(self, button):
         self.Find(f'[data-button="{button}"]').click()
