@@ -18,6 +18,11 @@ std::vector<std::string_view> PendingKeys() {
   return keys;
 }
 
+// What the preview shows for a key that a later step writes: "[KEY: after step N]".
+std::string PendingValue(std::string_view key) {
+  return "[" + std::string(key) + ": after step " + std::to_string(kStepOfPendingKeys) + "]";
+}
+
 }  // namespace
 
 WebConfirmation PageConfirmation(const TemplateSource& templates, const TemplateDictionary& dictionary) {
@@ -29,10 +34,6 @@ WebConfirmation PageConfirmation(const TemplateSource& templates, const Template
   }
   std::erase(confirmation.text, '\r');
   return confirmation;
-}
-
-std::string PendingValue(std::string_view key) {
-  return "[" + std::string(key) + ": after step " + std::to_string(kStepOfPendingKeys) + "]";
 }
 
 WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary dictionary) {

@@ -11,6 +11,3 @@ WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary di
 
 // The confirmation text for the page, or why it could not be made.
 WebConfirmation PageConfirmation(const TemplateSource& templates, const TemplateDictionary& dictionary);
-
-// What the preview shows for a key that a later step writes: "[KEY: after step N]".
-std::string PendingValue(std::string_view key);

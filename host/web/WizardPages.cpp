@@ -8,12 +8,12 @@
 #include "host/answers/ScriptRunner.h"
 #include "host/frame/HostError.h"
 #include "host/frame/WizardFrame.h"
+#include "host/terminal/WizardScreen.h"
 #include "host/web/WizardState.h"
 
 namespace {
 
 constexpr std::string_view kBoxVerb = "box ";
-constexpr const char* kCaption = "Tidewell";
 constexpr auto kPoll = std::chrono::milliseconds(100);
 
 // The buttons of a message box of `type`, as MessageBoxA offers them.
@@ -170,7 +170,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
     if (taken == ScriptRunner::Taken::Finished) {
       m_confirmation = m_options.confirmation();
     } else if (moves && !left && m_nBoxesShown == boxesBefore) {
-      m_strNotice = kSilentRefusal;
+      m_strNotice = WizardScreen::kSilentRefusal;
     }
   } catch (const HostError& error) {
     // The request that waits for the action's answer: this one, or a box's after a box was open.
@@ -181,7 +181,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
 }
 
 int WizardPages::ShowBox(const MessageBoxRequest& request) {
-  Box box{request.caption.empty() ? kCaption : std::string(request.caption), std::string(request.text), {}, {}};
+  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text), {}, {}};
   for (auto& [label, id] : BoxButtons(request.type)) box.buttons.push_back({label, id});
   m_boxes.push_back(std::move(box));
   ++m_nBoxesShown;

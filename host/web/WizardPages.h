@@ -31,8 +31,8 @@ class WizardPages {
   // Serves requests, answering them with the final state, until `done` or `stop` says so.
   void ServeUntil(const std::function<bool()>& done);
 
+  // Errors of the page's actions name it as scripts name their file.
   static constexpr const char* kActionName = "page";
-  static constexpr const char* kSilentRefusal = "This step cannot be left with its current choices.";
 
  private:
   enum class Outcome { Running, Confirmed, Cancelled };
