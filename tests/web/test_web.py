@@ -252,6 +252,11 @@ class Runs(unittest.TestCase):
             self.assertEqual(run.returncode, 2, run.stderr)
             self.assertIn("<stdin>:2: unknown action 'box'", run.stderr)
 
+    def testTheProgramDoesNotLinkTheServer(self):
+        libraries = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True, check=True).stdout
+        self.assertNotIn("httplib", libraries)
+        self.assertNotIn("libssl", libraries)
+
     def testAMissingPartIsAClearError(self):
         with tempfile.TemporaryDirectory() as root:
             folder = os.path.dirname(PROGRAM)
