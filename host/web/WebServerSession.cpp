@@ -30,20 +30,6 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
-}  // namespace
-
-// Ctrl-C cancels the run instead of ending the process while the pages are served.
-WebServerSession::ScopedInterrupt::ScopedInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &m_previous);
-}
-
-WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
-
-namespace {
-
 std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 const PageAsset* FindAsset(std::string_view path) {
@@ -66,6 +52,16 @@ bool OnPath(const std::string& program) {
 }
 
 }  // namespace
+
+// Ctrl-C cancels the run instead of ending the process while the pages are served.
+WebServerSession::ScopedInterrupt::ScopedInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &m_previous);
+}
+
+WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
 
 WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options), m_pages(m_options, m_queue, [this] { return Stopped(); }), m_lastHeartbeat(Now()) {
