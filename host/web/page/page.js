@@ -312,6 +312,8 @@ function drawBox(box, confirmation) {
   const overlay = $("overlay");
   const wasOpen = !overlay.hidden;
   overlay.hidden = !shown;
+  // A box is modal: the frame and the page behind it take no focus and no clicks.
+  $("wizard").inert = !!shown;
   if (!shown) return wasOpen;
   const element = $("box");
   element.classList.toggle("confirmation", !box);
@@ -336,6 +338,7 @@ function drawBox(box, confirmation) {
 
 function drawFinal(final) {
   $("overlay").hidden = false;
+  $("wizard").inert = true;
   $("box").classList.remove("confirmation");
   $("box-caption").textContent = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
   $("box-text").textContent = final.message;
