@@ -88,7 +88,12 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
   }
   m_pGuard = std::make_unique<RequestGuard>(RequestGuard::NewToken(), port);
   Route();
-  m_thread = std::thread([this] { m_server.listen_after_bind(); });
+  m_thread = std::thread([this] {
+    m_server.listen_after_bind();
+    m_bListenEnded = true;
+  });
+  // The server can be stopped only once it runs: a run cancelled at once must not leave it.
+  while (!m_server.is_running() && !m_bListenEnded) std::this_thread::sleep_for(std::chrono::microseconds(100));
   *m_options.err << "tidewell: the wizard is at " << m_pGuard->Address() << '\n' << std::flush;
   if (m_options.open) OpenBrowser();
 }

@@ -57,5 +57,6 @@ class WebServerSession : public WebSession {
   std::chrono::seconds m_idleLimit = kIdleLimit;
   std::atomic<std::chrono::steady_clock::rep> m_lastHeartbeat;
   std::atomic<bool> m_bFinalSent{false};
+  std::atomic<bool> m_bListenEnded{false};
   pid_t m_browser = -1;
 };
