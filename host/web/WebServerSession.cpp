@@ -24,7 +24,6 @@ constexpr const char* kFinalHeader = "X-Tidewell-Final";
 // The server compresses bare "application/json" for browsers, which costs more than the
 // transfer on the loopback saves; with its charset the state goes out as it is.
 constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr auto kFinalDeadline = std::chrono::seconds(10);
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -64,7 +63,9 @@ WebServerSession::ScopedInterrupt::ScopedInterrupt() {
 WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
 
 WebServerSession::WebServerSession(const WebSessionOptions& options)
-    : m_options(options), m_pages(m_options, m_queue, [this] { return Stopped(); }), m_lastHeartbeat(Now()) {
+    : m_options(options),
+      m_pages(m_options, m_queue, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }),
+      m_lastHeartbeat(Now()) {
   g_interrupted = 0;
   m_interrupt.emplace();
   if (const char* idle = std::getenv(kIdleVariable)) m_idleLimit = std::chrono::seconds(std::atoi(idle));
@@ -115,9 +116,7 @@ bool WebServerSession::Run() {
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
   if (!m_interrupt) m_interrupt.emplace();
-  if (!m_pages.Conclude(ending, text)) return;
-  const auto deadline = std::chrono::steady_clock::now() + kFinalDeadline;
-  m_pages.ServeUntil([&] { return m_bFinalSent.load() || std::chrono::steady_clock::now() > deadline; });
+  m_pages.Conclude(ending, text);
 }
 
 bool WebServerSession::Stopped() const {

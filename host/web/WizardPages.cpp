@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kBoxVerb = "box ";
 constexpr auto kPoll = std::chrono::milliseconds(100);
+constexpr auto kFinalDeadline = std::chrono::seconds(10);
 
 // The buttons of a message box of `type`, as MessageBoxA offers them.
 std::vector<std::pair<std::string, int>> BoxButtons(UINT type) {
@@ -49,8 +50,9 @@ const char* EndingName(WebSession::Ending ending) {
 
 }  // namespace
 
-WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop)
-    : m_options(options), m_queue(queue), m_stop(std::move(stop)) {
+WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
+                         std::function<bool()> finalSent)
+    : m_options(options), m_queue(queue), m_stop(std::move(stop)), m_finalSent(std::move(finalSent)) {
   RefreshPreview();
 }
 
@@ -75,13 +77,14 @@ void WizardPages::ServeUntil(const std::function<bool()>& done) {
   }
 }
 
-bool WizardPages::Conclude(WebSession::Ending ending, const std::string& text) {
+void WizardPages::Conclude(WebSession::Ending ending, const std::string& text) {
   m_boxes.clear();
   m_confirmation.reset();
   m_final = nlohmann::json{{"status", EndingName(ending)}, {"message", text}};
-  if (!m_pHeld) return false;
+  if (!m_pHeld) return;
   ReplyState(std::exchange(m_pHeld, nullptr));
-  return true;
+  const auto deadline = std::chrono::steady_clock::now() + kFinalDeadline;
+  ServeUntil([&] { return m_finalSent() || std::chrono::steady_clock::now() > deadline; });
 }
 
 void WizardPages::Handle(const std::shared_ptr<WebJob>& job) {
@@ -198,7 +201,7 @@ int WizardPages::ShowBox(const MessageBoxRequest& request) {
     }
   }
   m_boxes.pop_back();
-  // The caller ends the process on Abort: the page learns of it first.
+  // The caller ends the process on Abort: the page is told first.
   if (*answer == IDABORT) Conclude(WebSession::Ending::Failed, "The wizard was aborted.");
   return *answer;
 }

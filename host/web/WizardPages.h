@@ -18,18 +18,18 @@
 class WizardPages {
  public:
   // `stop` is asked between requests: true ends the run as cancelled (Ctrl-C, no heartbeat).
-  WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop);
+  // `finalSent` tells when an answer with the final state has gone out.
+  WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
+              std::function<bool()> finalSent);
   ~WizardPages();
   WizardPages(const WizardPages&) = delete;
   WizardPages& operator=(const WizardPages&) = delete;
 
   // Serves requests until the confirmation is accepted (true) or the run cancelled (false).
   bool Run();
-  // From now on every state is the final one; the request that ended the run gets it (true
-  // when there was such a request).
-  bool Conclude(WebSession::Ending ending, const std::string& text);
-  // Serves requests, answering them with the final state, until `done` or `stop` says so.
-  void ServeUntil(const std::function<bool()>& done);
+  // From now on every state is the final one. The request that ended the run gets it, and
+  // this returns once it went out (or after a deadline).
+  void Conclude(WebSession::Ending ending, const std::string& text);
 
   // Errors of the page's actions name it as scripts name their file.
   static constexpr const char* kActionName = "page";
@@ -48,6 +48,8 @@ class WizardPages {
     std::optional<int> answer;
   };
 
+  // Serves requests until `done` or `stop` says so.
+  void ServeUntil(const std::function<bool()>& done);
   void Handle(const std::shared_ptr<WebJob>& job);
   void Act(const std::shared_ptr<WebJob>& job, const std::string& action);
   void AnswerBox(const std::shared_ptr<WebJob>& job, const std::string& label);
@@ -61,6 +63,7 @@ class WizardPages {
   const WebSessionOptions& m_options;
   RequestQueue& m_queue;
   std::function<bool()> m_stop;
+  std::function<bool()> m_finalSent;
   Outcome m_outcome = Outcome::Running;
   std::vector<Box> m_boxes;  // open boxes, innermost last
   int m_nBoxesShown = 0;
