@@ -5,24 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
 
 constexpr std::array kButtons = {FrameButton::Back, FrameButton::Next, FrameButton::Finish, FrameButton::Cancel};
-
-// Routes the platform's message boxes to the screen while the pages run.
-class ScopedMessageBoxProvider {
- public:
-  explicit ScopedMessageBoxProvider(MessageBoxProvider provider)
-      : m_previous(SetMessageBoxProvider(std::move(provider))) {}
-  ~ScopedMessageBoxProvider() { SetMessageBoxProvider(std::move(m_previous)); }
-  ScopedMessageBoxProvider(const ScopedMessageBoxProvider&) = delete;
-  ScopedMessageBoxProvider& operator=(const ScopedMessageBoxProvider&) = delete;
-
- private:
-  MessageBoxProvider m_previous;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
 #include "host/frame/HostError.h"
+#include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
 #include "host/terminal/WizardScreen.h"
 #include "host/web/WizardState.h"
@@ -26,18 +27,6 @@ std::vector<std::pair<std::string, int>> BoxButtons(UINT type) {
     default: return {{"OK", IDOK}};
   }
 }
-
-// Routes the platform's message boxes to the pages while they run.
-class ScopedProvider {
- public:
-  explicit ScopedProvider(MessageBoxProvider provider) : m_previous(SetMessageBoxProvider(std::move(provider))) {}
-  ~ScopedProvider() { SetMessageBoxProvider(std::move(m_previous)); }
-  ScopedProvider(const ScopedProvider&) = delete;
-  ScopedProvider& operator=(const ScopedProvider&) = delete;
-
- private:
-  MessageBoxProvider m_previous;
-};
 
 const char* EndingName(WebSession::Ending ending) {
   switch (ending) {
@@ -61,7 +50,7 @@ WizardPages::~WizardPages() {
 }
 
 bool WizardPages::Run() {
-  const ScopedProvider provider([this](const MessageBoxRequest& request) { return ShowBox(request); });
+  const ScopedMessageBoxProvider provider([this](const MessageBoxRequest& request) { return ShowBox(request); });
   ServeUntil([this] { return m_outcome != Outcome::Running; });
   if (m_outcome == Outcome::Running) m_outcome = Outcome::Cancelled;
   return m_outcome == Outcome::Confirmed;
