@@ -7,6 +7,7 @@
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
 #include "host/frame/HostError.h"
+#include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
 #include "host/terminal/WizardScreen.h"
@@ -17,16 +18,6 @@ namespace {
 constexpr std::string_view kBoxVerb = "box ";
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kFinalDeadline = std::chrono::seconds(10);
-
-// The buttons of a message box of `type`, as MessageBoxA offers them.
-std::vector<std::pair<std::string, int>> BoxButtons(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
-    case MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
-    default: return {{"OK", IDOK}};
-  }
-}
 
 const char* EndingName(WebSession::Ending ending) {
   switch (ending) {
@@ -110,7 +101,7 @@ void WizardPages::Act(const std::shared_ptr<WebJob>& job, const std::string& act
 void WizardPages::AnswerBox(const std::shared_ptr<WebJob>& job, const std::string& label) {
   if (!m_boxes.empty()) {
     Box& box = m_boxes.back();
-    for (const Button& button : box.buttons) {
+    for (const MessageBoxButton& button : box.buttons) {
       if (button.label != label) continue;
       box.answer = button.id;
       // The box's action goes on; this request gets the state after it.
@@ -173,26 +164,19 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
 }
 
 int WizardPages::ShowBox(const MessageBoxRequest& request) {
-  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text), {}, {}};
-  for (auto& [label, id] : BoxButtons(request.type)) box.buttons.push_back({label, id});
+  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text),
+          MessageBoxButtons(request.type), {}};
   m_boxes.push_back(std::move(box));
   ++m_nBoxesShown;
   // The action's request returns with the box open; the next requests are served here.
   if (m_pHeld) ReplyState(std::exchange(m_pHeld, nullptr));
   ServeUntil([this] { return m_boxes.back().answer.has_value() || m_outcome != Outcome::Running; });
-  std::optional<int> answer = m_boxes.back().answer;
-  if (!answer) {
-    // No one can answer any more: the most cautious button the box has.
-    for (int cautious : {IDCANCEL, IDNO, IDIGNORE, IDOK}) {
-      for (const Button& button : m_boxes.back().buttons) {
-        if (!answer && button.id == cautious) answer = cautious;
-      }
-    }
-  }
+  // No one can answer any more after a cancel: the most cautious button the box has.
+  const int answer = m_boxes.back().answer.value_or(CautiousAnswer(m_boxes.back().buttons));
   m_boxes.pop_back();
   // The caller ends the process on Abort: the page is told first.
-  if (*answer == IDABORT) Conclude(WebSession::Ending::Failed, "The wizard was aborted.");
-  return *answer;
+  if (answer == IDABORT) Conclude(WebSession::Ending::Failed, "The wizard was aborted.");
+  return answer;
 }
 
 void WizardPages::RefreshPreview() {
@@ -223,7 +207,7 @@ nlohmann::json WizardPages::State() const {
   if (!m_boxes.empty()) {
     const Box& box = m_boxes.back();
     nlohmann::json buttons = nlohmann::json::array();
-    for (const Button& button : box.buttons) buttons.push_back(button.label);
+    for (const MessageBoxButton& button : box.buttons) buttons.push_back(button.label);
     state["box"] = {{"caption", box.caption}, {"text", box.text}, {"buttons", buttons}};
   }
   if (m_confirmation) {

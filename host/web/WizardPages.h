@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/frame/MessageBoxButtons.h"
 #include "host/web/RequestQueue.h"
 #include "host/web/WebSession.h"
 #include "platform/win32/Win32.h"
@@ -37,14 +38,10 @@ class WizardPages {
  private:
   enum class Outcome { Running, Confirmed, Cancelled };
 
-  struct Button {
-    std::string label;
-    int id;
-  };
   struct Box {
     std::string caption;
     std::string text;
-    std::vector<Button> buttons;
+    std::vector<MessageBoxButton> buttons;
     std::optional<int> answer;
   };
 
