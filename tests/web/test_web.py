@@ -5,9 +5,11 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -267,6 +269,39 @@ class Runs(unittest.TestCase):
             self.assertEqual(run.returncode, 4, run.stderr)
             self.assertIn("cannot load the web pages", run.stderr)
             self.assertIn("tidewell-web.so", run.stderr)
+
+    def testTheAddressGoesToTheBrowser(self):
+        with tempfile.TemporaryDirectory() as root:
+            opened = os.path.join(root, "opened")
+            browser = os.path.join(root, "browser")
+            with open(browser, "w") as script:
+                script.write(f'#!/bin/sh\necho "$1" > {opened}.new && mv {opened}.new {opened}\n')
+            os.chmod(browser, 0o755)
+            run = WebRun(PROGRAM, root, extra=(), env=dict(os.environ, BROWSER=browser))
+            try:
+                deadline = time.monotonic() + DEADLINE
+                while not os.path.exists(opened) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(opened) as file:
+                    self.assertEqual(file.read().strip(), run.address)
+            finally:
+                run.Stop()
+
+    def testTheGivenPortIsUsedAndATakenOneRefused(self):
+        with tempfile.TemporaryDirectory() as root, socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen()
+            port = taken.getsockname()[1]
+            run = subprocess.run([PROGRAM, "new", "Mailer", "--web", "--no-open", "--port", str(port)], cwd=root,
+                                 capture_output=True, text=True, timeout=DEADLINE)
+            self.assertEqual(run.returncode, 4, run.stderr)
+            self.assertIn(f"cannot listen on 127.0.0.1:{port}", run.stderr)
+            taken.close()
+            run = WebRun(PROGRAM, root, extra=("--no-open", "--port", str(port)))
+            try:
+                self.assertEqual(run.port, port)
+            finally:
+                run.Stop()
 
     def testCtrlCCancels(self):
         with tempfile.TemporaryDirectory() as root:
