@@ -155,7 +155,10 @@ void WebServerSession::Route() {
   };
   m_server.Get("/api/state", submit);
   m_server.Post("/api/action", submit);
-  m_server.Post("/api/heartbeat", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+  const auto nothing = [](const httplib::Request&, httplib::Response& response) { response.status = 204; };
+  m_server.Post("/api/heartbeat", nothing);
+  // The page has no icon; the browser asks for one all the same.
+  m_server.Get("/favicon.ico", nothing);
   m_server.Get(R"(/([a-z]+\.(html|css|js))?)", [](const httplib::Request& request, httplib::Response& response) {
     const PageAsset* asset = FindAsset(request.path == "/" ? "/index.html" : request.path);
     if (asset == nullptr) {
