@@ -1,20 +1,21 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-# The program and its module, man page and completion, and the merge part of update (libgit2).
+# The program and its module, man page and completion, the merge part of update (libgit2) and
+# the web part (the HTTP server).
 # The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
 # holds the X11 part of AWT (libawt_xawt.so).
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
-  libgit2-dev python3 openjdk-17-jdk-headless)
+  libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db)
+  man-db chromium chromium-driver python3-selenium)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
-TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java xvfb-run tmux hyperfine man git)
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its
 # tools some other way, and the build itself reports a missing library.

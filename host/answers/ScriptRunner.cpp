@@ -2,6 +2,7 @@
 #include "host/answers/ScriptRunner.h"
 
 #include <optional>
+#include <vector>
 
 #include "host/frame/HostError.h"
 #include "host/answers/StepControls.h"
@@ -30,33 +31,43 @@ std::optional<std::string> Press(WizardFrame& frame, ScriptAction::Verb verb, Wi
 }  // namespace
 
 ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
-  int endedOn = 0;
-  Outcome outcome = Outcome::Cancelled;
-  for (const ScriptAction& action : script.Actions()) {
-    const auto fail = [&](const std::string& message) {
-      throw HostError(ExitStatus::UsageError, script.Name() + ":" + std::to_string(action.line) + ": " + message);
-    };
-    if (endedOn != 0) fail("the run ended on line " + std::to_string(endedOn) + "; no action may follow");
-    const int step = m_frame.StepNumber();
-    const StepControls controls(m_frame.CurrentWindow());
-    std::optional<std::string> problem;
-    WizardFrame::Move move = WizardFrame::Move::Refused;
-    switch (action.verb) {
-      case ScriptAction::Verb::Click: problem = controls.Click(action.controlId); break;
-      case ScriptAction::Verb::Check: problem = controls.Check(action.controlId, action.on); break;
-      case ScriptAction::Verb::Text: problem = controls.SetText(action.controlId, action.text); break;
-      case ScriptAction::Verb::Select: problem = controls.Select(action.controlId, action.index); break;
-      case ScriptAction::Verb::Cancel: endedOn = action.line; break;
-      default:
-        problem = Press(m_frame, action.verb, move);
-        // A refusing step keeps the run where it is and the script goes on.
-        if (!problem && action.verb == ScriptAction::Verb::Finish && move == WizardFrame::Move::Moved) {
-          endedOn = action.line;
-          outcome = Outcome::Finished;
-        }
-        break;
+  const std::vector<ScriptAction>& actions = script.Actions();
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const Taken taken = Take(script.Name(), actions[i]);
+    if (taken == Taken::Continues) continue;
+    if (i + 1 < actions.size()) {
+      throw HostError(ExitStatus::UsageError, script.Name() + ":" + std::to_string(actions[i + 1].line) +
+                                                  ": the run ended on line " + std::to_string(actions[i].line) +
+                                                  "; no action may follow");
     }
-    if (problem) fail(*problem + " (step " + std::to_string(step) + ")");
+    return taken == Taken::Finished ? Outcome::Finished : Outcome::Cancelled;
   }
-  return outcome;
+  return Outcome::Cancelled;
+}
+
+ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptAction& action) {
+  const int step = m_frame.StepNumber();
+  const StepControls controls(m_frame.CurrentWindow());
+  std::optional<std::string> problem;
+  WizardFrame::Move move = WizardFrame::Move::Refused;
+  Taken taken = Taken::Continues;
+  switch (action.verb) {
+    case ScriptAction::Verb::Click: problem = controls.Click(action.controlId); break;
+    case ScriptAction::Verb::Check: problem = controls.Check(action.controlId, action.on); break;
+    case ScriptAction::Verb::Text: problem = controls.SetText(action.controlId, action.text); break;
+    case ScriptAction::Verb::Select: problem = controls.Select(action.controlId, action.index); break;
+    case ScriptAction::Verb::Cancel: taken = Taken::Cancelled; break;
+    default:
+      problem = Press(m_frame, action.verb, move);
+      // A refusing step keeps the run where it is and the script goes on.
+      if (!problem && action.verb == ScriptAction::Verb::Finish && move == WizardFrame::Move::Moved) {
+        taken = Taken::Finished;
+      }
+      break;
+  }
+  if (problem) {
+    throw HostError(ExitStatus::UsageError,
+                    name + ":" + std::to_string(action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
+  }
+  return taken;
 }

@@ -74,6 +74,23 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& remaini
   return std::nullopt;
 }
 
+// Why the --web options do not go together with the rest, or nothing: the pages are the run's
+// only input.
+std::optional<std::string> WebProblem(const CommandOptions& options) {
+  if (!options.web) {
+    if (!options.webPort.empty() || options.noOpen) return std::string("--port and --no-open go with --web");
+    return std::nullopt;
+  }
+  if (!options.scriptPath.empty() || !options.answersPath.empty() || !options.answerArguments.empty() ||
+      options.noInput) {
+    return std::string("--web cannot be combined with --script, answers or --no-input");
+  }
+  if (!options.webPort.empty() && !WebPort(options.webPort)) {
+    return "--port " + options.webPort + " is not a port (a number from 0 to 65535)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -135,6 +152,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   }
   if (!parsedCommand) {
     err << app.help();
+    return result;
+  }
+  if (const std::optional<std::string> problem = WebProblem(result.options)) {
+    result.error = *problem + " (" + HelpCommand(&app) + " shows the usage)";
     return result;
   }
   result.command = *parsedCommand;

@@ -53,6 +53,13 @@ const OptionDefinition kOptions[] = {
      kNew | kUpdate, &O::trace},
     {"--awx", "PATH", "Load the wizard module from PATH (default: the installed or built one)",
      kNew | kUpdate, &O::modulePath, Completion::File},
+    {"--web", "", "Serve the wizard to a browser on 127.0.0.1 instead of the terminal (not with a script, "
+     "answers or --no-input)",
+     kNew, &O::web},
+    {"--port", "N", "With --web, the port to serve on (default: a free one)",
+     kNew, &O::webPort},
+    {"--no-open", "", "With --web, start no browser: open the address shown yourself",
+     kNew, &O::noOpen},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 // struct (see CommandLineDefinition), and each command reads the ones it has.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,10 @@ struct CommandOptions {
   bool noInput = false;   // no pages even on a terminal
   bool quiet = false;     // no summary, notes or text on standard output
   bool json = false;      // one JSON object on standard output instead of the text
+  bool web = false;       // serve the wizard to a browser instead of the terminal
+  std::string webPort;    // --web: the port; empty or 0 takes a free one
+  bool noOpen = false;    // --web: start no browser
 };
+
+// The port of --port: 0 (a free one) when not given; nothing when it is no port.
+std::optional<int> WebPort(const std::string& given);

@@ -65,7 +65,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   }
 
   const WizardSession::Input input =
-      WizardSession::Input::Read(o.answersPath, o.answerArguments, o.scriptPath, o.noInput);
+      WizardSession::Input::Read(o, o.answerArguments);
   input.answers.CheckFitsMail();
 
   ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
@@ -127,16 +127,20 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
   const bool rejected = verified && verified->javacFound && verified->problem.empty() && !verified->compiles;
   if (o.dryRun) {
-    report.Note("dry run; nothing was written to " + shownDestination +
-                (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced)));
-  } else if (!rejected && report.Mode() == OutputMode::Text) {
-    err << ProjectSummary(o.name, shownDestination, project);
+    const std::string note = "dry run; nothing was written to " + shownDestination +
+                             (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced));
+    report.Note(note);
+    session.Conclude(note);
+  } else if (!rejected) {
+    std::string summary = ProjectSummary(o.name, shownDestination, project);
     if (!o.noRecord) {
-      err << "Its record of the answers and the files as generated is in "
-            << ShownPath(writer.Destination() / ProjectRecord::kFolder).string()
-            << "; tidewell update changes the answers later and keeps your edits.\n";
+      summary += "Its record of the answers and the files as generated is in " +
+                 ShownPath(writer.Destination() / ProjectRecord::kFolder).string() +
+                 "; tidewell update changes the answers later and keeps your edits.\n";
     }
-    if (!replaced.empty()) err << ReplacedSummary(replaced, report.Created());
+    if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
+    if (report.Mode() == OutputMode::Text) err << summary;
+    session.Conclude(summary);
   }
   if (verified) {
     if (const int signal = CancelSignals::Arrived()) {
@@ -159,6 +163,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
       }
       message.pop_back();
       report.PrintFailure(ExitStatus::VerifyFailed, message);
+      session.Conclude("The project was " + where + ", but javac rejects it; the terminal shows its errors.");
       return ExitStatus::VerifyFailed;
     }
   }

@@ -83,7 +83,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
 
   const RecordedAnswers record = ReadRecord(destination);
   const std::map<std::string, std::string> base = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
-  const WizardSession::Input input = WizardSession::Input::Read(o.answersPath, answerArguments, o.scriptPath, o.noInput);
+  const WizardSession::Input input = WizardSession::Input::Read(o, answerArguments);
   // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
   // act on the steps as the recorded answers left them.
   const bool presetSteps = input.script || input.interactive;

@@ -15,6 +15,7 @@
 #include "host/app/TerminalPages.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
+#include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
 
 namespace {
@@ -38,19 +39,24 @@ std::string WithoutCarriageReturns(std::string text) {
 
 }  // namespace
 
-WizardSession::Input WizardSession::Input::Read(const std::string& answersPath,
-                                                const std::vector<std::string>& answerArguments,
-                                                const std::string& scriptPath, bool noInput) {
+WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
+                                                const std::vector<std::string>& answerArguments) {
   Input input;
-  if (!answersPath.empty()) input.answers.AddFile(answersPath, ReadInputFile(answersPath, "answers file"));
-  for (const std::string& argument : answerArguments) input.answers.AddArgument(argument);
-  input.answered = !input.answers.Empty() || !answersPath.empty();
-  if (!scriptPath.empty()) {
-    if (input.answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
-    const bool standardInput = scriptPath == "-";
-    input.script = Script::Parse(standardInput ? "<stdin>" : scriptPath, ReadInputFile(scriptPath, "script", standardInput));
+  if (!options.answersPath.empty()) {
+    input.answers.AddFile(options.answersPath, ReadInputFile(options.answersPath, "answers file"));
   }
-  const bool given = input.script || input.answered || noInput;
+  for (const std::string& argument : answerArguments) input.answers.AddArgument(argument);
+  input.answered = !input.answers.Empty() || !options.answersPath.empty();
+  if (!options.scriptPath.empty()) {
+    if (input.answered) throw HostError(ExitStatus::UsageError, "--script cannot be combined with answers");
+    const bool standardInput = options.scriptPath == "-";
+    input.script = Script::Parse(standardInput ? "<stdin>" : options.scriptPath,
+                                 ReadInputFile(options.scriptPath, "script", standardInput));
+  }
+  input.web = options.web;
+  input.webPort = WebPort(options.webPort).value_or(0);
+  input.webOpen = !options.noOpen;
+  const bool given = input.script || input.answered || options.noInput || options.web;
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   input.interactive = !given && terminal;
   input.noTerminal = !given && !terminal;
@@ -76,7 +82,19 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
                         std::ostream& err) {
   WizardFrame& frame = *m_frame;
   frame.Start();
-  if (input.interactive) {
+  if (input.web) {
+    m_web.emplace(
+        frame,
+        [&] {
+          const TemplateDictionary shown = Snapshot(frame.Dictionary());
+          WebConfirmation confirmation = PageConfirmation(m_templates, shown);
+          confirmation.text = DestinationLine(destination) + "\n" + confirmation.text;
+          confirmation.warnings = ConfirmationWarnings(shown);
+          return confirmation;
+        },
+        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
+    if (!m_web->Run()) return false;
+  } else if (input.interactive) {
     std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalPages().Show(frame, [&] {
       const TemplateDictionary shown = Snapshot(frame.Dictionary());
@@ -114,4 +132,8 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   m_strAnswerLines = AnswerRecorder::Record(frame);
   frame.End();
   return true;
+}
+
+void WizardSession::Conclude(const std::string& summary) {
+  if (m_web) m_web->Conclude(summary);
 }

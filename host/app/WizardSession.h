@@ -11,10 +11,12 @@
 
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
+#include "host/app/CommandOptions.h"
 #include "host/frame/ExitStatus.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/template/TemplateDictionary.h"
+#include "host/web/WebWizard.h"
 #include "host/writing/GeneratedProject.h"
 #include "host/writing/TemplateSource.h"
 
@@ -30,13 +32,15 @@ class WizardSession {
     std::optional<Script> script;
     bool interactive = false;  // the terminal pages are shown
     bool noTerminal = false;   // nothing was given and there is no terminal: the initial choices
+    bool web = false;          // the pages are served to a browser
+    int webPort = 0;
+    bool webOpen = true;
 
-    // Reads the answers file, the answers and the script (from descriptor 0 for "-"); the
-    // pages are shown on a terminal unless any of them was given or `noInput`. Throws HostError
-    // (usage error) for input that cannot be read, a script beside answers, or pages that the
-    // terminal cannot show.
-    static Input Read(const std::string& answersPath, const std::vector<std::string>& answerArguments,
-                      const std::string& scriptPath, bool noInput);
+    // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
+    // `options`; the terminal pages are shown on a terminal unless any of them was given, or
+    // --no-input, or --web. Throws HostError (usage error) for input that cannot be read, a
+    // script beside answers, or pages that the terminal cannot show.
+    static Input Read(const CommandOptions& options, const std::vector<std::string>& answerArguments);
   };
 
   // Loads the module (`modulePath`, empty: the default one; a path without a slash names a
@@ -48,9 +52,9 @@ class WizardSession {
   // must outlive it.
   void PresetSteps(const Answers& preset, std::ostream& notes);
 
-  // Starts the frame and takes the steps: by `answers` when answered, by the script, or by the
-  // terminal pages (whose confirmation names `destination`), else with the initial choices;
-  // the refusals of steps go to `err`. False when the run was cancelled.
+  // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
+  // or terminal pages (whose confirmation names `destination`), else with the initial choices;
+  // the refusals of steps and the web address go to `err`. False when the run was cancelled.
   bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err);
 
   // After a run that was not cancelled.
@@ -60,6 +64,8 @@ class WizardSession {
   const GeneratedProject& Project() const { return m_project; }
   // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
   const std::string& AnswerLines() const { return m_strAnswerLines; }
+  // A run in the browser: the page shows `summary` once the project was written.
+  void Conclude(const std::string& summary);
 
  private:
   std::optional<LoadedModule> m_module;
@@ -70,4 +76,5 @@ class WizardSession {
   std::vector<std::string> m_warnings;
   GeneratedProject m_project;
   std::string m_strAnswerLines;
+  std::optional<WebWizard> m_web;  // after the frame, so that it goes first
 };

@@ -64,6 +64,12 @@ const std::vector<std::string>& WizardFrame::Platforms() const { return m_platfo
 
 const std::string& WizardFrame::ProjectName() const { return m_strProjectName; }
 
+std::string WizardFrame::Title() const {
+  std::string title = "Tidewell - new project " + m_strProjectName;
+  for (std::size_t i = 0; i < m_platforms.size(); ++i) title += (i == 0 ? " for " : ", ") + m_platforms[i];
+  return title;
+}
+
 WizardFrame::Move WizardFrame::Next() {
   if (!CanGoNext()) return Move::NotAllowed;
   if (!m_pCurrent->Dismiss()) return Move::Refused;

@@ -38,6 +38,8 @@ class WizardFrame {
   bool CanGoNext() const;
   const std::vector<std::string>& Platforms() const;  // what FilterPlatforms left
   const std::string& ProjectName() const;
+  // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step.
+  std::string Title() const;
 
   Move Next();    // Dismiss of the shown step, then the wizard's Next
   Move Back();    // the wizard's Back, without Dismiss

@@ -15,17 +15,10 @@ constexpr int kMaxTextCols = 56;
 }  // namespace
 
 ModalBox::ModalBox(std::string caption, std::string text, UINT type)
-    : m_strCaption(std::move(caption)), m_strText(std::move(text)) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: m_buttons = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE: m_buttons = {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}}; break;
-    case MB_YESNO: m_buttons = {{"Yes", IDYES}, {"No", IDNO}}; break;
-    default: m_buttons = {{"OK", IDOK}}; break;
-  }
-}
+    : m_strCaption(std::move(caption)), m_strText(std::move(text)), m_buttons(MessageBoxButtons(type)) {}
 
 std::optional<int> ModalBox::Press(int id) const {
-  for (const Button& button : m_buttons) {
+  for (const MessageBoxButton& button : m_buttons) {
     if (button.id == id) return id;
   }
   return std::nullopt;
@@ -50,7 +43,7 @@ std::optional<int> ModalBox::HandleKey(const Key& key) {
   if (key.ch == ' ') return m_buttons[static_cast<size_t>(m_nFocus)].id;
   // The first letter of a button presses it.
   if (key.ch > 0x7F) return std::nullopt;
-  for (const Button& button : m_buttons) {
+  for (const MessageBoxButton& button : m_buttons) {
     if (std::tolower(static_cast<unsigned char>(button.label.front())) == std::tolower(static_cast<int>(key.ch))) {
       return button.id;
     }
@@ -58,19 +51,14 @@ std::optional<int> ModalBox::HandleKey(const Key& key) {
   return std::nullopt;
 }
 
-int ModalBox::AnswerWhenClosed() const {
-  for (int id : {IDCANCEL, IDNO, IDIGNORE}) {
-    if (Press(id)) return id;
-  }
-  return m_buttons.front().id;
-}
+int ModalBox::AnswerWhenClosed() const { return CautiousAnswer(m_buttons); }
 
 void ModalBox::Render(CellGrid& grid) const {
   const int textCols = std::min(kMaxTextCols, grid.Width() - 8);
   std::vector<std::string> lines = WrapText(m_strText, textCols);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   int buttonsCols = -2;
-  for (const Button& button : m_buttons) buttonsCols += TextWidth(button.label) + 6;
+  for (const MessageBoxButton& button : m_buttons) buttonsCols += TextWidth(button.label) + 6;
   int inner = std::max(buttonsCols, TextWidth(m_strCaption) + 2);
   for (const std::string& line : lines) inner = std::max(inner, TextWidth(line));
   const int maxLines = std::max(1, grid.Height() - 8);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame/MessageBoxButtons.h"
 #include "host/terminal/CellGrid.h"
 #include "host/terminal/Key.h"
 #include "platform/win32/Win32.h"
@@ -22,15 +23,10 @@ class ModalBox {
   void Render(CellGrid& grid) const;
 
  private:
-  struct Button {
-    std::string label;
-    int id;
-  };
-
   std::optional<int> Press(int id) const;
 
   std::string m_strCaption;
   std::string m_strText;
-  std::vector<Button> m_buttons;
+  std::vector<MessageBoxButton> m_buttons;
   int m_nFocus = 0;
 };

@@ -5,25 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
 
 constexpr std::array kButtons = {FrameButton::Back, FrameButton::Next, FrameButton::Finish, FrameButton::Cancel};
-
-// Routes the platform's message boxes to the screen while the pages run.
-class ScopedMessageBoxProvider {
- public:
-  explicit ScopedMessageBoxProvider(MessageBoxProvider provider)
-      : m_previous(SetMessageBoxProvider(std::move(provider))) {}
-  ~ScopedMessageBoxProvider() { SetMessageBoxProvider(std::move(m_previous)); }
-  ScopedMessageBoxProvider(const ScopedMessageBoxProvider&) = delete;
-  ScopedMessageBoxProvider& operator=(const ScopedMessageBoxProvider&) = delete;
-
- private:
-  MessageBoxProvider m_previous;
-};
 
 }  // namespace
 
@@ -195,9 +183,7 @@ std::vector<FrameButton> WizardScreen::EnabledButtons() const {
 
 FrameState WizardScreen::State() const {
   FrameState state;
-  state.title = "Tidewell - new project " + m_frame.ProjectName();
-  const std::vector<std::string>& platforms = m_frame.Platforms();
-  for (size_t i = 0; i < platforms.size(); ++i) state.title += (i == 0 ? " for " : ", ") + platforms[i];
+  state.title = m_frame.Title();
   state.step = "Step " + std::to_string(m_frame.StepNumber()) + " of " + std::to_string(m_frame.StepCount());
   state.canGoBack = m_frame.CanGoBack();
   state.canGoNext = m_frame.CanGoNext();

@@ -6,6 +6,7 @@ import sys
 
 import project
 from field_sets import FIELD_SETS
+from virtual_screen import VirtualScreen
 
 SCREEN = "1024x768x24"
 SMALL_SCREEN = "320x240x24"
@@ -28,8 +29,8 @@ CASES = {
 
 
 def Xvfb(screen, command):
-    return subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {screen}", *command],
-                          capture_output=True, text=True, timeout=120)
+    with VirtualScreen(screen) as env:
+        return subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
 
 
 def BuildCase(tw_expand, root, number, kind, field_set, changes):

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(TESTS, "java"))
 import project  # noqa: E402
 import smtp_session  # noqa: E402
 from smtp_session import RecordingServer  # noqa: E402
+from virtual_screen import VirtualScreen  # noqa: E402
 
 
 ROAD_SCRIPT = os.path.join(TESTS, "host", "road-of-one-run.script")
@@ -65,8 +66,8 @@ class WholeRun(unittest.TestCase):
         command = ["java", "-DproxySmtpSet=true", "-DproxySmtpHost=127.0.0.1",
                    f"-DproxySmtpPort={port}", "-cp", classes, "MailerSendDriver",
                    MAIL_FROM, USER_NAME, PRODUCT, MESSAGE]
-        run = subprocess.run(["xvfb-run", "-a", *command], capture_output=True, text=True,
-                             timeout=60)
+        with VirtualScreen("1024x768x24") as env:
+            run = subprocess.run(command, capture_output=True, text=True, timeout=60, env=env)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         return dict(line.split(" ", 1) for line in run.stdout.splitlines() if " " in line)
 

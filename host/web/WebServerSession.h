@@ -1,0 +1,62 @@
+// One wizard run served to a browser: the HTTP server on the loopback address, whose threads
+// hand every request of the model to the user-interface thread.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <httplib.h>
+
+#include "host/web/RequestGuard.h"
+#include "host/web/RequestQueue.h"
+#include "host/web/WebSession.h"
+#include "host/web/WizardPages.h"
+
+class WebServerSession : public WebSession {
+ public:
+  // Starts the server and prints the address; throws std::runtime_error when it cannot listen.
+  explicit WebServerSession(const WebSessionOptions& options);
+  ~WebServerSession() override;
+
+  bool Run() override;
+  void Conclude(Ending ending, const std::string& text) override;
+
+  // Without a heartbeat for this long the run is cancelled.
+  static constexpr std::chrono::seconds kIdleLimit{600};
+
+ private:
+  // Ctrl-C sets a flag that cancels the run, from the address shown until the run is decided.
+  class ScopedInterrupt {
+   public:
+    ScopedInterrupt();
+    ~ScopedInterrupt();
+    ScopedInterrupt(const ScopedInterrupt&) = delete;
+    ScopedInterrupt& operator=(const ScopedInterrupt&) = delete;
+
+   private:
+    struct sigaction m_previous {};
+  };
+
+  void Route();
+  void OpenBrowser();
+  bool Stopped() const;
+
+  WebSessionOptions m_options;
+  std::optional<ScopedInterrupt> m_interrupt;
+  httplib::Server m_server;
+  std::unique_ptr<RequestGuard> m_pGuard;
+  RequestQueue m_queue;
+  WizardPages m_pages;
+  std::thread m_thread;
+  std::chrono::seconds m_idleLimit = kIdleLimit;
+  std::atomic<std::chrono::steady_clock::rep> m_lastHeartbeat;
+  std::atomic<bool> m_bFinalSent{false};
+  std::atomic<bool> m_bListenEnded{false};
+  pid_t m_browser = -1;
+};

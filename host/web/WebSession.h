@@ -1,0 +1,53 @@
+// What the program and the web part share: the session that serves one wizard run to a
+// browser, and the part's one entry function that makes it.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WizardFrame;
+
+struct WebConfirmation {
+  std::string text;  // the confirmation text, or why it could not be made
+  std::vector<std::string> warnings;
+};
+
+struct WebPreviewFile {
+  std::string path;  // relative to the project folder
+  std::string text;
+};
+
+struct WebPreview {
+  std::vector<WebPreviewFile> files;
+  std::string problem;  // why the files could not be expanded, or empty
+};
+
+struct WebSessionOptions {
+  WizardFrame* frame = nullptr;  // started; the session drives it on the calling thread
+  std::function<WebConfirmation()> confirmation;  // after a Finish that left every step
+  std::function<WebPreview()> preview;            // whenever a step was left
+  int port = 0;                                   // 0: a free one
+  bool open = true;                               // start the desktop's browser
+  std::ostream* err = nullptr;                    // where the address goes
+};
+
+class WebSession {
+ public:
+  enum class Ending { Done, Cancelled, Failed };
+
+  virtual ~WebSession() = default;
+
+  // Serves the pages until the person confirms the confirmation text (true) or the run is
+  // cancelled (false): Cancel, Ctrl-C, or ten minutes without a heartbeat.
+  virtual bool Run() = 0;
+  // Shows how the run ended and returns once the page was sent that state (or none is open).
+  virtual void Conclude(Ending ending, const std::string& text) = 0;
+};
+
+// The part's entry: throws std::runtime_error when the server cannot start.
+using CreateWebSessionFunction = WebSession*(const WebSessionOptions& options);
+inline constexpr const char* kCreateWebSessionName = "TidewellCreateWebSession";
+inline constexpr const char* kWebPartFile = "tidewell-web.so";

@@ -1,0 +1,228 @@
+// The web pages' requests on the user-interface thread.
+#include "host/web/WizardPages.h"
+
+#include <chrono>
+#include <utility>
+
+#include "host/answers/Script.h"
+#include "host/answers/ScriptRunner.h"
+#include "host/frame/HostError.h"
+#include "host/frame/MessageBoxButtons.h"
+#include "host/frame/ScopedMessageBoxProvider.h"
+#include "host/frame/WizardFrame.h"
+#include "host/terminal/WizardScreen.h"
+#include "host/web/WizardState.h"
+
+namespace {
+
+constexpr std::string_view kBoxVerb = "box ";
+constexpr auto kPoll = std::chrono::milliseconds(100);
+constexpr auto kFinalDeadline = std::chrono::seconds(10);
+
+const char* EndingName(WebSession::Ending ending) {
+  switch (ending) {
+    case WebSession::Ending::Done: return "done";
+    case WebSession::Ending::Cancelled: return "cancelled";
+    case WebSession::Ending::Failed: return "failed";
+  }
+  return "failed";
+}
+
+}  // namespace
+
+WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
+                         std::function<bool()> finalSent)
+    : m_options(options), m_queue(queue), m_stop(std::move(stop)), m_finalSent(std::move(finalSent)) {
+  RefreshPreview();
+}
+
+WizardPages::~WizardPages() {
+  if (m_pHeld) m_pHeld->Answer(ClosedReply());
+}
+
+bool WizardPages::Run() {
+  const ScopedMessageBoxProvider provider([this](const MessageBoxRequest& request) { return ShowBox(request); });
+  ServeUntil([this] { return m_outcome != Outcome::Running; });
+  if (m_outcome == Outcome::Running) m_outcome = Outcome::Cancelled;
+  return m_outcome == Outcome::Confirmed;
+}
+
+void WizardPages::ServeUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    if (m_stop()) {
+      m_outcome = Outcome::Cancelled;
+      return;
+    }
+    if (std::shared_ptr<WebJob> job = m_queue.Take(kPoll)) Handle(job);
+  }
+}
+
+void WizardPages::Conclude(WebSession::Ending ending, const std::string& text) {
+  m_boxes.clear();
+  m_confirmation.reset();
+  m_final = nlohmann::json{{"status", EndingName(ending)}, {"message", text}};
+  if (!m_pHeld) return;
+  ReplyState(std::exchange(m_pHeld, nullptr));
+  const auto deadline = std::chrono::steady_clock::now() + kFinalDeadline;
+  ServeUntil([&] { return m_finalSent() || std::chrono::steady_clock::now() > deadline; });
+}
+
+void WizardPages::Handle(const std::shared_ptr<WebJob>& job) {
+  const WebRequest& request = job->Request();
+  if (request.method == "GET") {
+    ReplyState(job);
+    return;
+  }
+  if (m_final) {
+    job->Answer(Error(409, "the wizard has ended"));
+    return;
+  }
+  const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("action") || !body["action"].is_string()) {
+    job->Answer(Error(400, R"(the body must be a JSON object {"action": "..."})"));
+    return;
+  }
+  Act(job, body["action"].get<std::string>());
+}
+
+void WizardPages::Act(const std::shared_ptr<WebJob>& job, const std::string& action) {
+  m_strNotice.clear();
+  if (action.starts_with(kBoxVerb)) {
+    AnswerBox(job, action.substr(kBoxVerb.size()));
+    return;
+  }
+  if (!m_boxes.empty() || m_confirmation) {
+    job->Answer(Error(400, "a box is open: answer it with box BUTTON"));
+    return;
+  }
+  TakeScriptAction(job, action);
+}
+
+void WizardPages::AnswerBox(const std::shared_ptr<WebJob>& job, const std::string& label) {
+  if (!m_boxes.empty()) {
+    Box& box = m_boxes.back();
+    for (const MessageBoxButton& button : box.buttons) {
+      if (button.label != label) continue;
+      box.answer = button.id;
+      // The box's action goes on; this request gets the state after it.
+      m_pHeld = job;
+      return;
+    }
+    job->Answer(Error(400, "the box has no button '" + label + "'"));
+    return;
+  }
+  if (!m_confirmation) {
+    job->Answer(Error(400, "no box is open"));
+    return;
+  }
+  if (label == "OK") {
+    m_outcome = Outcome::Confirmed;
+    m_pHeld = job;
+    return;
+  }
+  if (label == "Cancel") {
+    m_confirmation.reset();
+    ReplyState(job);
+    return;
+  }
+  job->Answer(Error(400, "the confirmation has no button '" + label + "'"));
+}
+
+void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std::string& text) {
+  WizardFrame& frame = *m_options.frame;
+  try {
+    if (text.find_first_of("\r\n") != std::string::npos) {
+      throw HostError(ExitStatus::UsageError, std::string(kActionName) + ":1: one action a request");
+    }
+    const Script script = Script::Parse(kActionName, text);
+    if (script.Actions().empty()) throw HostError(ExitStatus::UsageError, std::string(kActionName) + ":1: no action");
+    const ScriptAction& action = script.Actions().front();
+    const int stepBefore = frame.StepNumber();
+    const HWND windowBefore = frame.CurrentWindow();
+    const int boxesBefore = m_nBoxesShown;
+    m_pHeld = job;
+    const ScriptRunner::Taken taken = ScriptRunner(frame).Take(kActionName, action);
+    const bool moves = action.verb == ScriptAction::Verb::Next || action.verb == ScriptAction::Verb::Back ||
+                       action.verb == ScriptAction::Verb::Finish;
+    const bool left = frame.StepNumber() != stepBefore || frame.CurrentWindow() != windowBefore;
+    if (taken == ScriptRunner::Taken::Cancelled) {
+      m_outcome = Outcome::Cancelled;
+      return;
+    }
+    if (left || taken == ScriptRunner::Taken::Finished) RefreshPreview();
+    if (taken == ScriptRunner::Taken::Finished) {
+      m_confirmation = m_options.confirmation();
+    } else if (moves && !left && m_nBoxesShown == boxesBefore) {
+      m_strNotice = WizardScreen::kSilentRefusal;
+    }
+  } catch (const HostError& error) {
+    // The request that waits for the action's answer: this one, or a box's after a box was open.
+    (m_pHeld ? std::exchange(m_pHeld, nullptr) : job)->Answer(Error(400, error.what()));
+    return;
+  }
+  if (m_pHeld) ReplyState(std::exchange(m_pHeld, nullptr));
+}
+
+int WizardPages::ShowBox(const MessageBoxRequest& request) {
+  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text),
+          MessageBoxButtons(request.type), {}};
+  m_boxes.push_back(std::move(box));
+  ++m_nBoxesShown;
+  // The action's request returns with the box open; the next requests are served here.
+  if (m_pHeld) ReplyState(std::exchange(m_pHeld, nullptr));
+  ServeUntil([this] { return m_boxes.back().answer.has_value() || m_outcome != Outcome::Running; });
+  // No one can answer any more after a cancel: the most cautious button the box has.
+  const int answer = m_boxes.back().answer.value_or(CautiousAnswer(m_boxes.back().buttons));
+  m_boxes.pop_back();
+  // The caller ends the process on Abort: the page is told first.
+  if (answer == IDABORT) Conclude(WebSession::Ending::Failed, "The wizard was aborted.");
+  return answer;
+}
+
+void WizardPages::RefreshPreview() {
+  m_preview = m_options.preview();
+  m_nPreviewStep = m_options.frame->StepNumber();
+  ++m_nPreviewVersion;
+}
+
+void WizardPages::ReplyState(const std::shared_ptr<WebJob>& job) {
+  // A text that is not UTF-8 is shown with replacement characters rather than failing the state.
+  const std::string body = State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  job->Answer(WebReply{200, body, m_final.has_value()});
+}
+
+nlohmann::json WizardPages::State() const {
+  if (m_final) return *m_final;
+  const WizardFrame& frame = *m_options.frame;
+  nlohmann::json state = {
+      {"status", "running"},
+      {"frame", FrameState(frame)},
+      {"dialog", DialogState(*frame.CurrentWindow())},
+      {"notice", m_strNotice},
+      {"box", nullptr},
+      {"confirmation", nullptr},
+      {"focus", nullptr},
+      {"warnings", m_confirmation ? m_confirmation->warnings : std::vector<std::string>()},
+  };
+  if (!m_boxes.empty()) {
+    const Box& box = m_boxes.back();
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const MessageBoxButton& button : box.buttons) buttons.push_back(button.label);
+    state["box"] = {{"caption", box.caption}, {"text", box.text}, {"buttons", buttons}};
+  }
+  if (m_confirmation) {
+    state["confirmation"] = {
+        {"text", m_confirmation->text}, {"warnings", m_confirmation->warnings}, {"buttons", {"OK", "Cancel"}}};
+  }
+  const HWND focus = GetFocus();
+  if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
+  nlohmann::json files = nlohmann::json::array();
+  for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
+  state["preview"] = {
+      {"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nPreviewVersion}};
+  return state;
+}
+
+WebReply WizardPages::Error(int status, const std::string& message) {
+  return WebReply{status, nlohmann::json{{"error", message}}.dump(), false};
+}

@@ -1,0 +1,448 @@
+// The wizard's page: draws the state the program sends and turns every click and key into one
+// action in the script language, sent one at a time.
+"use strict";
+
+const HEARTBEAT_MS = 60 * 1000;
+const PENDING = /\[[A-Za-z_.]+: after step \d+\]/g;
+
+const dialogs = new Map();  // dialog id -> { root, controls: Map(id -> element), template }
+let state = null;
+let shownDialog = null;
+let queue = Promise.resolve();
+let busy = 0;  // requests queued or under way
+const pendingTexts = new Map();  // edit id -> text not yet sent
+let shownFile = null;
+let drawnPreview = null;  // the version of the preview on the page
+
+function $(id) { return document.getElementById(id); }
+
+// --- talking to the program -------------------------------------------------------------------
+
+async function request(method, path, body) {
+  const response = await fetch(path, {
+    method,
+    credentials: "same-origin",
+    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (response.status === 204) return null;
+  const answer = await response.json();
+  if (!response.ok) throw new Error(answer.error || `${response.status}`);
+  return answer;
+}
+
+// Every request waits for the one before: the model takes one action at a time.
+function enqueue(job) {
+  document.body.dataset.busy = String(++busy);
+  queue = queue.then(job).catch((error) => showNotice(error.message)).finally(() => {
+    document.body.dataset.busy = String(--busy);
+  });
+  return queue;
+}
+
+function act(action) {
+  enqueue(async () => {
+    const started = performance.now();
+    const next = await request("POST", "/api/action", { action });
+    draw(next);
+    document.body.dataset.roundTrip = (performance.now() - started).toFixed(2);
+  });
+}
+
+function quoted(text) {
+  return '"' + text.replace(/\\/g, "\\\\").replace(/"/g, '\\"').replace(/\n/g, "\\n").replace(/\t/g, "\\t") + '"';
+}
+
+// An edit's text goes out when it changes, before anything clicked after it.
+function textChanged(id, text) {
+  pendingTexts.set(id, text);
+  enqueue(async () => {
+    if (!pendingTexts.has(id)) return;
+    const value = pendingTexts.get(id);
+    pendingTexts.delete(id);
+    draw(await request("POST", "/api/action", { action: `text ${id} ${quoted(value)}` }));
+  });
+}
+
+// --- drawing the dialog -----------------------------------------------------------------------
+
+function fontFamily(name) {
+  return `"${name}", "Microsoft Sans Serif", "Liberation Sans", Arial, sans-serif`;
+}
+
+// The dialog font's base units, measured as the dialog manager does: the average width of the
+// alphabet and the font's height.
+function baseUnits(font) {
+  const probe = document.createElement("span");
+  probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;line-height:normal";
+  probe.style.font = font;
+  probe.textContent = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  document.body.appendChild(probe);
+  const box = probe.getBoundingClientRect();
+  probe.remove();
+  return { x: Math.floor((Math.round(box.width) / 26 + 1) / 2), y: Math.round(box.height) };
+}
+
+function place(element, control, units) {
+  element.style.left = `${Math.round((control.x * units.x) / 4)}px`;
+  element.style.top = `${Math.round((control.y * units.y) / 8)}px`;
+  element.style.width = `${Math.round((control.cx * units.x) / 4)}px`;
+  element.style.height = `${Math.round((control.cy * units.y) / 8)}px`;
+}
+
+function makeControl(control) {
+  const id = control.id;
+  switch (control.kind) {
+    case "group": {
+      const group = document.createElement("div");
+      group.className = "control group";
+      const legend = document.createElement("span");
+      group.appendChild(legend);
+      return { outer: group, inner: group, label: legend };
+    }
+    case "radio":
+    case "check": {
+      const label = document.createElement("label");
+      label.className = "control";
+      const input = document.createElement("input");
+      input.type = control.kind === "radio" ? "radio" : "checkbox";
+      input.addEventListener("click", (event) => {
+        event.preventDefault();
+        act(`click ${id}`);
+      });
+      input.addEventListener("keydown", (event) => arrowInGroup(event, id));
+      const text = document.createElement("span");
+      label.append(input, text);
+      return { outer: label, inner: input, label: text };
+    }
+    case "edit": {
+      const input = document.createElement("input");
+      input.type = "text";
+      input.className = "control edit";
+      input.spellcheck = false;
+      input.addEventListener("input", () => textChanged(id, input.value));
+      return { outer: input, inner: input, label: null };
+    }
+    case "list": {
+      const list = document.createElement("div");
+      list.className = "control list";
+      list.setAttribute("role", "listbox");
+      list.addEventListener("keydown", (event) => listKey(event, id));
+      return { outer: list, inner: list, label: null };
+    }
+    case "button": {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "control";
+      button.addEventListener("click", () => act(`click ${id}`));
+      return { outer: button, inner: button, label: button };
+    }
+    default: {
+      const text = document.createElement("div");
+      text.className = "control static";
+      return { outer: text, inner: text, label: text };
+    }
+  }
+}
+
+function buildDialog(dialog) {
+  const font = `${dialog.pointSize}pt ${fontFamily(dialog.font)}`;
+  const units = baseUnits(font);
+  const root = document.createElement("div");
+  root.className = "page";
+  root.style.position = "relative";
+  root.style.font = font;
+  root.style.width = `${Math.round((dialog.cx * units.x) / 4)}px`;
+  root.style.height = `${Math.round((dialog.cy * units.y) / 8)}px`;
+  const controls = [];
+  for (const control of dialog.controls) {
+    const parts = makeControl(control);
+    parts.inner.dataset.id = String(control.id);
+    parts.inner.dataset.kind = control.kind;
+    place(parts.outer, control, units);
+    root.appendChild(parts.outer);
+    controls.push(parts);
+  }
+  return { root, controls, units };
+}
+
+function updateControl(parts, control) {
+  const { outer, inner, label } = parts;
+  if (label) label.textContent = control.text;
+  outer.classList.toggle("disabled", !control.enabled);
+  if (control.kind === "static") outer.style.textAlign = control.align;
+  if ("disabled" in inner) inner.disabled = !control.enabled;
+  switch (control.kind) {
+    case "radio":
+    case "check":
+      inner.checked = control.checked;
+      break;
+    case "edit":
+      inner.readOnly = control.readOnly;
+      if (!pendingTexts.has(control.id) && inner.value !== control.text) inner.value = control.text;
+      break;
+    case "list":
+      updateList(inner, control);
+      break;
+    default:
+      break;
+  }
+  inner.tabIndex = control.enabled && control.tabStop ? 0 : -1;
+}
+
+function updateList(list, control) {
+  if (list.childElementCount !== control.items.length ||
+      [...list.children].some((row, i) => row.textContent !== control.items[i])) {
+    list.replaceChildren(...control.items.map((item, index) => {
+      const row = document.createElement("div");
+      row.textContent = item;
+      row.dataset.index = String(index);
+      row.addEventListener("click", () => {
+        list.focus();
+        if (control.enabled) act(`select ${control.id} ${index}`);
+      });
+      return row;
+    }));
+  }
+  [...list.children].forEach((row, index) => row.classList.toggle("selected", index === control.selection));
+  list.setAttribute("aria-disabled", String(!control.enabled));
+}
+
+// Radio buttons of a group take turns among themselves, as in a dialog: arrows move and click.
+function groupOf(id) {
+  const controls = state.dialog.controls;
+  const at = controls.findIndex((c) => c.id === id);
+  let first = at;
+  while (first > 0 && !controls[first].group) --first;
+  let end = at + 1;
+  while (end < controls.length && !controls[end].group) ++end;
+  return { members: controls.slice(first, end), at: at - first };
+}
+
+function arrowInGroup(event, id) {
+  const forward = event.key === "ArrowDown" || event.key === "ArrowRight";
+  if (!forward && event.key !== "ArrowUp" && event.key !== "ArrowLeft") return;
+  event.preventDefault();
+  const { members, at } = groupOf(id);
+  const me = members[at];
+  for (let n = 1; n < members.length; ++n) {
+    const candidate = members[(at + (forward ? n : members.length - n)) % members.length];
+    if (!candidate.enabled || !["radio", "check", "edit", "list", "button"].includes(candidate.kind)) continue;
+    if (me.kind === "radio" && candidate.kind !== "radio") continue;
+    elementOf(candidate.id).focus();
+    if (candidate.kind === "radio") act(`click ${candidate.id}`);
+    return;
+  }
+}
+
+function listKey(event, id) {
+  const control = state.dialog.controls.find((c) => c.id === id);
+  if (!control.enabled || control.items.length === 0) return;
+  let selection = control.selection;
+  switch (event.key) {
+    case "ArrowUp": selection = selection < 0 ? 0 : selection - 1; break;
+    case "ArrowDown": selection += 1; break;
+    case "Home": selection = 0; break;
+    case "End": selection = control.items.length - 1; break;
+    default: return;
+  }
+  event.preventDefault();
+  selection = Math.max(0, Math.min(control.items.length - 1, selection));
+  if (selection !== control.selection) act(`select ${id} ${selection}`);
+}
+
+function elementOf(id) {
+  return shownDialog ? shownDialog.root.querySelector(`[data-id="${id}"]`) : null;
+}
+
+// Within a radio group only the checked button is a tab stop, as in a dialog.
+function radioTabStops(dialog) {
+  dialog.controls.forEach((control, index) => {
+    if (control.kind !== "radio") return;
+    const { members } = groupOf(control.id);
+    const radios = members.filter((m) => m.kind === "radio" && m.enabled);
+    const checked = radios.find((m) => m.checked);
+    const stop = checked ? checked === control : radios[0] === control;
+    shownDialog.controls[index].inner.tabIndex = stop ? 0 : -1;
+  });
+}
+
+function drawDialog(dialog) {
+  let entry = dialogs.get(dialog.id);
+  if (!entry) {
+    entry = buildDialog(dialog);
+    dialogs.set(dialog.id, entry);
+  }
+  const changed = shownDialog !== entry;
+  if (changed) {
+    $("dialog").replaceChildren(entry.root);
+    shownDialog = entry;
+  }
+  dialog.controls.forEach((control, index) => updateControl(entry.controls[index], control));
+  radioTabStops(dialog);
+  if (changed) {
+    const first = entry.root.querySelector('[tabindex="0"]');
+    if (first) first.focus();
+  }
+}
+
+// --- the frame, boxes and the preview ---------------------------------------------------------
+
+function showNotice(text) {
+  $("notice").textContent = text;
+}
+
+function drawFrame(frame) {
+  $("title").textContent = frame.title;
+  $("step").textContent = frame.step;
+  document.title = `${frame.title} - ${frame.step}`;
+  const enabled = { back: frame.canGoBack, next: frame.canGoNext, finish: true, cancel: true };
+  for (const button of document.querySelectorAll("[data-button]")) {
+    button.disabled = !enabled[button.dataset.button];
+    button.classList.toggle("default", button.dataset.button === defaultButton());
+  }
+}
+
+function defaultButton() {
+  return state && state.frame && state.frame.canGoNext ? "next" : "finish";
+}
+
+function drawBox(box, confirmation) {
+  const shown = box || confirmation;
+  const overlay = $("overlay");
+  const wasOpen = !overlay.hidden;
+  overlay.hidden = !shown;
+  // A box is modal: the frame and the page behind it take no focus and no clicks.
+  $("wizard").inert = !!shown;
+  if (!shown) return wasOpen;
+  const element = $("box");
+  element.classList.toggle("confirmation", !box);
+  $("box-caption").textContent = box ? box.caption : "Tidewell - confirm the new project";
+  $("box-text").textContent = shown.text;
+  $("box-warnings").replaceChildren(...(box ? [] : confirmation.warnings).map((warning) => {
+    const item = document.createElement("li");
+    item.textContent = warning;
+    return item;
+  }));
+  $("box-buttons").replaceChildren(...shown.buttons.map((label) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = label;
+    button.dataset.boxButton = label;
+    button.addEventListener("click", () => act(`box ${label}`));
+    return button;
+  }));
+  $("box-buttons").firstElementChild.focus();
+  return false;
+}
+
+function drawFinal(final) {
+  $("overlay").hidden = false;
+  $("wizard").inert = true;
+  $("box").classList.remove("confirmation");
+  $("box-caption").textContent = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
+  $("box-text").textContent = final.message;
+  $("box-warnings").replaceChildren();
+  $("box-buttons").replaceChildren();
+  for (const button of document.querySelectorAll("[data-button]")) button.disabled = true;
+}
+
+function marked(text) {
+  const nodes = [];
+  let last = 0;
+  for (const match of text.matchAll(PENDING)) {
+    nodes.push(document.createTextNode(text.slice(last, match.index)));
+    const pending = document.createElement("span");
+    pending.className = "pending";
+    pending.textContent = match[0];
+    nodes.push(pending);
+    last = match.index + match[0].length;
+  }
+  nodes.push(document.createTextNode(text.slice(last)));
+  return nodes;
+}
+
+function drawPreview(preview) {
+  $("preview").querySelector("h2").textContent = `Project files (as the choices stand on step ${preview.step})`;
+  $("preview-problem").textContent = preview.problem;
+  if (!preview.files.some((file) => file.path === shownFile)) shownFile = preview.files.length ? preview.files[0].path : null;
+  $("preview-files").replaceChildren(...preview.files.map((file) => {
+    const item = document.createElement("li");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.replaceChildren(...marked(file.path));
+    button.dataset.previewFile = file.path;
+    button.classList.toggle("shown", file.path === shownFile);
+    button.addEventListener("click", () => {
+      shownFile = file.path;
+      drawPreview(preview);
+    });
+    item.appendChild(button);
+    return item;
+  }));
+  const file = preview.files.find((f) => f.path === shownFile);
+  $("preview-text").replaceChildren(...marked(file ? file.text : ""));
+}
+
+function draw(next) {
+  state = next;
+  document.body.dataset.status = next.status;
+  if (next.status !== "running") {
+    drawFinal(next);
+    return;
+  }
+  drawFrame(next.frame);
+  drawDialog(next.dialog);
+  showNotice(next.notice);
+  const closed = drawBox(next.box, next.confirmation);
+  if ((closed || next.notice) && next.focus !== null) {
+    const element = elementOf(next.focus);
+    if (element) element.focus();
+  }
+  if (next.preview.version !== drawnPreview) {
+    drawnPreview = next.preview.version;
+    drawPreview(next.preview);
+  }
+  document.body.dataset.step = String(next.frame.stepNumber);
+}
+
+// --- keys of the dialog and the frame ---------------------------------------------------------
+
+function cautiousBoxButton() {
+  const labels = [...document.querySelectorAll("#box-buttons [data-box-button]")].map((b) => b.dataset.boxButton);
+  return ["Cancel", "No", "OK"].find((label) => labels.includes(label));
+}
+
+document.addEventListener("keydown", (event) => {
+  if (!state || state.status !== "running") return;
+  if (!$("overlay").hidden) {
+    if (event.key === "Escape") {
+      const label = cautiousBoxButton();
+      if (label) act(`box ${label}`);
+      event.preventDefault();
+    }
+    return;
+  }
+  if (event.altKey) {
+    const button = { b: "back", n: "next", f: "finish" }[event.key.toLowerCase()];
+    if (button && !document.querySelector(`[data-button="${button}"]`).disabled) {
+      event.preventDefault();
+      act(button);
+    }
+    return;
+  }
+  if (event.key === "Escape") {
+    event.preventDefault();
+    act("cancel");
+  } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+    event.preventDefault();
+    act(defaultButton());
+  }
+});
+
+for (const button of document.querySelectorAll("[data-button]")) {
+  button.addEventListener("click", () => act(button.dataset.button));
+}
+
+setInterval(() => request("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
+enqueue(async () => draw(await request("GET", "/api/state")));
