@@ -6,7 +6,23 @@
 #include "host/frame/HostError.h"
 
 namespace {
+
 constexpr const char* kPartDescription = "the web pages";
+
+// What the part's code throws is thrown again as an error of the program's own, made while the
+// part is still loaded: the thrown object's type lives in the part's code, which is gone once
+// the part is unloaded, before a caller further up would catch it.
+template <typename Body>
+auto Guarded(Body body) {
+  try {
+    return body();
+  } catch (const HostError& error) {
+    throw HostError(error.Status(), error.what());
+  } catch (const std::exception& error) {
+    throw HostError(ExitStatus::GenerationFailed, std::string(kPartDescription) + ": " + error.what());
+  }
+}
+
 }  // namespace
 
 WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
@@ -20,11 +36,7 @@ WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confir
   options.open = open;
   options.err = &err;
   auto* create = m_part.Entry<CreateWebSessionFunction>(kCreateWebSessionName);
-  try {
-    m_pSession.reset(create(options));
-  } catch (const std::runtime_error& error) {
-    throw HostError(ExitStatus::GenerationFailed, std::string(kPartDescription) + ": " + error.what());
-  }
+  m_pSession.reset(Guarded([&] { return create(options); }));
 }
 
 WebWizard::~WebWizard() {
@@ -40,11 +52,11 @@ WebWizard::~WebWizard() {
 }
 
 bool WebWizard::Run() {
-  m_bCancelled = !m_pSession->Run();
+  m_bCancelled = !Guarded([this] { return m_pSession->Run(); });
   return !m_bCancelled;
 }
 
 void WebWizard::Conclude(const std::string& text) {
   m_bConcluded = true;
-  m_pSession->Conclude(WebSession::Ending::Done, text);
+  Guarded([&] { m_pSession->Conclude(WebSession::Ending::Done, text); });
 }

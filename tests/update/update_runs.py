@@ -1,5 +1,6 @@
 """Whole runs of tidewell update: a project is made with tidewell new, edited as a user would,
 then updated with other answers; what ends up on disk, in the record and on the two streams."""
+import json
 import os
 import shutil
 import subprocess
@@ -144,6 +145,20 @@ class UpdateRuns(unittest.TestCase):
                       '>>>>>>> tidewell\n', text)
         self.assertIn("tidewell: warning: Mailer.java: has conflicts", result.stderr)
         self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
+
+    def test_json_and_quiet(self):
+        self.new()
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
+        before = self.tree()
+        planned = json.loads(self.update("title=Support Mail", "--dry-run", "--json", status=6).stdout)
+        self.assertEqual(self.tree(), before)
+        self.assertEqual(planned["status"], 6)
+        self.assertEqual(planned["conflicts"], ["Mailer.java"])
+        self.assertIn('+        super(f, "Support Mail");', planned["diff"])
+        self.assertEqual(planned["dictionary"]["Title"], "Support Mail")
+        quiet = self.update("retry=5", "-q")
+        self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
+        self.assertIn("retry=5", self.read(".tidewell/answers").splitlines())
 
     def test_applet_on_an_edited_application(self):
         self.new()
