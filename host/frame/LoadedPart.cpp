@@ -17,7 +17,9 @@ std::string LastLoaderError() {
 
 LoadedPart::LoadedPart(std::string fileName, std::string description)
     : m_strPath((ModuleFolder() / fileName).string()), m_strDescription(std::move(description)) {
-  m_pHandle = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The part stays mapped after dlclose: what it allocated or threw may outlive the object
+  // that loaded it, and leak reports can still name its code.
+  m_pHandle = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (m_pHandle == nullptr) {
     throw HostError(ExitStatus::GenerationFailed,
                     "cannot load " + m_strDescription + " (" + m_strPath + "): " + LastLoaderError());

@@ -1,7 +1,7 @@
 // The terminal pages as a part loaded on demand (tidewell-pages.so beside the module), so that
 // only runs that show pages load ncurses: the part's file, its entries and their types, shared
-// by the part and the host. No exception leaves an entry: an exception thrown in the part would
-// outlive the code of its type once the part is unloaded, so an entry reports it as a Failure.
+// by the part and the host. No exception leaves an entry: an entry reports what it caught as a
+// Failure, and the host throws it as an error of its own.
 #pragma once
 
 #include <functional>

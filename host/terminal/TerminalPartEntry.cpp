@@ -10,7 +10,7 @@
 
 namespace {
 
-// Runs `body`, turning what it throws into a failure the host can report after unloading us.
+// Runs `body`, turning what it throws into a failure for the host to report.
 template <typename Body>
 void Guarded(std::optional<terminal_part::Failure>& failure, Body body) {
   try {

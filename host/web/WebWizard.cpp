@@ -9,9 +9,8 @@ namespace {
 
 constexpr const char* kPartDescription = "the web pages";
 
-// What the part's code throws is thrown again as an error of the program's own, made while the
-// part is still loaded: the thrown object's type lives in the part's code, which is gone once
-// the part is unloaded, before a caller further up would catch it.
+// What the part's code throws is thrown again as an error of the program's own, so that callers
+// deal with one kind of error whichever side failed.
 template <typename Body>
 auto Guarded(Body body) {
   try {
