@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/template/ByteSearch.h"
+#include "host/template/HugePages.h"
 #include "host/template/JavaLineScanner.h"
 #include "host/template/JavaStringText.h"
 
@@ -205,8 +206,9 @@ class TemplateProgram::Parser {
   std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
   std::uint32_t m_nAt = 0;  // where the directive, insertion or text being parsed starts
   std::vector<OpenBlock> m_blocks;
-  // Open-addressing table of name indices plus one (0: free); its size is a power of two.
-  std::vector<std::uint32_t> m_nameSlots = std::vector<std::uint32_t>(64);
+  // Open-addressing table of names (0: free): the low 32 bits of the name's hash above its
+  // index plus one. Its size is a power of two.
+  std::vector<std::uint64_t> m_nameSlots = std::vector<std::uint64_t>(64);
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
@@ -403,23 +405,26 @@ void TemplateProgram::Parser::AddText(std::string_view text) {
 
 std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name, std::size_t hash) {
   auto& names = m_program.m_names;
+  const auto hash32 = static_cast<std::uint32_t>(hash);
   if (2 * (names.size() + 1) > m_nameSlots.size()) {
-    std::vector<std::uint32_t> slots(2 * m_nameSlots.size());
-    for (std::uint32_t index = 0; index < names.size(); ++index) {
-      std::size_t slot = NameHash(names[index]) & (slots.size() - 1);
+    std::vector<std::uint64_t> slots(2 * m_nameSlots.size());
+    for (const std::uint64_t entry : m_nameSlots) {
+      if (entry == 0) continue;
+      std::size_t slot = (entry >> 32) & (slots.size() - 1);
       while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
-      slots[slot] = index + 1;
+      slots[slot] = entry;
     }
     m_nameSlots = std::move(slots);
   }
-  std::size_t slot = hash & (m_nameSlots.size() - 1);
-  while (m_nameSlots[slot] != 0) {
-    if (names[m_nameSlots[slot] - 1] == name) return m_nameSlots[slot] - 1;
-    slot = (slot + 1) & (m_nameSlots.size() - 1);
+  std::size_t slot = hash32 & (m_nameSlots.size() - 1);
+  for (std::uint64_t entry; (entry = m_nameSlots[slot]) != 0; slot = (slot + 1) & (m_nameSlots.size() - 1)) {
+    const auto index = static_cast<std::uint32_t>(entry) - 1;
+    if (entry >> 32 == hash32 && names[index] == name) return index;
   }
-  m_nameSlots[slot] = static_cast<std::uint32_t>(names.size()) + 1;
+  const auto index = static_cast<std::uint32_t>(names.size());
+  m_nameSlots[slot] = std::uint64_t{hash32} << 32 | (index + 1);
   names.push_back(name);
-  return m_nameSlots[slot] - 1;
+  return index;
 }
 
 Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
@@ -429,6 +434,7 @@ Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
   if (text.size() > UINT32_MAX) return program.ErrorAt(0, "template larger than 4 GiB");
   program.m_strText = text;
   program.m_ops.reserve(text.size() / 8);
+  AdviseHugePages(program.m_ops.data(), program.m_ops.capacity() * sizeof(Op));
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
 }
@@ -460,10 +466,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     indexedKey.assign(m_names[name]).append("_").append(digits, static_cast<std::size_t>(end - digits));
     return indexedKey;
   };
+  const std::string** passLookups = lookups.data();  // the lookups of the current pass
+  // Enters pass nPass of the loop, or leaves the loop when the count is reached.
+  const auto enterPass = [&] {
+    bInLoop = nPass < nCount;
+    const std::size_t first = bInLoop ? (nPass + 1) * m_names.size() : 0;
+    if (first + m_names.size() > lookups.size()) lookups.resize(first + m_names.size(), &kNotLookedUp);
+    passLookups = lookups.data() + first;
+  };
   const auto lookUp = [&](std::uint32_t name) __attribute__((always_inline)) -> const std::string* {
-    const std::size_t slot = (bInLoop ? nPass + 1 : 0) * m_names.size() + name;
-    if (slot >= lookups.size()) lookups.resize(slot - name + m_names.size(), &kNotLookedUp);
-    const std::string*& known = lookups[slot];
+    const std::string*& known = passLookups[name];
     if (known != &kNotLookedUp) return known;
     const auto found = dictionary.find(keyOf(name));
     known = found == dictionary.end() ? nullptr : &found->second;
@@ -482,6 +494,7 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
 
   std::string out;
   out.reserve(2 * m_strText.size());
+  AdviseHugePages(out.data(), out.capacity());
   std::uint32_t outputLine = 0;  // the template line the output's last line comes from
   std::size_t nLiteralBytes = 0;  // the constant of the literal being written, so far
   std::size_t index = 0;
@@ -564,13 +577,13 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
                                       std::to_string(kMaxLoopCount));
         }
         nPass = 0;
-        bInLoop = nCount > 0;
+        enterPass();
         index = bInLoop ? index + 1 : op.target;
         break;
       }
       case OpKind::LoopEnd:
         ++nPass;
-        bInLoop = nPass < nCount;
+        enterPass();
         index = bInLoop ? op.target : index + 1;
         break;
     }
