@@ -45,6 +45,15 @@ std::size_t NameHash(std::string_view name) {
   return FinishHash(value, name.size());
 }
 
+// Names are short: compared inline rather than through a call of memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 bool IsKeyName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsKeyCharacter(c); });
 }
@@ -71,6 +80,19 @@ std::size_t FindMark(std::string_view text, std::size_t from) {
     from = at + 1;
   }
   return std::string_view::npos;
+}
+
+constexpr std::size_t kHasMark = std::string_view::npos;
+
+// Where the line that holds from ends: its LF, or the end of text; kHasMark when a "$$" comes
+// first.
+std::size_t DirectiveLineEnd(std::string_view text, std::size_t from) {
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data() + from;; ++at) {
+    at = FindAnyOf<'$', '\n'>(at, end);
+    if (at == end || *at == '\n') return static_cast<std::size_t>(at - text.data());
+    if (at + 1 != end && at[1] == '$') return kHasMark;
+  }
 }
 
 std::string Quoted(std::string_view text) {
@@ -225,13 +247,12 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
     m_nAt = static_cast<std::uint32_t>(mark);
     if (mark == 0 || m_strText[mark - 1] == '\n') {
       // A line that starts with "$$" is a comment, a directive, or an ordinary line.
-      const std::size_t newline = m_strText.find('\n', mark);
-      const std::size_t end = newline == std::string_view::npos ? size : newline + 1;
-      const std::string_view content = LineContent(m_strText.substr(mark, end - mark));
-      const bool comment = content.starts_with("$$//");
-      if (comment || FindMark(content, kMark.size()) == std::string_view::npos) {
+      const bool comment = m_strText.substr(mark, 4) == "$$//";
+      const std::size_t newline = comment ? m_strText.find('\n', mark) : DirectiveLineEnd(m_strText, mark + kMark.size());
+      if (comment || newline != kHasMark) {
+        const std::size_t end = newline >= size ? size : newline + 1;
         if (!comment) {
-          if (auto error = ParseDirective(content)) return error;
+          if (auto error = ParseDirective(LineContent(m_strText.substr(mark, end - mark)))) return error;
         }
         position = end;
         continue;
@@ -316,16 +337,20 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
                                                              std::string_view condition) {
   auto& conditions = m_program.m_conditions;
   const auto first = static_cast<std::uint32_t>(conditions.size());
-  for (;;) {
-    const std::size_t separator = condition.find(kOr);
-    const std::string_view key = condition.substr(0, separator);
-    if (!IsKeyName(key)) {
+  // Key names separated by " || ", each hashed while it is read.
+  for (std::size_t at = 0;;) {
+    const std::size_t start = at;
+    std::uint64_t hash = 0;
+    for (; at < condition.size() && IsKeyCharacter(condition[at]); ++at) hash = HashStep(hash, condition[at]);
+    const bool last = at == condition.size();
+    if (at == start || (!last && condition.substr(at, kOr.size()) != kOr)) {
       conditions.resize(first);
       return Error("malformed directive " + Quoted(directive));
     }
-    conditions.push_back(NameIndex(key));
-    if (separator == std::string_view::npos) break;
-    condition.remove_prefix(separator + kOr.size());
+    const std::string_view key = condition.substr(start, at - start);
+    conditions.push_back(NameIndex(key, FinishHash(hash, key.size())));
+    if (last) break;
+    at += kOr.size();
   }
   m_blocks.push_back({false, m_nAt, NextOp(), std::nullopt});
   AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
@@ -419,7 +444,7 @@ std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name, std::siz
   std::size_t slot = hash32 & (m_nameSlots.size() - 1);
   for (std::uint64_t entry; (entry = m_nameSlots[slot]) != 0; slot = (slot + 1) & (m_nameSlots.size() - 1)) {
     const auto index = static_cast<std::uint32_t>(entry) - 1;
-    if (entry >> 32 == hash32 && names[index] == name) return index;
+    if (entry >> 32 == hash32 && SameName(names[index], name)) return index;
   }
   const auto index = static_cast<std::uint32_t>(names.size());
   m_nameSlots[slot] = std::uint64_t{hash32} << 32 | (index + 1);
