@@ -558,12 +558,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
           ++index;
           break;
         }
-        const std::optional<std::size_t> valueBytes = AppendJavaStringText(out, *value);
+        const Literal& literal = m_literals[op.count];
+        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
+        // A valid value is no shorter in modified UTF-8 than in UTF-8, so one that passes the
+        // limit already by its size is refused: it is measured for the message, not written.
+        const bool bPastLimit = nLiteralBytes + value->size() > kMaxJavaLiteralBytes;
+        const std::optional<std::size_t> valueBytes =
+            bPastLimit ? JavaStringTextLength(*value) : AppendJavaStringText(out, *value);
         if (!valueBytes) {
           return ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
         }
-        const Literal& literal = m_literals[op.count];
-        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
         nLiteralBytes += *valueBytes;
         if (nLiteralBytes > kMaxJavaLiteralBytes) {
           return TemplateError(ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) +
