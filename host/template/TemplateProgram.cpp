@@ -193,7 +193,7 @@ class TemplateProgram::Parser {
     bool bLoop;
     std::uint32_t at;  // where its directive starts
     std::uint32_t opening;  // index of the If or LoopBegin op
-    std::optional<std::uint32_t> elseOp;
+    std::uint32_t elseOp;  // index of its Else op, 0 while it has none (op 0 cannot be one)
   };
 
   // Adds the text [from, to) of ordinary lines, which holds no "$$".
@@ -352,7 +352,7 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
     if (last) break;
     at += kOr.size();
   }
-  m_blocks.push_back({false, m_nAt, NextOp(), std::nullopt});
+  m_blocks.push_back({false, m_nAt, NextOp(), 0});
   AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
   return std::nullopt;
 }
@@ -360,7 +360,7 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
 std::optional<TemplateError> TemplateProgram::Parser::Else() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ELSE", "$$IF");
   OpenBlock& block = m_blocks.back();
-  if (block.elseOp) {
+  if (block.elseOp != 0) {
     return Error("second $$ELSE for the $$IF of line " + std::to_string(m_program.LineAt(block.at)));
   }
   block.elseOp = NextOp();
@@ -373,7 +373,7 @@ std::optional<TemplateError> TemplateProgram::Parser::EndIf() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ENDIF", "$$IF");
   const OpenBlock block = m_blocks.back();
   m_blocks.pop_back();
-  m_program.m_ops[block.elseOp ? *block.elseOp : block.opening].target = NextOp();
+  m_program.m_ops[block.elseOp != 0 ? block.elseOp : block.opening].target = NextOp();
   return std::nullopt;
 }
 
@@ -385,7 +385,7 @@ std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view
       return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(m_program.LineAt(block.at)));
     }
   }
-  m_blocks.push_back({true, m_nAt, NextOp(), std::nullopt});
+  m_blocks.push_back({true, m_nAt, NextOp(), 0});
   AddOp(OpKind::LoopBegin, NameIndex(countKey));
   return std::nullopt;
 }
