@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace byte_search {
 
 using Block = unsigned char __attribute__((vector_size(16)));
@@ -25,6 +29,10 @@ inline Block Matches(Block block) {
 
 // The index of the first lane of mask that is set, or kBlockSize.
 inline std::size_t FirstSet(Block mask) {
+#ifdef __SSE2__
+  const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+  return lanes == 0 ? kBlockSize : static_cast<std::size_t>(__builtin_ctz(lanes));
+#else
   std::uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -35,6 +43,7 @@ inline std::size_t FirstSet(Block mask) {
   if (halves[1] != 0) return 8 + static_cast<std::size_t>(__builtin_clzll(halves[1])) / 8;
 #endif
   return kBlockSize;
+#endif
 }
 
 }  // namespace byte_search

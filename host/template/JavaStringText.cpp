@@ -89,21 +89,22 @@ long DecodeMultiByte(std::string_view value, std::size_t& i) {
   return static_cast<long>(code);
 }
 
-}  // namespace
-
-std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value) {
+// With kWrite, appends the literal text of value to out; either way returns the length of value
+// in modified UTF-8, or nothing when it is not valid UTF-8.
+template <bool kWrite>
+std::optional<std::size_t> ConvertJavaStringText(std::string& out, std::string_view value) {
   std::size_t bytes = 0;
   std::size_t i = 0;
   while (i < value.size()) {
     const auto plain =
         static_cast<std::size_t>(FindNeedingEscape(value.data() + i, value.data() + value.size()) - value.data());
-    out.append(value.data() + i, plain - i);
+    if constexpr (kWrite) out.append(value.data() + i, plain - i);
     bytes += plain - i;
     i = plain;
     if (i == value.size()) break;
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
-      AppendAscii(out, c);
+      if constexpr (kWrite) AppendAscii(out, c);
       bytes += ModifiedUtf8Length(c);
       ++i;
       continue;
@@ -111,14 +112,27 @@ std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_vi
     const long code = DecodeMultiByte(value, i);
     if (code < 0) return std::nullopt;
     if (code < 0x10000) {
-      AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
+      if constexpr (kWrite) AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
       bytes += ModifiedUtf8Length(static_cast<std::uint32_t>(code));
       continue;
     }
-    const auto offset = static_cast<std::uint32_t>(code) - 0x10000;
-    AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
-    AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+    if constexpr (kWrite) {
+      const auto offset = static_cast<std::uint32_t>(code) - 0x10000;
+      AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
+      AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+    }
     bytes += 2 * ModifiedUtf8Length(0xD800);
   }
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value) {
+  return ConvertJavaStringText<true>(out, value);
+}
+
+std::optional<std::size_t> JavaStringTextLength(std::string_view value) {
+  std::string unused;
+  return ConvertJavaStringText<false>(unused, value);
 }

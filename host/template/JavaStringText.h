@@ -13,6 +13,9 @@
 // unspecified state, when value is not valid UTF-8.
 std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value);
 
+// What AppendJavaStringText returns for value, without writing anything.
+std::optional<std::size_t> JavaStringTextLength(std::string_view value);
+
 // The length in modified UTF-8 of the UTF-16 code unit `unit`.
 constexpr std::size_t ModifiedUtf8Length(std::uint32_t unit) {
   return unit >= 0x01 && unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/template/ByteSearch.h"
+#include "host/template/HugePages.h"
 #include "host/template/JavaLineScanner.h"
 #include "host/template/JavaStringText.h"
 
@@ -44,6 +45,15 @@ std::size_t NameHash(std::string_view name) {
   return FinishHash(value, name.size());
 }
 
+// Names are short: compared inline rather than through a call of memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 bool IsKeyName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsKeyCharacter(c); });
 }
@@ -70,6 +80,19 @@ std::size_t FindMark(std::string_view text, std::size_t from) {
     from = at + 1;
   }
   return std::string_view::npos;
+}
+
+constexpr std::size_t kHasMark = std::string_view::npos;
+
+// Where the line that holds from ends: its LF, or the end of text; kHasMark when a "$$" comes
+// first.
+std::size_t DirectiveLineEnd(std::string_view text, std::size_t from) {
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data() + from;; ++at) {
+    at = FindAnyOf<'$', '\n'>(at, end);
+    if (at == end || *at == '\n') return static_cast<std::size_t>(at - text.data());
+    if (at + 1 != end && at[1] == '$') return kHasMark;
+  }
 }
 
 std::string Quoted(std::string_view text) {
@@ -170,7 +193,7 @@ class TemplateProgram::Parser {
     bool bLoop;
     std::uint32_t at;  // where its directive starts
     std::uint32_t opening;  // index of the If or LoopBegin op
-    std::optional<std::uint32_t> elseOp;
+    std::uint32_t elseOp;  // index of its Else op, 0 while it has none (op 0 cannot be one)
   };
 
   // Adds the text [from, to) of ordinary lines, which holds no "$$".
@@ -205,8 +228,9 @@ class TemplateProgram::Parser {
   std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
   std::uint32_t m_nAt = 0;  // where the directive, insertion or text being parsed starts
   std::vector<OpenBlock> m_blocks;
-  // Open-addressing table of name indices plus one (0: free); its size is a power of two.
-  std::vector<std::uint32_t> m_nameSlots = std::vector<std::uint32_t>(64);
+  // Open-addressing table of names (0: free): the low 32 bits of the name's hash above its
+  // index plus one. Its size is a power of two.
+  std::vector<std::uint64_t> m_nameSlots = std::vector<std::uint64_t>(64);
 };
 
 std::optional<TemplateError> TemplateProgram::Parser::Run() {
@@ -223,13 +247,12 @@ std::optional<TemplateError> TemplateProgram::Parser::Run() {
     m_nAt = static_cast<std::uint32_t>(mark);
     if (mark == 0 || m_strText[mark - 1] == '\n') {
       // A line that starts with "$$" is a comment, a directive, or an ordinary line.
-      const std::size_t newline = m_strText.find('\n', mark);
-      const std::size_t end = newline == std::string_view::npos ? size : newline + 1;
-      const std::string_view content = LineContent(m_strText.substr(mark, end - mark));
-      const bool comment = content.starts_with("$$//");
-      if (comment || FindMark(content, kMark.size()) == std::string_view::npos) {
+      const bool comment = m_strText.substr(mark, 4) == "$$//";
+      const std::size_t newline = comment ? m_strText.find('\n', mark) : DirectiveLineEnd(m_strText, mark + kMark.size());
+      if (comment || newline != kHasMark) {
+        const std::size_t end = newline >= size ? size : newline + 1;
         if (!comment) {
-          if (auto error = ParseDirective(content)) return error;
+          if (auto error = ParseDirective(LineContent(m_strText.substr(mark, end - mark)))) return error;
         }
         position = end;
         continue;
@@ -314,18 +337,22 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
                                                              std::string_view condition) {
   auto& conditions = m_program.m_conditions;
   const auto first = static_cast<std::uint32_t>(conditions.size());
-  for (;;) {
-    const std::size_t separator = condition.find(kOr);
-    const std::string_view key = condition.substr(0, separator);
-    if (!IsKeyName(key)) {
+  // Key names separated by " || ", each hashed while it is read.
+  for (std::size_t at = 0;;) {
+    const std::size_t start = at;
+    std::uint64_t hash = 0;
+    for (; at < condition.size() && IsKeyCharacter(condition[at]); ++at) hash = HashStep(hash, condition[at]);
+    const bool last = at == condition.size();
+    if (at == start || (!last && condition.substr(at, kOr.size()) != kOr)) {
       conditions.resize(first);
       return Error("malformed directive " + Quoted(directive));
     }
-    conditions.push_back(NameIndex(key));
-    if (separator == std::string_view::npos) break;
-    condition.remove_prefix(separator + kOr.size());
+    const std::string_view key = condition.substr(start, at - start);
+    conditions.push_back(NameIndex(key, FinishHash(hash, key.size())));
+    if (last) break;
+    at += kOr.size();
   }
-  m_blocks.push_back({false, m_nAt, NextOp(), std::nullopt});
+  m_blocks.push_back({false, m_nAt, NextOp(), 0});
   AddOp(OpKind::If, first, static_cast<std::uint32_t>(conditions.size()) - first);
   return std::nullopt;
 }
@@ -333,7 +360,7 @@ std::optional<TemplateError> TemplateProgram::Parser::OpenIf(std::string_view di
 std::optional<TemplateError> TemplateProgram::Parser::Else() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ELSE", "$$IF");
   OpenBlock& block = m_blocks.back();
-  if (block.elseOp) {
+  if (block.elseOp != 0) {
     return Error("second $$ELSE for the $$IF of line " + std::to_string(m_program.LineAt(block.at)));
   }
   block.elseOp = NextOp();
@@ -346,7 +373,7 @@ std::optional<TemplateError> TemplateProgram::Parser::EndIf() {
   if (m_blocks.empty() || m_blocks.back().bLoop) return Unopened("$$ENDIF", "$$IF");
   const OpenBlock block = m_blocks.back();
   m_blocks.pop_back();
-  m_program.m_ops[block.elseOp ? *block.elseOp : block.opening].target = NextOp();
+  m_program.m_ops[block.elseOp != 0 ? block.elseOp : block.opening].target = NextOp();
   return std::nullopt;
 }
 
@@ -358,7 +385,7 @@ std::optional<TemplateError> TemplateProgram::Parser::BeginLoop(std::string_view
       return Error("$$BEGINLOOP inside the $$BEGINLOOP of line " + std::to_string(m_program.LineAt(block.at)));
     }
   }
-  m_blocks.push_back({true, m_nAt, NextOp(), std::nullopt});
+  m_blocks.push_back({true, m_nAt, NextOp(), 0});
   AddOp(OpKind::LoopBegin, NameIndex(countKey));
   return std::nullopt;
 }
@@ -403,23 +430,26 @@ void TemplateProgram::Parser::AddText(std::string_view text) {
 
 std::uint32_t TemplateProgram::Parser::NameIndex(std::string_view name, std::size_t hash) {
   auto& names = m_program.m_names;
+  const auto hash32 = static_cast<std::uint32_t>(hash);
   if (2 * (names.size() + 1) > m_nameSlots.size()) {
-    std::vector<std::uint32_t> slots(2 * m_nameSlots.size());
-    for (std::uint32_t index = 0; index < names.size(); ++index) {
-      std::size_t slot = NameHash(names[index]) & (slots.size() - 1);
+    std::vector<std::uint64_t> slots(2 * m_nameSlots.size());
+    for (const std::uint64_t entry : m_nameSlots) {
+      if (entry == 0) continue;
+      std::size_t slot = (entry >> 32) & (slots.size() - 1);
       while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
-      slots[slot] = index + 1;
+      slots[slot] = entry;
     }
     m_nameSlots = std::move(slots);
   }
-  std::size_t slot = hash & (m_nameSlots.size() - 1);
-  while (m_nameSlots[slot] != 0) {
-    if (names[m_nameSlots[slot] - 1] == name) return m_nameSlots[slot] - 1;
-    slot = (slot + 1) & (m_nameSlots.size() - 1);
+  std::size_t slot = hash32 & (m_nameSlots.size() - 1);
+  for (std::uint64_t entry; (entry = m_nameSlots[slot]) != 0; slot = (slot + 1) & (m_nameSlots.size() - 1)) {
+    const auto index = static_cast<std::uint32_t>(entry) - 1;
+    if (entry >> 32 == hash32 && SameName(names[index], name)) return index;
   }
-  m_nameSlots[slot] = static_cast<std::uint32_t>(names.size()) + 1;
+  const auto index = static_cast<std::uint32_t>(names.size());
+  m_nameSlots[slot] = std::uint64_t{hash32} << 32 | (index + 1);
   names.push_back(name);
-  return m_nameSlots[slot] - 1;
+  return index;
 }
 
 Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
@@ -429,6 +459,7 @@ Expected<TemplateProgram> TemplateProgram::Parse(std::string_view templateName,
   if (text.size() > UINT32_MAX) return program.ErrorAt(0, "template larger than 4 GiB");
   program.m_strText = text;
   program.m_ops.reserve(text.size() / 8);
+  AdviseHugePages(program.m_ops.data(), program.m_ops.capacity() * sizeof(Op));
   if (auto error = Parser(program, text, javaLiterals).Run()) return std::move(*error);
   return program;
 }
@@ -460,10 +491,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
     indexedKey.assign(m_names[name]).append("_").append(digits, static_cast<std::size_t>(end - digits));
     return indexedKey;
   };
+  const std::string** passLookups = lookups.data();  // the lookups of the current pass
+  // Enters pass nPass of the loop, or leaves the loop when the count is reached.
+  const auto enterPass = [&] {
+    bInLoop = nPass < nCount;
+    const std::size_t first = bInLoop ? (nPass + 1) * m_names.size() : 0;
+    if (first + m_names.size() > lookups.size()) lookups.resize(first + m_names.size(), &kNotLookedUp);
+    passLookups = lookups.data() + first;
+  };
   const auto lookUp = [&](std::uint32_t name) __attribute__((always_inline)) -> const std::string* {
-    const std::size_t slot = (bInLoop ? nPass + 1 : 0) * m_names.size() + name;
-    if (slot >= lookups.size()) lookups.resize(slot - name + m_names.size(), &kNotLookedUp);
-    const std::string*& known = lookups[slot];
+    const std::string*& known = passLookups[name];
     if (known != &kNotLookedUp) return known;
     const auto found = dictionary.find(keyOf(name));
     known = found == dictionary.end() ? nullptr : &found->second;
@@ -482,6 +519,7 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
 
   std::string out;
   out.reserve(2 * m_strText.size());
+  AdviseHugePages(out.data(), out.capacity());
   std::uint32_t outputLine = 0;  // the template line the output's last line comes from
   std::size_t nLiteralBytes = 0;  // the constant of the literal being written, so far
   std::size_t index = 0;
@@ -520,12 +558,16 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
           ++index;
           break;
         }
-        const std::optional<std::size_t> valueBytes = AppendJavaStringText(out, *value);
+        const Literal& literal = m_literals[op.count];
+        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
+        // A valid value is no shorter in modified UTF-8 than in UTF-8, so one that passes the
+        // limit already by its size is refused: it is measured for the message, not written.
+        const bool bPastLimit = nLiteralBytes + value->size() > kMaxJavaLiteralBytes;
+        const std::optional<std::size_t> valueBytes =
+            bPastLimit ? JavaStringTextLength(*value) : AppendJavaStringText(out, *value);
         if (!valueBytes) {
           return ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) + " is not valid UTF-8");
         }
-        const Literal& literal = m_literals[op.count];
-        if (index == literal.firstOp) nLiteralBytes = literal.textBytes;
         nLiteralBytes += *valueBytes;
         if (nLiteralBytes > kMaxJavaLiteralBytes) {
           return TemplateError(ErrorAt(LineAt(op.at), "value of key " + Quoted(keyOf(op.first)) +
@@ -564,13 +606,13 @@ Expected<std::string> TemplateProgram::Render(const TemplateDictionary& dictiona
                                       std::to_string(kMaxLoopCount));
         }
         nPass = 0;
-        bInLoop = nCount > 0;
+        enterPass();
         index = bInLoop ? index + 1 : op.target;
         break;
       }
       case OpKind::LoopEnd:
         ++nPass;
-        bInLoop = nPass < nCount;
+        enterPass();
         index = bInLoop ? op.target : index + 1;
         break;
     }

@@ -138,12 +138,16 @@ class OpenedTree {
 // Writes the project's folders and files into an empty folder of our own.
 void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot) {
   OpenedTree tree{FileDescriptor(dup(root))};
+  std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
     for (std::size_t i = 1; i <= count; ++i) {
+      std::string path = Joined(parts, i);
+      if (made.contains(path)) continue;
       const int parent = tree.Folder(parts, i - 1);
       if (parent < 0 || (mkdirat(parent, parts[i - 1].c_str(), 0777) != 0 && errno != EEXIST)) {
-        Fail("cannot create the folder " + (shownRoot / Joined(parts, i)).string() + ": " + Reason(errno));
+        Fail("cannot create the folder " + (shownRoot / path).string() + ": " + Reason(errno));
       }
+      made.insert(std::move(path));
     }
   };
   for (const std::string& directory : project.directories) {
