@@ -58,10 +58,25 @@ class StagedInstall(Workspace):
                      "share/doc/tidewell/README.md"]:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
         # The search path names no folder of the build or the prefix: only the program's own.
-        for path, expected in [("bin/tidewell", "$ORIGIN/../lib/tidewell"), ("lib/tidewell/tidewell.awx", "$ORIGIN")]:
+        for path, expected in [("bin/tidewell", "$ORIGIN:$ORIGIN/../lib/tidewell"), ("lib/tidewell/tidewell.awx", "$ORIGIN")]:
             dynamic = run(["readelf", "-d", os.path.join(prefix, path)]).stdout
             self.assertEqual(re.findall(r"(?:RPATH|RUNPATH).*\[(.*)\]", dynamic), [expected], path)
         self.assert_runs_from_elsewhere(os.path.join(prefix, "bin/tidewell"))
+
+
+class BuildTree(unittest.TestCase):
+    def test_search_paths_name_only_folders_of_the_file_itself(self):
+        # An empty entry is the current folder: a library left there would be loaded.
+        folder = os.path.join(BUILD, "bin")
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                if f.read(4) != b"\x7fELF":
+                    continue
+            dynamic = run(["readelf", "-d", path]).stdout
+            for paths in re.findall(r"(?:RPATH|RUNPATH).*\[(.*)\]", dynamic):
+                for entry in paths.split(":"):
+                    self.assertTrue(entry.startswith("$ORIGIN"), "%s: search path %r" % (name, paths))
 
 
 @unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("dpkg-shlibdeps"), "dpkg-dev is not installed")
