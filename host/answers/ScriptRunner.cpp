@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/frame/HostError.h"
 #include "host/answers/StepControls.h"
+#include "host/frame/HostError.h"
 
 namespace {
 
