@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/answers/RecordedAnswers.h"
+#include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
 #include "host/app/RunReport.h"
 #include "host/app/ShownPath.h"
@@ -51,10 +52,8 @@ void CheckWorkTree(const Merger& merger, const fs::path& destination, const std:
   for (const auto& [path, bytes] : base) paths.push_back(path);
   const std::vector<std::string> changed = merger.ChangedInWorkTree(destination, paths);
   if (changed.empty()) return;
-  std::string list;
-  for (const std::string& path : changed) list += (list.empty() ? "" : ", ") + path;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " + list +
-         " (commit or stash them, or give --force)");
+  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+         JoinedList(changed) + " (commit or stash them, or give --force)");
 }
 
 void Count(std::string& summary, std::size_t count, const char* what) {
