@@ -62,12 +62,14 @@ bool WizardFrame::CanGoNext() const { return m_bOpen && m_nStep < StepCount(); }
 
 const std::vector<std::string>& WizardFrame::Platforms() const { return m_platforms; }
 
-const std::string& WizardFrame::ProjectName() const { return m_strProjectName; }
-
 std::string WizardFrame::Title() const {
   std::string title = "Tidewell - new project " + m_strProjectName;
   for (std::size_t i = 0; i < m_platforms.size(); ++i) title += (i == 0 ? " for " : ", ") + m_platforms[i];
   return title;
+}
+
+std::string WizardFrame::StepLine() const {
+  return "Step " + std::to_string(m_nStep) + " of " + std::to_string(StepCount());
 }
 
 WizardFrame::Move WizardFrame::Next() {
