@@ -111,7 +111,7 @@ void WizardFrame::End() {
 
 CMapStringToString& WizardFrame::Dictionary() const { return m_wizard.m_TemplateDict; }
 
-void WizardFrame::SetStepPreset(std::function<void()> preset) { m_fnStepPreset = std::move(preset); }
+void WizardFrame::SetStepPreset(std::function<void()> preset) { m_stepPreset = std::move(preset); }
 
 void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   // A step's window lives from its first showing to the end of the run, so OnInitDialog runs
@@ -127,7 +127,7 @@ void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   m_pCurrent = step;
   m_nStep = stepNumber;
   SetActiveWindow(step->GetSafeHwnd());
-  if (bCreated && m_fnStepPreset) m_fnStepPreset();
+  if (bCreated && m_stepPreset) m_stepPreset();
 }
 
 void WizardFrame::DestroyStepWindows() {

@@ -68,5 +68,5 @@ class WizardFrame {
   WizardStepDialog* m_pCurrent = nullptr;
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
-  std::function<void()> m_fnStepPreset;
+  std::function<void()> m_stepPreset;
 };
