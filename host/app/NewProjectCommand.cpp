@@ -59,7 +59,7 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 }  // namespace
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
+  RunReport report(RunReport::ModeOf(o), out, err);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }

@@ -7,6 +7,11 @@
 
 #include "host/app/StandardOutput.h"
 
+OutputMode RunReport::ModeOf(const CommandOptions& options) {
+  if (options.json) return OutputMode::Json;
+  return options.quiet ? OutputMode::Quiet : OutputMode::Text;
+}
+
 void RunReport::Warn(const std::string& text) {
   m_warnings.push_back(text);
   m_err << "tidewell: warning: " << text << '\n';

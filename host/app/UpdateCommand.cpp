@@ -64,7 +64,7 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 }  // namespace
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
+  RunReport report(RunReport::ModeOf(o), out, err);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
