@@ -119,7 +119,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     CancelSignals::CancelIfArrived();
   } else {
     writer.Write(written, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { report.Note(note); });
   }
   if (savedAnswers) savedAnswers->Commit();
 

@@ -153,7 +153,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { report.Note(note); });
   }
 
   for (const std::string& path : conflicts) {
