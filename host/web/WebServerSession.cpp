@@ -184,7 +184,7 @@ void WebServerSession::OpenBrowser() {
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
     m_browser = -1;
-    *m_options.err << "tidewell: could not start " << program << "; open the address above yourself\n";
+    *m_options.err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
   }
   posix_spawn_file_actions_destroy(&files);
 }
