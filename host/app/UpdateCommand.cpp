@@ -2,8 +2,6 @@
 #include "host/app/UpdateCommand.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "host/app/WizardSession.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
+#include "host/frame/WholeFile.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -30,15 +29,14 @@ namespace {
 RecordedAnswers ReadRecord(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
-  const std::string text(std::istreambuf_iterator<char>(file), {});
   std::optional<RecordedAnswers> record;
   try {
-    record.emplace(RecordedAnswers::Read(shown, text));
+    record.emplace(RecordedAnswers::Read(shown, *text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }

@@ -1,10 +1,8 @@
 // Deciding per file what an update does, three-way merging where both sides changed it.
 #include "host/writing/MergePlan.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "host/frame/HostError.h"
+#include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +20,8 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   if (!fs::exists(status)) return std::nullopt;
   if (fs::is_symlink(status)) refuse("it is a symbolic link (an update does not follow links)");
   if (!fs::is_regular_file(status)) refuse("it is not a plain file");
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (!in.is_open() || in.bad()) refuse("it cannot be read");
+  std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) refuse("it cannot be read");
   return bytes;
 }
 

@@ -2,10 +2,9 @@
 #include "host/writing/TemplateSource.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "host/frame/HostError.h"
+#include "host/frame/WholeFile.h"
 #include "platform/classlib/Resources.h"
 
 TemplateSource::TemplateSource() {
@@ -19,10 +18,9 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    const std::string path = *m_strFolder + "/" + std::string(name);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    if (!bytes) throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
+    return std::move(*bytes);
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
   if (resource == nullptr) {
