@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
 #include "host/frame/NearestWord.h"
@@ -76,7 +77,7 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
   while (lines.Next(line)) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    const std::string origin = name + ":" + std::to_string(lines.Number());
+    const std::string origin = FileLine(name, lines.Number());
     if (auto problem = InputTextProblem(line)) throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem);
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));

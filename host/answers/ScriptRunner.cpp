@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/answers/InputFile.h"
 #include "host/answers/StepControls.h"
 #include "host/frame/HostError.h"
 
@@ -36,9 +37,8 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     const Taken taken = Take(script.Name(), actions[i]);
     if (taken == Taken::Continues) continue;
     if (i + 1 < actions.size()) {
-      throw HostError(ExitStatus::UsageError, script.Name() + ":" + std::to_string(actions[i + 1].line) +
-                                                  ": the run ended on line " + std::to_string(actions[i].line) +
-                                                  "; no action may follow");
+      throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) + ": the run ended on line " +
+                                                  std::to_string(actions[i].line) + "; no action may follow");
     }
     return taken == Taken::Finished ? Outcome::Finished : Outcome::Cancelled;
   }
@@ -67,7 +67,7 @@ ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptActi
   }
   if (problem) {
     throw HostError(ExitStatus::UsageError,
-                    name + ":" + std::to_string(action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
+                    FileLine(name, action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
   }
   return taken;
 }
