@@ -2,6 +2,7 @@
 #include "host/writing/MergePlan.h"
 
 #include "host/frame/HostError.h"
+#include "host/frame/ShownPath.h"
 #include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
@@ -13,7 +14,7 @@ namespace {
 std::optional<std::string> ReadYours(const fs::path& destination, const std::string& path) {
   const fs::path file = destination / path;
   const auto refuse = [&](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot update " + file.string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot update " + ShownPath(file).string() + ": " + why);
   };
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);

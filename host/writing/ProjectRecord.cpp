@@ -4,6 +4,7 @@
 #include <set>
 
 #include "host/frame/HostError.h"
+#include "host/frame/ShownPath.h"
 #include "host/frame/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
   const fs::path root = destination / folder;
   std::map<std::string, std::string> files;
   const auto refuse = [](const fs::path& path, const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + path.string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + ShownPath(path).string() + ": " + why);
   };
   std::error_code error;
   for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {
