@@ -7,6 +7,14 @@
 #include "host/frame/WholeFile.h"
 #include "platform/classlib/Resources.h"
 
+namespace {
+
+HostError NotFound(std::string_view name, const std::string& source) {
+  return HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + source);
+}
+
+}  // namespace
+
 TemplateSource::TemplateSource() {
   if (const char* folder = std::getenv(kFolderVariable); folder != nullptr && *folder != '\0') m_strFolder = folder;
 }
@@ -19,12 +27,10 @@ std::string TemplateSource::Describe() const {
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
     std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
-    if (!bytes) throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
+    if (!bytes) throw NotFound(name, Describe());
     return std::move(*bytes);
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
-  if (resource == nullptr) {
-    throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
-  }
+  if (resource == nullptr) throw NotFound(name, Describe());
   return std::string(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
 }
