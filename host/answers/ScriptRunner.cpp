@@ -37,8 +37,9 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     const Taken taken = Take(script.Name(), actions[i]);
     if (taken == Taken::Continues) continue;
     if (i + 1 < actions.size()) {
-      throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) + ": the run ended on line " +
-                                                  std::to_string(actions[i].line) + "; no action may follow");
+      throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) +
+                                                  ": the run ended on line " + std::to_string(actions[i].line) +
+                                                  "; no action may follow");
     }
     return taken == Taken::Finished ? Outcome::Finished : Outcome::Cancelled;
   }

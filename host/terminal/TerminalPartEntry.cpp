@@ -18,7 +18,8 @@ void Guarded(std::optional<terminal_part::Failure>& failure, Body body) {
   } catch (const HostError& error) {
     failure = terminal_part::Failure{error.Status(), error.what()};
   } catch (const std::exception& error) {
-    failure = terminal_part::Failure{ExitStatus::GenerationFailed, std::string(terminal_part::kDescription) + " failed: " + error.what()};
+    failure = terminal_part::Failure{ExitStatus::GenerationFailed,
+                                     std::string(terminal_part::kDescription) + " failed: " + error.what()};
   }
 }
 

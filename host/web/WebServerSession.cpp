@@ -170,7 +170,8 @@ void WebServerSession::OpenBrowser() {
   std::string program;
   if (const char* browser = std::getenv("BROWSER"); browser != nullptr && *browser != '\0') {
     program = std::string(browser).substr(0, std::string(browser).find(':'));
-  } else if ((std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) && ProgramOnPath("xdg-open", PathVariable())) {
+  } else if ((std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
+             ProgramOnPath("xdg-open", PathVariable())) {
     program = "xdg-open";
   } else {
     return;

@@ -222,8 +222,9 @@ nlohmann::json WizardPages::State() const {
     state["box"] = {{"caption", box.caption}, {"text", box.text}, {"buttons", Labels(box.buttons)}};
   }
   if (m_confirmation) {
-    state["confirmation"] = {
-        {"text", m_confirmation->text}, {"warnings", m_confirmation->warnings}, {"buttons", Labels(ConfirmationButtons())}};
+    state["confirmation"] = {{"text", m_confirmation->text},
+                             {"warnings", m_confirmation->warnings},
+                             {"buttons", Labels(ConfirmationButtons())}};
   }
   const HWND focus = GetFocus();
   if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
