@@ -108,12 +108,8 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   const std::string shownDestination = ShownPath(writer.Destination()).string();
   report.SetProject(shownDestination, shownFiles, replaced);
   report.SetDictionary(dictionary);
-  const std::string listing = [&] {
-    if (o.printDictionary) return PrintDictionary(dictionary);
-    std::string text = session.Confirmation() + "\n";
-    for (const std::string& file : shownFiles) text += file + "\n";
-    return text;
-  }();
+  const std::string listing =
+      o.printDictionary ? PrintDictionary(dictionary) : RunReport::Listing(session.Confirmation(), shownFiles);
   if (o.dryRun) {
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();

@@ -12,6 +12,12 @@ OutputMode RunReport::ModeOf(const CommandOptions& options) {
   return options.quiet ? OutputMode::Quiet : OutputMode::Text;
 }
 
+std::string RunReport::Listing(const std::string& confirmation, const std::vector<std::string>& files) {
+  std::string text = confirmation + "\n";
+  for (const std::string& file : files) text += file + "\n";
+  return text;
+}
+
 void RunReport::Warn(const std::string& text) {
   m_warnings.push_back(text);
   m_err << "tidewell: warning: " << text << '\n';

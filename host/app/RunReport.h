@@ -20,6 +20,9 @@ class RunReport {
 
   // The mode that --json and -q ask for.
   static OutputMode ModeOf(const CommandOptions& options);
+  // The text of standard output of a run that writes files: the confirmation, an empty line and
+  // one line per file.
+  static std::string Listing(const std::string& confirmation, const std::vector<std::string>& files);
 
   OutputMode Mode() const { return m_mode; }
 

@@ -146,8 +146,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (o.dryRun) {
     report.PrintText(diff);
   } else {
-    std::string listing = session.Confirmation() + "\n";
-    for (const std::string& file : shownFiles) listing += file + "\n";
+    const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.PrintText(listing); },
