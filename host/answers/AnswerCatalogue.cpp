@@ -108,6 +108,10 @@ const AnswerKey* AnswerCatalogue::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::string AnswerCatalogue::MailAnswerText(MailKind mail) {
+  return std::string(kMailKey) + "=" + std::string(mail == MailKind::Support ? kSupportValue : kPersonValue);
+}
+
 std::vector<std::string> AnswerCatalogue::Names() const {
   std::vector<std::string> names;
   for (const AnswerKey& key : m_keys) names.push_back(key.name);

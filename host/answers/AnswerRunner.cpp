@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "host/frame/HostError.h"
 #include "host/answers/StepControls.h"
+#include "host/frame/HostError.h"
 
 void AnswerRunner::Run() {
   // Finish walks the following steps; each gets its answers as its window is made.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
 #include "host/frame/NearestWord.h"
@@ -57,6 +58,11 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
 
+bool Answer::ChangesFixedSwitch(MailKind mail) const {
+  const AnswerBinding& binding = key->For(mail);
+  return binding.Exists() && binding.controlId == 0 && key->type == AnswerType::Switch && value != binding.defaultValue;
+}
+
 void Answers::AddArgument(std::string_view argument) {
   if (auto problem = InputTextProblem(argument)) {
     const std::string key(argument.substr(0, argument.find('=')));
@@ -71,7 +77,7 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
   while (lines.Next(line)) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    const std::string origin = name + ":" + std::to_string(lines.Number());
+    const std::string origin = FileLine(name, lines.Number());
     if (auto problem = InputTextProblem(line)) throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem);
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
@@ -127,15 +133,14 @@ MailKind Answers::Mail() const {
 
 void Answers::CheckFitsMail() const {
   const MailKind mail = Mail();
-  const char* mailText = mail == MailKind::Support ? "mail=support" : "mail=person";
+  const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
   for (const Answer& answer : m_answers) {
-    const AnswerBinding& binding = answer.key->For(mail);
-    if (!binding.Exists()) {
+    if (!answer.key->For(mail).Exists()) {
       throw HostError(ExitStatus::UsageError, answer.Describe() + ": does not fit " + mailText + " (the step for " +
                                                   std::string(mail == MailKind::Support ? "support" : "person-to-person") +
                                                   " mail has no such control)");
     }
-    if (binding.controlId == 0 && answer.key->type == AnswerType::Switch && answer.value != binding.defaultValue) {
+    if (answer.ChangesFixedSwitch(mail)) {
       throw HostError(ExitStatus::UsageError,
                       answer.Describe() + ": cannot change with " + mailText + " (the field is always included)");
     }

@@ -14,6 +14,8 @@ struct Answer {
   std::string origin;  // "answer" or "FILE:LINE", for messages
 
   std::string Describe() const;  // "ORIGIN: KEY=VALUE"
+  // Whether it changes a switch that has no control with `mail` (a field always included there).
+  bool ChangesFixedSwitch(MailKind mail) const;
 };
 
 class Answers {

@@ -22,6 +22,8 @@ std::string TooLarge(const std::string& what, const std::string& shown) {
 
 }  // namespace
 
+std::string FileLine(const std::string& file, int line) { return file + ":" + std::to_string(line); }
+
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
   const FileDescriptor opened(standardInput ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -1,4 +1,4 @@
-// Reading a script or an answers file whole, with a cap on its size.
+// Reading a script or an answers file whole, with a cap on its size, and naming its lines.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +10,6 @@ inline constexpr std::size_t kMaxInputFileBytes = std::size_t(16) << 20;
 // messages ("script", "answers file"). Throws HostError (usage error) for a file that cannot be read (with the
 // system's reason), a folder, or one larger than kMaxInputFileBytes.
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput = false);
+
+// "FILE:LINE", where a message about a script or an answers file points.
+std::string FileLine(const std::string& file, int line);

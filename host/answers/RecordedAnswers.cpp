@@ -14,12 +14,9 @@ constexpr std::string_view kNameHeader = "# name ";
 
 // Why a recorded answer cannot stand beside the new answers `combined`, or nothing.
 std::optional<std::string> Misfit(const Answer& answer, const Answers& combined, MailKind mail) {
-  const char* mailText = mail == MailKind::Support ? "mail=support" : "mail=person";
-  const AnswerBinding& binding = answer.key->For(mail);
-  if (!binding.Exists()) return std::string("it does not fit ") + mailText;
-  if (binding.controlId == 0 && answer.key->type == AnswerType::Switch && answer.value != binding.defaultValue) {
-    return std::string("the field is always included with ") + mailText;
-  }
+  const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
+  if (!answer.key->For(mail).Exists()) return "it does not fit " + mailText;
+  if (answer.ChangesFixedSwitch(mail)) return "the field is always included with " + mailText;
   if (!answer.key->row.empty()) {
     const Answer* include = combined.Find(answer.key->row);
     if (include != nullptr && include->value == "off") return answer.key->row + "=off";

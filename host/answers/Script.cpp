@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
 #include "host/template/TextLines.h"
@@ -94,7 +95,7 @@ Script Script::Parse(std::string name, std::string_view text) {
     const int lineNumber = lines.Number();
 
     const auto fail = [&](const std::string& message) {
-      throw HostError(ExitStatus::UsageError, script.m_strName + ":" + std::to_string(lineNumber) + ": " + message);
+      throw HostError(ExitStatus::UsageError, FileLine(script.m_strName, lineNumber) + ": " + message);
     };
     if (auto problem = InputTextProblem(line)) fail("the line " + *problem);
     LineReader reader(line);

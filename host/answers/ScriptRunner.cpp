@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/frame/HostError.h"
+#include "host/answers/InputFile.h"
 #include "host/answers/StepControls.h"
+#include "host/frame/HostError.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     const Taken taken = Take(script.Name(), actions[i]);
     if (taken == Taken::Continues) continue;
     if (i + 1 < actions.size()) {
-      throw HostError(ExitStatus::UsageError, script.Name() + ":" + std::to_string(actions[i + 1].line) +
+      throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) +
                                                   ": the run ended on line " + std::to_string(actions[i].line) +
                                                   "; no action may follow");
     }
@@ -67,7 +68,7 @@ ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptActi
   }
   if (problem) {
     throw HostError(ExitStatus::UsageError,
-                    name + ":" + std::to_string(action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
+                    FileLine(name, action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
   }
   return taken;
 }

@@ -4,19 +4,18 @@
 
 #include <iosfwd>
 
+#include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
-#include "platform/win32/Win32.h"
 
 class StepMessagePrinter {
  public:
   // Installs itself as the message-box provider until destroyed.
   StepMessagePrinter(const WizardFrame& frame, std::ostream& out);
-  ~StepMessagePrinter();
-  StepMessagePrinter(const StepMessagePrinter&) = delete;
-  StepMessagePrinter& operator=(const StepMessagePrinter&) = delete;
 
  private:
+  int Show(const MessageBoxRequest& request);
+
   const WizardFrame& m_frame;
   std::ostream& m_out;
-  MessageBoxProvider m_previous;
+  ScopedMessageBoxProvider m_provider;  // last: it calls Show until it goes
 };

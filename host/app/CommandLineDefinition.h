@@ -57,7 +57,7 @@ struct ProgramOptionDefinition {
 
 namespace CommandLineDefinition {
 
-inline constexpr std::string_view kProgram = "tidewell";     // in messages: "tidewell: ..."
+inline constexpr std::string_view kProgram = "tidewell";     // in --help, usage hints, the man page, the completion
 inline constexpr std::string_view kProductName = "Tidewell";  // in box captions and titles
 inline constexpr std::string_view kDescription = "Tidewell creates a Java mail-dialog project through a four-step wizard.";
 

@@ -1,11 +1,11 @@
 // Finding the JDK of javac on the PATH through its release file.
 #include "host/app/JdkOnPath.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "host/frame/ProgramOnPath.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +37,10 @@ std::optional<int> ReleaseVersion(const fs::path& release) {
 }  // namespace
 
 std::optional<int> JdkFeatureVersionOnPath(std::string_view searchPath) {
-  while (true) {
-    const std::size_t end = searchPath.find(':');
-    const std::string_view folder = searchPath.substr(0, end);
-    const fs::path javac = fs::path(folder.empty() ? "." : std::string(folder)) / "javac";
-    if (access(javac.c_str(), X_OK) == 0) {
-      std::error_code error;
-      const fs::path real = fs::canonical(javac, error);
-      if (error) return std::nullopt;
-      return ReleaseVersion(real.parent_path().parent_path() / "release");
-    }
-    if (end == std::string_view::npos) return std::nullopt;
-    searchPath.remove_prefix(end + 1);
-  }
+  const std::optional<fs::path> javac = ProgramOnPath("javac", searchPath);
+  if (!javac) return std::nullopt;
+  std::error_code error;
+  const fs::path real = fs::canonical(*javac, error);
+  if (error) return std::nullopt;
+  return ReleaseVersion(real.parent_path().parent_path() / "release");
 }

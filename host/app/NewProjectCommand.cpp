@@ -12,10 +12,10 @@
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
 #include "host/app/RunReport.h"
-#include "host/app/ShownPath.h"
 #include "host/app/WizardSession.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
+#include "host/frame/ShownPath.h"
 #include "host/writing/CancelSignals.h"
 #include "host/writing/JavaVerifier.h"
 #include "host/writing/PendingFile.h"
@@ -59,7 +59,7 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 }  // namespace
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
+  RunReport report(RunReport::ModeOf(o), out, err);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
@@ -108,18 +108,14 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   const std::string shownDestination = ShownPath(writer.Destination()).string();
   report.SetProject(shownDestination, shownFiles, replaced);
   report.SetDictionary(dictionary);
-  const std::string listing = [&] {
-    if (o.printDictionary) return PrintDictionary(dictionary);
-    std::string text = session.Confirmation() + "\n";
-    for (const std::string& file : shownFiles) text += file + "\n";
-    return text;
-  }();
+  const std::string listing =
+      o.printDictionary ? PrintDictionary(dictionary) : RunReport::Listing(session.Confirmation(), shownFiles);
   if (o.dryRun) {
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
   } else {
     writer.Write(written, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { report.Note(note); });
   }
   if (savedAnswers) savedAnswers->Commit();
 

@@ -1,5 +1,5 @@
-// "tidewell new": checks the input, runs the wizard (by terminal, script or answers), expands
-// the templates and writes the project.
+// "tidewell new": checks the input, runs the wizard (by the terminal or web pages, a script or
+// answers), expands the templates and writes the project.
 #pragma once
 
 #include <iosfwd>

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/template/TextLines.h"
+
 namespace {
 
 constexpr std::string_view kReadMe = "README.TXT";
@@ -26,14 +28,8 @@ std::string ShellWord(const std::string& path) {
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  TextLines reader(text);
+  for (std::string_view line; reader.Next(line);) lines.push_back(line);
   return lines;
 }
 

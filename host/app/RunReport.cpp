@@ -7,6 +7,17 @@
 
 #include "host/app/StandardOutput.h"
 
+OutputMode RunReport::ModeOf(const CommandOptions& options) {
+  if (options.json) return OutputMode::Json;
+  return options.quiet ? OutputMode::Quiet : OutputMode::Text;
+}
+
+std::string RunReport::Listing(const std::string& confirmation, const std::vector<std::string>& files) {
+  std::string text = confirmation + "\n";
+  for (const std::string& file : files) text += file + "\n";
+  return text;
+}
+
 void RunReport::Warn(const std::string& text) {
   m_warnings.push_back(text);
   m_err << "tidewell: warning: " << text << '\n';

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/CommandOptions.h"
 #include "host/frame/ExitStatus.h"
 #include "host/template/TemplateDictionary.h"
 
@@ -16,6 +17,12 @@ enum class OutputMode { Text, Quiet, Json };
 class RunReport {
  public:
   RunReport(OutputMode mode, std::ostream& out, std::ostream& err) : m_mode(mode), m_out(out), m_err(err) {}
+
+  // The mode that --json and -q ask for.
+  static OutputMode ModeOf(const CommandOptions& options);
+  // The text of standard output of a run that writes files: the confirmation, an empty line and
+  // one line per file.
+  static std::string Listing(const std::string& confirmation, const std::vector<std::string>& files);
 
   OutputMode Mode() const { return m_mode; }
 

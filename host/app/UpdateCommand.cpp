@@ -2,19 +2,19 @@
 #include "host/app/UpdateCommand.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "host/answers/RecordedAnswers.h"
+#include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
 #include "host/app/RunReport.h"
-#include "host/app/ShownPath.h"
 #include "host/app/WizardSession.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
+#include "host/frame/ShownPath.h"
+#include "host/frame/WholeFile.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -29,15 +29,14 @@ namespace {
 RecordedAnswers ReadRecord(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
-  const std::string text(std::istreambuf_iterator<char>(file), {});
   std::optional<RecordedAnswers> record;
   try {
-    record.emplace(RecordedAnswers::Read(shown, text));
+    record.emplace(RecordedAnswers::Read(shown, *text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
@@ -51,10 +50,8 @@ void CheckWorkTree(const Merger& merger, const fs::path& destination, const std:
   for (const auto& [path, bytes] : base) paths.push_back(path);
   const std::vector<std::string> changed = merger.ChangedInWorkTree(destination, paths);
   if (changed.empty()) return;
-  std::string list;
-  for (const std::string& path : changed) list += (list.empty() ? "" : ", ") + path;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " + list +
-         " (commit or stash them, or give --force)");
+  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+         JoinedList(changed) + " (commit or stash them, or give --force)");
 }
 
 void Count(std::string& summary, std::size_t count, const char* what) {
@@ -65,7 +62,7 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 }  // namespace
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(o.json ? OutputMode::Json : o.quiet ? OutputMode::Quiet : OutputMode::Text, out, err);
+  RunReport report(RunReport::ModeOf(o), out, err);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
@@ -149,12 +146,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (o.dryRun) {
     report.PrintText(diff);
   } else {
-    std::string listing = session.Confirmation() + "\n";
-    for (const std::string& file : shownFiles) listing += file + "\n";
+    const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { err << "tidewell: " << note << '\n' << std::flush; });
+                 [&](const std::string& note) { report.Note(note); });
   }
 
   for (const std::string& path : conflicts) {

@@ -12,7 +12,6 @@
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
-#include "host/frame/ExitStatus.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/template/TemplateDictionary.h"

@@ -58,7 +58,7 @@ int Run(int argc, char** argv) {
   // Boxes are captioned with the product's name, as the pages' own boxes and title line are.
   CWinApp app(CommandLineDefinition::kProductName.data());
   const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
-  const OutputMode mode = commandLine.options.json ? OutputMode::Json : OutputMode::Text;
+  const OutputMode mode = RunReport::ModeOf(commandLine.options);
   if (commandLine.command == CommandLine::Command::Exit) {
     if (!commandLine.error.empty()) {
       RunReport(mode, std::cout, std::cerr).PrintFailure(commandLine.exitStatus, commandLine.error);

@@ -1,6 +1,6 @@
-// A part of the program that only some runs need (the merge of an update, the web pages): a
-// shared object of its own in the module folder, loaded on demand so that other runs do not
-// pay for loading it.
+// A part of the program that only some runs need (the merge of an update, the web pages, the
+// terminal pages): a shared object of its own in the module folder, loaded on demand so that
+// other runs do not pay for loading it.
 #pragma once
 
 #include <string>

@@ -62,12 +62,14 @@ bool WizardFrame::CanGoNext() const { return m_bOpen && m_nStep < StepCount(); }
 
 const std::vector<std::string>& WizardFrame::Platforms() const { return m_platforms; }
 
-const std::string& WizardFrame::ProjectName() const { return m_strProjectName; }
-
 std::string WizardFrame::Title() const {
   std::string title = "Tidewell - new project " + m_strProjectName;
   for (std::size_t i = 0; i < m_platforms.size(); ++i) title += (i == 0 ? " for " : ", ") + m_platforms[i];
   return title;
+}
+
+std::string WizardFrame::StepLine() const {
+  return "Step " + std::to_string(m_nStep) + " of " + std::to_string(StepCount());
 }
 
 WizardFrame::Move WizardFrame::Next() {
@@ -109,7 +111,7 @@ void WizardFrame::End() {
 
 CMapStringToString& WizardFrame::Dictionary() const { return m_wizard.m_TemplateDict; }
 
-void WizardFrame::SetStepPreset(std::function<void()> preset) { m_fnStepPreset = std::move(preset); }
+void WizardFrame::SetStepPreset(std::function<void()> preset) { m_stepPreset = std::move(preset); }
 
 void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   // A step's window lives from its first showing to the end of the run, so OnInitDialog runs
@@ -125,7 +127,7 @@ void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   m_pCurrent = step;
   m_nStep = stepNumber;
   SetActiveWindow(step->GetSafeHwnd());
-  if (bCreated && m_fnStepPreset) m_fnStepPreset();
+  if (bCreated && m_stepPreset) m_stepPreset();
 }
 
 void WizardFrame::DestroyStepWindows() {

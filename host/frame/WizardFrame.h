@@ -37,9 +37,10 @@ class WizardFrame {
   bool CanGoBack() const;
   bool CanGoNext() const;
   const std::vector<std::string>& Platforms() const;  // what FilterPlatforms left
-  const std::string& ProjectName() const;
   // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step.
   std::string Title() const;
+  // "Step N of M", the rest of the title line.
+  std::string StepLine() const;
 
   Move Next();    // Dismiss of the shown step, then the wizard's Next
   Move Back();    // the wizard's Back, without Dismiss
@@ -67,5 +68,5 @@ class WizardFrame {
   WizardStepDialog* m_pCurrent = nullptr;
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
-  std::function<void()> m_fnStepPreset;
+  std::function<void()> m_stepPreset;
 };

@@ -66,14 +66,6 @@ void CellGrid::Fill(const CellRect& rect, char32_t ch, CellAttr attr) {
   }
 }
 
-void CellGrid::SetAttr(const CellRect& rect, CellAttr attr) {
-  for (int r = std::max(rect.row, 0); r < std::min(rect.Bottom(), m_nHeight); ++r) {
-    for (int c = std::max(rect.col, 0); c < std::min(rect.Right(), m_nWidth); ++c) {
-      CellAt(r, c).attr = attr;
-    }
-  }
-}
-
 void CellGrid::Frame(const CellRect& rect, CellAttr attr, std::string_view title) {
   if (rect.rows < 2 || rect.cols < 2) return;
   const int last = rect.Bottom() - 1;

@@ -44,7 +44,6 @@ class CellGrid {
   // Writes UTF-8 text from (row, col), cut at `maxCols` columns and at the grid's edge.
   void Text(int row, int col, std::string_view text, CellAttr attr = CellAttr::Normal, int maxCols = -1);
   void Fill(const CellRect& rect, char32_t ch, CellAttr attr = CellAttr::Normal);
-  void SetAttr(const CellRect& rect, CellAttr attr);
   // A frame of '+', '-' and '|' along the rectangle's edge, with an optional title in the top edge.
   void Frame(const CellRect& rect, CellAttr attr = CellAttr::Normal, std::string_view title = {});
 

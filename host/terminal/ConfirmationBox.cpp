@@ -5,13 +5,21 @@
 #include <utility>
 #include <vector>
 
+#include "host/frame/MessageBoxButtons.h"
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {
 
 constexpr std::string_view kCaption = "New project information";
-constexpr std::string_view kOk = "[ OK ]";
-constexpr std::string_view kCancel = "[ Cancel ]";
+
+// A button of the OK/Cancel box as the line of buttons shows it: "[ OK ]".
+std::string ButtonText(int id) {
+  for (const MessageBoxButton& button : MessageBoxButtons(MB_OKCANCEL)) {
+    if (button.id == id) return "[ " + button.label + " ]";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -61,9 +69,11 @@ void ConfirmationBox::Render(CellGrid& grid) const {
   if (top > 0) grid.Put(box.row + 1, box.Right() - 2, '^', CellAttr::Bold);
   if (top + m_nRows < m_nLines) grid.Put(box.row + 2 + m_nRows, box.Right() - 2, 'v', CellAttr::Bold);
   const int buttonRow = box.Bottom() - 2;
-  const int cancelCol = box.Right() - 2 - static_cast<int>(kCancel.size());
-  const int okCol = cancelCol - 2 - static_cast<int>(kOk.size());
-  grid.Text(buttonRow, okCol, kOk, m_bFocusOk ? CellAttr::Reverse : CellAttr::Normal);
-  grid.Text(buttonRow, cancelCol, kCancel, m_bFocusOk ? CellAttr::Normal : CellAttr::Reverse);
+  const std::string ok = ButtonText(IDOK);
+  const std::string cancel = ButtonText(IDCANCEL);
+  const int cancelCol = box.Right() - 2 - TextWidth(cancel);
+  const int okCol = cancelCol - 2 - TextWidth(ok);
+  grid.Text(buttonRow, okCol, ok, m_bFocusOk ? CellAttr::Reverse : CellAttr::Normal);
+  grid.Text(buttonRow, cancelCol, cancel, m_bFocusOk ? CellAttr::Normal : CellAttr::Reverse);
   grid.HideCursor();
 }

@@ -1,5 +1,4 @@
 // Where each control of a dialog goes on a page of character cells.
-#include "host/terminal/TextWidth.h"
 #include "host/terminal/PageLayout.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
 
 namespace {

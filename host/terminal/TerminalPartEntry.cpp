@@ -1,12 +1,12 @@
 // The entries of the terminal pages part, which the host looks up after loading it.
 #include <exception>
+#include <type_traits>
 
 #include "host/frame/HostError.h"
+#include "host/frame/PartEntry.h"
 #include "host/terminal/NcursesTerminal.h"
 #include "host/terminal/TerminalPart.h"
 #include "host/terminal/TerminalWizard.h"
-
-#define TIDEWELL_PART_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -18,7 +18,8 @@ void Guarded(std::optional<terminal_part::Failure>& failure, Body body) {
   } catch (const HostError& error) {
     failure = terminal_part::Failure{error.Status(), error.what()};
   } catch (const std::exception& error) {
-    failure = terminal_part::Failure{ExitStatus::GenerationFailed, std::string("the terminal pages failed: ") + error.what()};
+    failure = terminal_part::Failure{ExitStatus::GenerationFailed,
+                                     std::string(terminal_part::kDescription) + " failed: " + error.what()};
   }
 }
 

@@ -4,38 +4,18 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include "host/frame/Utf8Sequence.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
 // The length of the UTF-8 sequence at `text[at]` and its character; 1 and U+FFFD when invalid.
 std::size_t DecodeAt(std::string_view text, std::size_t at, char32_t& ch) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ch = lead;
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F, least = 0x80;
-  else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F, least = 0x800;
-  else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07, least = 0x10000;
-  if (length == 0 || at + length > text.size()) {
-    ch = kReplacement;
-    return 1;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      ch = kReplacement;
-      return 1;
-    }
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-  ch = value < least || value > 0x10FFFF || surrogate ? kReplacement : value;
-  return length;
+  const std::size_t length = Utf8Sequence(text.substr(at), ch);
+  if (length != 0) return length;
+  ch = kReplacement;
+  return 1;
 }
 
 locale_t Utf8Locale() {

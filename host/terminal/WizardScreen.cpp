@@ -184,7 +184,7 @@ std::vector<FrameButton> WizardScreen::EnabledButtons() const {
 FrameState WizardScreen::State() const {
   FrameState state;
   state.title = m_frame.Title();
-  state.step = "Step " + std::to_string(m_frame.StepNumber()) + " of " + std::to_string(m_frame.StepCount());
+  state.step = m_frame.StepLine();
   state.canGoBack = m_frame.CanGoBack();
   state.canGoNext = m_frame.CanGoNext();
   state.focus = m_focusButton;

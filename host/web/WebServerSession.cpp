@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/frame/ProgramOnPath.h"
 #include "host/web/PageAssets.h"
 
 extern char** environ;
@@ -31,23 +32,16 @@ void OnInterrupt(int) { g_interrupted = 1; }
 
 std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
+std::string_view PathVariable() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
 const PageAsset* FindAsset(std::string_view path) {
   for (const PageAsset& asset : PageAssets()) {
     if (asset.path == path) return &asset;
   }
   return nullptr;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view folders = path != nullptr ? path : "";
-  while (!folders.empty()) {
-    const std::size_t end = folders.find(':');
-    const std::string candidate = std::string(folders.substr(0, end)) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-  }
-  return false;
 }
 
 }  // namespace
@@ -176,7 +170,8 @@ void WebServerSession::OpenBrowser() {
   std::string program;
   if (const char* browser = std::getenv("BROWSER"); browser != nullptr && *browser != '\0') {
     program = std::string(browser).substr(0, std::string(browser).find(':'));
-  } else if ((std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) && OnPath("xdg-open")) {
+  } else if ((std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
+             ProgramOnPath("xdg-open", PathVariable())) {
     program = "xdg-open";
   } else {
     return;
@@ -190,7 +185,7 @@ void WebServerSession::OpenBrowser() {
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
     m_browser = -1;
-    *m_options.err << "tidewell: could not start " << program << "; open the address above yourself\n";
+    *m_options.err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
   }
   posix_spawn_file_actions_destroy(&files);
 }

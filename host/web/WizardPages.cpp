@@ -28,6 +28,18 @@ const char* EndingName(WebSession::Ending ending) {
   return "failed";
 }
 
+// The confirmation's buttons, those of an OK/Cancel box.
+const std::vector<MessageBoxButton>& ConfirmationButtons() {
+  static const std::vector<MessageBoxButton> kButtons = MessageBoxButtons(MB_OKCANCEL);
+  return kButtons;
+}
+
+nlohmann::json Labels(const std::vector<MessageBoxButton>& buttons) {
+  nlohmann::json labels = nlohmann::json::array();
+  for (const MessageBoxButton& button : buttons) labels.push_back(button.label);
+  return labels;
+}
+
 }  // namespace
 
 WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
@@ -115,12 +127,13 @@ void WizardPages::AnswerBox(const std::shared_ptr<WebJob>& job, const std::strin
     job->Answer(Error(400, "no box is open"));
     return;
   }
-  if (label == "OK") {
-    m_outcome = Outcome::Confirmed;
-    m_pHeld = job;
-    return;
-  }
-  if (label == "Cancel") {
+  for (const MessageBoxButton& button : ConfirmationButtons()) {
+    if (button.label != label) continue;
+    if (button.id == IDOK) {
+      m_outcome = Outcome::Confirmed;
+      m_pHeld = job;
+      return;
+    }
     m_confirmation.reset();
     ReplyState(job);
     return;
@@ -206,13 +219,12 @@ nlohmann::json WizardPages::State() const {
   };
   if (!m_boxes.empty()) {
     const Box& box = m_boxes.back();
-    nlohmann::json buttons = nlohmann::json::array();
-    for (const MessageBoxButton& button : box.buttons) buttons.push_back(button.label);
-    state["box"] = {{"caption", box.caption}, {"text", box.text}, {"buttons", buttons}};
+    state["box"] = {{"caption", box.caption}, {"text", box.text}, {"buttons", Labels(box.buttons)}};
   }
   if (m_confirmation) {
-    state["confirmation"] = {
-        {"text", m_confirmation->text}, {"warnings", m_confirmation->warnings}, {"buttons", {"OK", "Cancel"}}};
+    state["confirmation"] = {{"text", m_confirmation->text},
+                             {"warnings", m_confirmation->warnings},
+                             {"buttons", Labels(ConfirmationButtons())}};
   }
   const HWND focus = GetFocus();
   if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;

@@ -75,7 +75,7 @@ nlohmann::json DialogState(const Window& dialog) {
 nlohmann::json FrameState(const WizardFrame& frame) {
   return {
       {"title", frame.Title()},
-      {"step", "Step " + std::to_string(frame.StepNumber()) + " of " + std::to_string(frame.StepCount())},
+      {"step", frame.StepLine()},
       {"stepNumber", frame.StepNumber()},
       {"canGoBack", frame.CanGoBack()},
       {"canGoNext", frame.CanGoNext()},

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
-
 #include <string>
 
 #include "host/frame/HostError.h"

@@ -1,10 +1,9 @@
 // Deciding per file what an update does, three-way merging where both sides changed it.
 #include "host/writing/MergePlan.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "host/frame/HostError.h"
+#include "host/frame/ShownPath.h"
+#include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;
@@ -15,16 +14,15 @@ namespace {
 std::optional<std::string> ReadYours(const fs::path& destination, const std::string& path) {
   const fs::path file = destination / path;
   const auto refuse = [&](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot update " + file.string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot update " + ShownPath(file).string() + ": " + why);
   };
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);
   if (!fs::exists(status)) return std::nullopt;
   if (fs::is_symlink(status)) refuse("it is a symbolic link (an update does not follow links)");
   if (!fs::is_regular_file(status)) refuse("it is not a plain file");
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (!in.is_open() || in.bad()) refuse("it cannot be read");
+  std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) refuse("it cannot be read");
   return bytes;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/frame/HostError.h"
 #include "host/frame/FileDescriptor.h"
+#include "host/frame/HostError.h"
 
 namespace fs = std::filesystem;
 

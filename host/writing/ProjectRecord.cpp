@@ -1,11 +1,11 @@
 // Making and reading a project's record.
 #include "host/writing/ProjectRecord.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "host/frame/HostError.h"
+#include "host/frame/ShownPath.h"
+#include "host/frame/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,7 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
   const fs::path root = destination / folder;
   std::map<std::string, std::string> files;
   const auto refuse = [](const fs::path& path, const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + path.string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + ShownPath(path).string() + ": " + why);
   };
   std::error_code error;
   for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {
@@ -41,10 +41,9 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
     const fs::file_status status = entry->symlink_status();
     if (fs::is_directory(status)) continue;
     if (!fs::is_regular_file(status)) refuse(entry->path(), "it is not a plain file");
-    std::ifstream in(entry->path(), std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || !in.is_open()) refuse(entry->path(), "it cannot be read");
-    files.emplace(entry->path().lexically_relative(root).string(), std::move(bytes));
+    std::optional<std::string> bytes = ReadWholeFile(entry->path());
+    if (!bytes) refuse(entry->path(), "it cannot be read");
+    files.emplace(entry->path().lexically_relative(root).string(), std::move(*bytes));
   }
   if (error) refuse(root, error.message());
   return files;

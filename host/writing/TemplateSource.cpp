@@ -2,11 +2,18 @@
 #include "host/writing/TemplateSource.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "host/frame/HostError.h"
+#include "host/frame/WholeFile.h"
 #include "platform/classlib/Resources.h"
+
+namespace {
+
+HostError NotFound(std::string_view name, const std::string& source) {
+  return HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + source);
+}
+
+}  // namespace
 
 TemplateSource::TemplateSource() {
   if (const char* folder = std::getenv(kFolderVariable); folder != nullptr && *folder != '\0') m_strFolder = folder;
@@ -19,14 +26,11 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    const std::string path = *m_strFolder + "/" + std::string(name);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    if (!bytes) throw NotFound(name, Describe());
+    return std::move(*bytes);
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
-  if (resource == nullptr) {
-    throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + Describe());
-  }
+  if (resource == nullptr) throw NotFound(name, Describe());
   return std::string(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
 }

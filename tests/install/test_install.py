@@ -23,6 +23,14 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
+def require(test, package, *programs):
+    """A program that tools/packages.sh installs for the tests: missing, the test fails, so that
+    what it checks does not go unchecked unnoticed."""
+    missing = [program for program in programs if shutil.which(program) is None]
+    if missing:
+        test.fail("%s not found: install %s" % (", ".join(missing), package))
+
+
 def clean_environment():
     env = dict(os.environ)
     env.pop("LD_LIBRARY_PATH", None)
@@ -79,9 +87,9 @@ class BuildTree(unittest.TestCase):
                     self.assertTrue(entry.startswith("$ORIGIN"), "%s: search path %r" % (name, paths))
 
 
-@unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("dpkg-shlibdeps"), "dpkg-dev is not installed")
 class DebianPackage(Workspace):
     def test_the_package_lists_its_dependencies_and_runs_unpacked(self):
+        require(self, "dpkg-dev", "dpkg-deb", "dpkg-shlibdeps")
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
         out = os.path.join(self.work, "package")
         result = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", out])
@@ -117,8 +125,7 @@ class DebianPackage(Workspace):
 
 class ManPage(unittest.TestCase):
     def test_it_renders_and_lists_every_answer_option_and_exit_status(self):
-        if not shutil.which("man"):
-            self.skipTest("man is not installed")
+        require(self, "man-db", "man")
         page = run(["man", "-l", MAN_PAGE], env=dict(os.environ, MANWIDTH="200", MAN_KEEP_FORMATTING="0"))
         self.assertEqual(page.returncode, 0, page.stderr)
         text = re.sub(r".\x08", "", page.stdout)
@@ -190,8 +197,8 @@ class Completion(Workspace):
             self.assertEqual(sorted(reply.split()), sorted(expected.split()), line)
         self.assertEqual(len(replies), len(self.CASES), result.stdout)
 
-    @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
     def test_tab_in_an_interactive_bash_completes_an_answer_key(self):
+        require(self, "tmux", "tmux")
         socket = "tidewell-completion-%d" % os.getpid()
         tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
         self.addCleanup(subprocess.run, tmux + ["kill-server"], capture_output=True)

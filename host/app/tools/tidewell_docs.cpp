@@ -6,13 +6,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerHelp.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/frame/ExitStatus.h"
+#include "host/frame/WholeFile.h"
 
 namespace {
 
@@ -161,12 +162,12 @@ int main(int argc, char** argv) {
     std::cerr << "usage: tidewell_docs man TEMPLATE VERSION OUT | completion TEMPLATE OUT\n";
     return 2;
   }
-  std::ifstream in(argv[2], std::ios::binary);
-  if (!in) {
+  std::optional<std::string> read = ReadWholeFile(argv[2]);
+  if (!read) {
     std::cerr << "tidewell_docs: cannot read " << argv[2] << ": " << std::strerror(errno) << '\n';
     return 1;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text = std::move(*read);
   const char* outPath = argv[argc - 1];
   try {
     if (mode == "man") {

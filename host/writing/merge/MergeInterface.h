@@ -1,6 +1,6 @@
 // The functions of the merge part (tidewell-merge.so), which holds libgit2 so that only
 // "tidewell update" loads it. Plain C types cross the boundary; texts the part returns are
-// released with tidewell_merge_free.
+// released with TidewellMergeFree.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +29,9 @@ using TidewellDiffFunction = int(TidewellBuffer before, TidewellBuffer after, co
 using TidewellChangedInWorkTreeFunction = int(const char* folder, const char* paths, char** out, std::size_t* outSize);
 using TidewellMergeFreeFunction = void(char* text);
 
-inline constexpr const char* kTidewellMergeFile = "tidewell_merge_file";
-inline constexpr const char* kTidewellDiff = "tidewell_diff";
-inline constexpr const char* kTidewellChangedInWorkTree = "tidewell_changed_in_work_tree";
-inline constexpr const char* kTidewellMergeFree = "tidewell_merge_free";
+inline constexpr const char* kTidewellMergeFile = "TidewellMergeFile";
+inline constexpr const char* kTidewellDiff = "TidewellDiff";
+inline constexpr const char* kTidewellChangedInWorkTree = "TidewellChangedInWorkTree";
+inline constexpr const char* kTidewellMergeFree = "TidewellMergeFree";
 
 }  // extern "C"

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "host/frame/PartEntry.h"
 #include "host/writing/merge/MergeInterface.h"
 
 namespace {
@@ -45,11 +47,8 @@ git_merge_file_input Input(TidewellBuffer buffer, const char* path) {
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int tidewell_merge_file(TidewellBuffer base, TidewellBuffer yours,
-                                                               TidewellBuffer theirs, const char* path, char** out,
-                                                               std::size_t* outSize) {
+TIDEWELL_PART_ENTRY int TidewellMergeFile(TidewellBuffer base, TidewellBuffer yours, TidewellBuffer theirs,
+                                          const char* path, char** out, std::size_t* outSize) {
   const git_merge_file_input ancestor = Input(base, path);
   const git_merge_file_input ours = Input(yours, path);
   const git_merge_file_input their = Input(theirs, path);
@@ -67,8 +66,8 @@ __attribute__((visibility("default"))) int tidewell_merge_file(TidewellBuffer ba
   return status;
 }
 
-__attribute__((visibility("default"))) int tidewell_diff(TidewellBuffer before, TidewellBuffer after, const char* path,
-                                                         bool created, bool removed, char** out, std::size_t* outSize) {
+TIDEWELL_PART_ENTRY int TidewellDiff(TidewellBuffer before, TidewellBuffer after, const char* path, bool created,
+                                     bool removed, char** out, std::size_t* outSize) {
   git_diff_options options;
   git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
   git_patch* patch = nullptr;
@@ -85,8 +84,8 @@ __attribute__((visibility("default"))) int tidewell_diff(TidewellBuffer before, 
   return status;
 }
 
-__attribute__((visibility("default"))) int tidewell_changed_in_work_tree(const char* folder, const char* paths,
-                                                                         char** out, std::size_t* outSize) {
+TIDEWELL_PART_ENTRY int TidewellChangedInWorkTree(const char* folder, const char* paths, char** out,
+                                                  std::size_t* outSize) {
   git_repository* repository = nullptr;
   const int opened = git_repository_open_ext(&repository, folder, 0, nullptr);
   if (opened == GIT_ENOTFOUND) return Give("", kTidewellMerged, out, outSize);
@@ -134,6 +133,9 @@ __attribute__((visibility("default"))) int tidewell_changed_in_work_tree(const c
   return Give(changed, kTidewellMerged, out, outSize);
 }
 
-__attribute__((visibility("default"))) void tidewell_merge_free(char* text) { std::free(text); }
+TIDEWELL_PART_ENTRY void TidewellMergeFree(char* text) { std::free(text); }
 
-}  // extern "C"
+static_assert(std::is_same_v<decltype(TidewellMergeFile), TidewellMergeFileFunction>);
+static_assert(std::is_same_v<decltype(TidewellDiff), TidewellDiffFunction>);
+static_assert(std::is_same_v<decltype(TidewellChangedInWorkTree), TidewellChangedInWorkTreeFunction>);
+static_assert(std::is_same_v<decltype(TidewellMergeFree), TidewellMergeFreeFunction>);

@@ -1,5 +1,5 @@
 // Showing paths relative to the current folder.
-#include "host/app/ShownPath.h"
+#include "host/frame/ShownPath.h"
 
 namespace fs = std::filesystem;
 
