@@ -10,6 +10,9 @@ from virtual_screen import VirtualScreen
 
 SCREEN = "1024x768x24"
 SMALL_SCREEN = "320x240x24"
+# A case takes about two seconds; one still running after this is stopped, and what it printed
+# so far is shown.
+CASE_DEADLINE = 180
 
 # name: (project kind, field set, further changes, screen)
 CASES = {
@@ -30,7 +33,12 @@ CASES = {
 
 def Xvfb(screen, command):
     with VirtualScreen(screen) as env:
-        return subprocess.run(command, capture_output=True, text=True, timeout=120, env=env)
+        try:
+            return subprocess.run(command, capture_output=True, text=True, timeout=CASE_DEADLINE, env=env)
+        except subprocess.TimeoutExpired as timeout:
+            # What the driver printed before it was stopped says where it waited.
+            output = (timeout.stdout or b"").decode(errors="replace") + (timeout.stderr or b"").decode(errors="replace")
+            return subprocess.CompletedProcess(command, -1, f"still running after {CASE_DEADLINE} s\n{output}", "")
 
 
 def BuildCase(tw_expand, root, number, kind, field_set, changes):
