@@ -50,8 +50,7 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
     Window* box = nullptr;
     if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
         SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
-      throw HostError(ExitStatus::UsageError,
-                      answer.Describe() + ": needs " + answer.key->row + "=on (the field is not included)");
+      throw answer.Error("needs " + answer.key->row + "=on (the field is not included)");
     }
   }
   Apply(answer, binding);
@@ -81,7 +80,6 @@ void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) con
     }
   }
   if (problem) {
-    throw HostError(ExitStatus::UsageError,
-                    answer.Describe() + ": cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " + *problem);
+    throw answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " + *problem);
   }
 }

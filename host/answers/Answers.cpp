@@ -58,6 +58,10 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
 
+HostError Answer::Error(const std::string& problem) const {
+  return HostError(ExitStatus::UsageError, Describe() + ": " + problem, origin != kArgumentOrigin);
+}
+
 bool Answer::ChangesFixedSwitch(MailKind mail) const {
   const AnswerBinding& binding = key->For(mail);
   return binding.Exists() && binding.controlId == 0 && key->type == AnswerType::Switch && value != binding.defaultValue;
@@ -68,7 +72,7 @@ void Answers::AddArgument(std::string_view argument) {
     const std::string key(argument.substr(0, argument.find('=')));
     throw HostError(ExitStatus::UsageError, "the answer " + key + "=... " + *problem);
   }
-  Add(argument, "answer", false);
+  Add(argument, Answer::kArgumentOrigin, false);
 }
 
 void Answers::AddFile(const std::string& name, std::string_view text) {
@@ -78,12 +82,14 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     const std::string origin = FileLine(name, lines.Number());
-    if (auto problem = InputTextProblem(line)) throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem);
+    if (auto problem = InputTextProblem(line)) {
+      throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem, true);
+    }
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
     if (equals != std::string_view::npos) {
       if (auto problem = UnescapeValue(line.substr(equals + 1), decoded)) {
-        throw HostError(ExitStatus::UsageError, origin + ": " + *problem);
+        throw HostError(ExitStatus::UsageError, origin + ": " + *problem, true);
       }
     }
     Add(decoded, origin, true);
@@ -93,24 +99,25 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
 void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw HostError(ExitStatus::UsageError, origin + ": '" + std::string(text) + "' is not an answer (KEY=VALUE)");
+    throw HostError(ExitStatus::UsageError, origin + ": '" + std::string(text) + "' is not an answer (KEY=VALUE)",
+                    fromFile);
   }
   const std::string_view name = text.substr(0, equals);
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
     throw HostError(ExitStatus::UsageError, origin + ": unknown answer '" + std::string(name) + "'" +
                                                 DidYouMean(name, AnswerCatalogue::Get().Names()) +
-                                                " (tidewell new --help lists them)");
+                                                " (tidewell new --help lists them)",
+                    fromFile);
   }
   Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
   if (auto problem = ValueProblem(*key, answer.value)) {
-    throw HostError(ExitStatus::UsageError, answer.Describe() + ": " + *problem);
+    throw answer.Error(*problem);
   }
   for (std::size_t i = 0; i < m_answers.size(); ++i) {
     if (m_answers[i].key != key) continue;
     if (m_fromFile[i] == fromFile) {
-      throw HostError(ExitStatus::UsageError, answer.Describe() + ": " + key->name + " was given already (" +
-                                                  m_answers[i].Describe() + ")");
+      throw answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")");
     }
     if (fromFile) return;  // the command line's answer stands
     m_answers[i] = std::move(answer);
@@ -136,13 +143,12 @@ void Answers::CheckFitsMail() const {
   const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
   for (const Answer& answer : m_answers) {
     if (!answer.key->For(mail).Exists()) {
-      throw HostError(ExitStatus::UsageError, answer.Describe() + ": does not fit " + mailText + " (the step for " +
-                                                  std::string(mail == MailKind::Support ? "support" : "person-to-person") +
-                                                  " mail has no such control)");
+      throw answer.Error("does not fit " + mailText + " (the step for " +
+                         std::string(mail == MailKind::Support ? "support" : "person-to-person") +
+                         " mail has no such control)");
     }
     if (answer.ChangesFixedSwitch(mail)) {
-      throw HostError(ExitStatus::UsageError,
-                      answer.Describe() + ": cannot change with " + mailText + " (the field is always included)");
+      throw answer.Error("cannot change with " + mailText + " (the field is always included)");
     }
   }
 }

@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "host/answers/AnswerCatalogue.h"
+#include "host/frame/HostError.h"
 
 struct Answer {
   const AnswerKey* key = nullptr;
   std::string value;
-  std::string origin;  // "answer" or "FILE:LINE", for messages
+  std::string origin;  // kArgumentOrigin or "FILE:LINE", for messages
+
+  static constexpr const char* kArgumentOrigin = "answer";  // given on the command line
 
   std::string Describe() const;  // "ORIGIN: KEY=VALUE"
+  // The usage error "ORIGIN: KEY=VALUE: PROBLEM", located when the answer came from a file.
+  HostError Error(const std::string& problem) const;
   // Whether it changes a switch that has no control with `mail` (a field always included there).
   bool ChangesFixedSwitch(MailKind mail) const;
 };

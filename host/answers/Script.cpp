@@ -95,7 +95,7 @@ Script Script::Parse(std::string name, std::string_view text) {
     const int lineNumber = lines.Number();
 
     const auto fail = [&](const std::string& message) {
-      throw HostError(ExitStatus::UsageError, FileLine(script.m_strName, lineNumber) + ": " + message);
+      throw HostError(ExitStatus::UsageError, FileLine(script.m_strName, lineNumber) + ": " + message, true);
     };
     if (auto problem = InputTextProblem(line)) fail("the line " + *problem);
     LineReader reader(line);

@@ -39,7 +39,8 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     if (i + 1 < actions.size()) {
       throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) +
                                                   ": the run ended on line " + std::to_string(actions[i].line) +
-                                                  "; no action may follow");
+                                                  "; no action may follow",
+                      true);
     }
     return taken == Taken::Finished ? Outcome::Finished : Outcome::Cancelled;
   }
@@ -68,7 +69,7 @@ ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptActi
   }
   if (problem) {
     throw HostError(ExitStatus::UsageError,
-                    FileLine(name, action.line) + ": " + *problem + " (step " + std::to_string(step) + ")");
+                    FileLine(name, action.line) + ": " + *problem + " (step " + std::to_string(step) + ")", true);
   }
   return taken;
 }

@@ -78,8 +78,8 @@ void RunReport::PrintJson(ExitStatus status) {
   if (m_mode == OutputMode::Json) DeliverStandardOutput(m_out, Json(status, std::nullopt));
 }
 
-void RunReport::PrintFailure(ExitStatus status, const std::string& message) {
-  m_err << "tidewell: " << message << '\n';
+void RunReport::PrintFailure(ExitStatus status, const std::string& message, bool located) {
+  m_err << (located ? "" : "tidewell: ") << message << '\n';
   if (m_mode != OutputMode::Json) return;
   m_out << Json(status, message);
   m_out.flush();

@@ -50,7 +50,8 @@ class RunReport {
   void PrintJson(ExitStatus status);
   // A run that ends without a project: the message on standard error as "tidewell: MESSAGE",
   // and with --json the object with the status and the error on standard output.
-  void PrintFailure(ExitStatus status, const std::string& message);
+  // A located message (FILE:LINE: ...) is written as it stands.
+  void PrintFailure(ExitStatus status, const std::string& message, bool located = false);
 
   // The files that did not exist before the run.
   std::vector<std::string> Created() const;

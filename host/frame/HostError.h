@@ -8,10 +8,15 @@
 
 class HostError : public std::runtime_error {
  public:
-  HostError(ExitStatus status, const std::string& message) : std::runtime_error(message), m_nStatus(status) {}
+  // `located`: the message starts with the FILE:LINE of the script or answers line it is about,
+  // and is shown as it stands, without the program's name before it.
+  HostError(ExitStatus status, const std::string& message, bool located = false)
+      : std::runtime_error(message), m_nStatus(status), m_bLocated(located) {}
 
   ExitStatus Status() const { return m_nStatus; }
+  bool Located() const { return m_bLocated; }
 
  private:
   ExitStatus m_nStatus;
+  bool m_bLocated;
 };

@@ -4,6 +4,7 @@ break the project. Races are made certain, not hoped for: with TIDEWELL_TEST_STO
 the program stops itself before every move, and the test acts while it is stopped."""
 import os
 import pty
+import re
 import select
 import shlex
 import shutil
@@ -287,7 +288,9 @@ class EdgeRuns(unittest.TestCase):
                 result = self.run_tidewell("new", "Mailer", *[a.encode("latin-1") if "\xff" in a else a
                                                               for a in arguments], stdin=stdin)
                 self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("tidewell: " + message, result.stderr)
+                # An error about a line of a script or answers file is FILE:LINE: message.
+                located = re.match(r"[^ ]+:[0-9]+: ", message)
+                self.assertIn(message if located else "tidewell: " + message, result.stderr.splitlines())
         fits = self.run_tidewell("new", "Mailer", "--dry-run", "--answers", "fits.txt")
         self.assertEqual(fits.returncode, 0, fits.stderr)
         closed = self.run_tidewell("new", "Mailer", "--script", "-", prefix=["sh", "-c", 'exec "$0" "$@" <&-'])

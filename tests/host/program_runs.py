@@ -158,13 +158,15 @@ class ProgramRuns(unittest.TestCase):
             ("next\nnext\nnext\nselect 1060 9\n", "<stdin>:4: list box 1060 has no item 9 (it holds 4) (step 4)"),
             ("check 1007 on\n", "<stdin>:1: control 1007 is a radio button, not a check box (step 1)"),
             ("finish\nnext\n", "<stdin>:2: the run ended on line 1; no action may follow"),
-            ("jump\n", "<stdin>:1: unknown action 'jump'"),
+            ("jump\n", "<stdin>:1: unknown action 'jump' (expected click, check, text, select, next, back, finish or "
+                       "cancel)"),
         ]
         for script, message in cases:
             with self.subTest(script=script):
                 result = self.run_tidewell("new", "Mailer", script=script)
                 self.assert_nothing_written(result, 2)
-                self.assertIn("tidewell: " + message, result.stderr)
+                # A script's error is FILE:LINE: message, a line of its own.
+                self.assertIn(message, result.stderr.splitlines())
 
     def test_script_without_finish_cancels(self):
         for script in ["next\nnext\n", "next\ncancel\n", ""]:
