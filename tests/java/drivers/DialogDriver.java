@@ -194,7 +194,7 @@ public class DialogDriver {
                               : new Point(0, 0);
             if (!Await(() -> want.equals(dialog.getLocation()), SETTLE_MS) && attempt < 10) {
                 EventQueue.invokeAndWait(dialog::hide);
-                shower.join(DEADLINE_MS);
+                AwaitShowReturned(dialog, shower);
                 continue;
             }
             Expect("placement before " + how, want, dialog.getLocation());
@@ -210,9 +210,21 @@ public class DialogDriver {
                     failures.add(how + ": " + e);
                 }
             });
-            shower.join(DEADLINE_MS);
+            AwaitShowReturned(dialog, shower);
             Expect(how + " closes", false, dialog.isShowing() || shower.isAlive());
             return packed;
+        }
+    }
+
+    // Dialog.hide ends the modal loop of show only once show has begun it: a hide that comes
+    // between the dialog appearing and the loop leaves the dialog hidden and show waiting. While
+    // the dialog stays hidden (the close did its part), it is hidden again until show returns.
+    static void AwaitShowReturned(Dialog dialog, Thread shower) throws Exception {
+        long end = System.currentTimeMillis() + DEADLINE_MS;
+        shower.join(SETTLE_MS);
+        while (shower.isAlive() && !dialog.isVisible() && System.currentTimeMillis() < end) {
+            EventQueue.invokeAndWait(dialog::hide);
+            shower.join(SETTLE_MS);
         }
     }
 
