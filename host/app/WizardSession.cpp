@@ -84,33 +84,15 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   frame.Start();
   if (input.web) {
     m_web.emplace(
-        frame,
-        [&] {
-          const TemplateDictionary shown = Snapshot(frame.Dictionary());
-          WebConfirmation confirmation = PageConfirmation(m_templates, shown);
-          confirmation.text = DestinationLine(destination) + "\n" + confirmation.text;
-          confirmation.warnings = ConfirmationWarnings(shown);
-          return confirmation;
-        },
+        frame, [&] { return ShownConfirmation(destination); },
         [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
-    std::optional<HostError> confirmationFailure;
     const bool confirmed = TerminalPages().Show(frame, [&] {
-      const TemplateDictionary shown = Snapshot(frame.Dictionary());
-      try {
-        confirmationFailure.reset();
-        m_strConfirmation = ProjectGenerator(m_templates, shown).Confirmation();
-      } catch (const HostError& error) {
-        confirmationFailure = error;
-        m_strConfirmation = error.what();
-        return m_strConfirmation;
-      }
-      return DestinationLine(destination) + "\n" + WithoutCarriageReturns(m_strConfirmation) +
-             WarningsBelowConfirmation(ConfirmationWarnings(shown));
+      const WebConfirmation confirmation = ShownConfirmation(destination);
+      return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });
     if (!confirmed) return false;
-    if (confirmationFailure) throw *confirmationFailure;
   } else {
     const StepMessagePrinter messages(frame, err);
     if (input.script) {
@@ -124,14 +106,27 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   m_warnings = ConfirmationWarnings(m_dictionary);
   const ProjectGenerator generator(m_templates, m_dictionary,
                                    [&frame](std::string_view value) { return AnswerRecorder::Holding(frame, value); });
-  if (!input.interactive) m_strConfirmation = generator.Confirmation();
-  m_strConfirmation = WithoutCarriageReturns(m_strConfirmation);
+  // A confirmation that could not be made was shown as its error; here the error ends the run.
+  m_strConfirmation = WithoutCarriageReturns(generator.Confirmation());
   m_project = generator.Generate();
   // Reading the answers walks the frame back, which the templates no longer need.
   m_frame->SetStepPreset(nullptr);
   m_strAnswerLines = AnswerRecorder::Record(frame);
   frame.End();
   return true;
+}
+
+WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination) const {
+  const TemplateDictionary shown = Snapshot(m_frame->Dictionary());
+  WebConfirmation confirmation;
+  try {
+    confirmation.text =
+        DestinationLine(destination) + "\n" + WithoutCarriageReturns(ProjectGenerator(m_templates, shown).Confirmation());
+  } catch (const HostError& error) {
+    confirmation.text = error.what();
+  }
+  confirmation.warnings = ConfirmationWarnings(shown);
+  return confirmation;
 }
 
 void WizardSession::Conclude(const std::string& summary) {

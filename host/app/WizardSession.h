@@ -67,6 +67,10 @@ class WizardSession {
   void Conclude(const std::string& summary);
 
  private:
+  // The confirmation as the pages show it: where the project goes, then the text (or why it
+  // cannot be made), and its warnings.
+  WebConfirmation ShownConfirmation(const std::filesystem::path& destination) const;
+
   std::optional<LoadedModule> m_module;
   const TemplateSource m_templates;
   std::optional<WizardFrame> m_frame;

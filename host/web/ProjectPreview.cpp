@@ -25,17 +25,6 @@ std::string PendingValue(std::string_view key) {
 
 }  // namespace
 
-WebConfirmation PageConfirmation(const TemplateSource& templates, const TemplateDictionary& dictionary) {
-  WebConfirmation confirmation;
-  try {
-    confirmation.text = ProjectGenerator(templates, dictionary).Confirmation();
-  } catch (const HostError& error) {
-    confirmation.text = error.what();
-  }
-  std::erase(confirmation.text, '\r');
-  return confirmation;
-}
-
 WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary dictionary) {
   static const std::vector<std::string_view> kPending = PendingKeys();
   for (std::string_view key : kPending) {

@@ -8,6 +8,3 @@
 
 // Expansion faults go into the preview's problem; nothing is thrown.
 WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary dictionary);
-
-// The confirmation text for the page, or why it could not be made.
-WebConfirmation PageConfirmation(const TemplateSource& templates, const TemplateDictionary& dictionary);
