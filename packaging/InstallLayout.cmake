@@ -1,0 +1,13 @@
+# Where the installed files go. The libraries go to LIBDIR/tidewell, with LIBDIR as GNUInstallDirs
+# gives it for the prefix /usr (lib/<multiarch> on Debian) whatever prefix the build is configured
+# for: the program's run path and its module folder are fixed when it is built, and the Debian
+# package installs it under /usr, where ldconfig must not see the private libraries (CPack adds
+# ldconfig scripts for shared objects in /usr/lib/NAME/ but not in the multiarch folder).
+# -DCMAKE_INSTALL_LIBDIR=... still chooses another.
+if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)")
+endif()
+include(GNUInstallDirs)
+set(TIDEWELL_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(TIDEWELL_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/tidewell)
+set(TIDEWELL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tidewell)
