@@ -6,12 +6,13 @@
 # The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
-# holds the X11 part of AWT (libawt_xawt.so).
+# holds the X11 part of AWT (libawt_xawt.so). lintian checks the Debian package, and
+# python3-jsonschema checks the --json form against its schema.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
   libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db chromium chromium-driver python3-selenium)
+  man-db chromium chromium-driver python3-selenium lintian python3-jsonschema)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)

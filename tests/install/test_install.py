@@ -1,5 +1,6 @@
 """The installed tidewell: staged install, the Debian package, the man page and the bash
 completion made from the command-line table, and the entry scripts without dpkg."""
+import gzip
 import json
 import os
 import re
@@ -12,6 +13,7 @@ import unittest
 
 BUILD = os.path.abspath(sys.argv.pop(1))
 SOURCE = os.path.abspath(sys.argv.pop(1))
+MODULE_FOLDER = sys.argv.pop(1)  # LIBDIR/tidewell, relative to the prefix
 PROGRAM = os.path.join(BUILD, "bin", "tidewell")
 COMPLETION = os.path.join(BUILD, "share", "bash-completion", "completions", "tidewell")
 MAN_PAGE = os.path.join(BUILD, "share", "man", "man1", "tidewell.1")
@@ -54,6 +56,9 @@ class Workspace(unittest.TestCase):
         self.assertIn("Mailer/Mailer.java\n", result.stdout)
 
 
+DOCUMENTS = ["README.md", "copyright", "changelog.gz", "tidewell.schema.json"]
+
+
 class StagedInstall(Workspace):
     def test_a_staged_install_holds_every_file_and_runs_from_another_folder(self):
         stage = os.path.join(self.work, "stage")
@@ -61,15 +66,29 @@ class StagedInstall(Workspace):
         result = run(["cmake", "--install", BUILD, "--prefix", "/opt/tw"], env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
         prefix = stage + "/opt/tw"
-        for path in ["bin/tidewell", "lib/tidewell/tidewell.awx", "lib/tidewell/libtidewell_platform.so",
-                     "share/man/man1/tidewell.1", "share/bash-completion/completions/tidewell",
-                     "share/doc/tidewell/README.md"]:
+        for path in ["bin/tidewell", MODULE_FOLDER + "/tidewell.awx", MODULE_FOLDER + "/libtidewell_platform.so",
+                     "share/man/man1/tidewell.1", "share/bash-completion/completions/tidewell"] + \
+                ["share/doc/tidewell/" + name for name in DOCUMENTS]:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
         # The search path names no folder of the build or the prefix: only the program's own.
-        for path, expected in [("bin/tidewell", "$ORIGIN:$ORIGIN/../lib/tidewell"), ("lib/tidewell/tidewell.awx", "$ORIGIN")]:
+        for path, expected in [("bin/tidewell", "$ORIGIN:$ORIGIN/../" + MODULE_FOLDER),
+                               (MODULE_FOLDER + "/tidewell.awx", "$ORIGIN")]:
             dynamic = run(["readelf", "-d", os.path.join(prefix, path)]).stdout
             self.assertEqual(re.findall(r"(?:RPATH|RUNPATH).*\[(.*)\]", dynamic), [expected], path)
         self.assert_runs_from_elsewhere(os.path.join(prefix, "bin/tidewell"))
+
+    def test_the_changelog_is_compressed_without_name_or_time_and_names_this_version(self):
+        path = os.path.join(SOURCE, "packaging", "changelog")
+        with open(path) as text:
+            self.assertRegex(text.readline(), r"^tidewell \(%s\) " % re.escape(VERSION))
+        built = os.path.join(BUILD, "packaging", "changelog.gz")
+        with open(built, "rb") as f:
+            header = f.read(10)
+        self.assertEqual(header[3] & 0x08, 0, "gzip -n stores no file name")
+        self.assertEqual(header[4:8], b"\0\0\0\0", "gzip -n stores no time")
+        self.assertEqual(header[8], 2, "gzip -9 marks its best compression")
+        with gzip.open(built, "rt") as compressed, open(path) as plain:
+            self.assertEqual(compressed.read(), plain.read())
 
 
 class BuildTree(unittest.TestCase):
@@ -88,39 +107,86 @@ class BuildTree(unittest.TestCase):
 
 
 class DebianPackage(Workspace):
-    def test_the_package_lists_its_dependencies_and_runs_unpacked(self):
-        require(self, "dpkg-dev", "dpkg-deb", "dpkg-shlibdeps")
-        arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-        out = os.path.join(self.work, "package")
-        result = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", out])
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        package = os.path.join(out, "tidewell_%s_%s.deb" % (VERSION, arch))
-        self.assertTrue(os.path.isfile(package), os.listdir(out))
+    """One package for the class, built by CPack from the build tree."""
 
-        depends = run(["dpkg-deb", "-f", package, "Depends"]).stdout
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp(prefix="tidewell-package-")
+        arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+        cls.build = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.out])
+        cls.package = os.path.join(cls.out, "tidewell_%s_%s.deb" % (VERSION, arch))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out, True)
+
+    def setUp(self):
+        super().setUp()
+        require(self, "dpkg-dev", "dpkg-deb", "dpkg-shlibdeps")
+        self.assertEqual(self.build.returncode, 0, self.build.stdout + self.build.stderr)
+        self.assertTrue(os.path.isfile(self.package), os.listdir(self.out))
+
+    def test_lintian_finds_no_error_or_warning(self):
+        require(self, "lintian", "lintian")
+        result = run(["lintian", "-i", "-I", "-E", "--pedantic", "--show-overrides", self.package])
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[A-Z]: ", line)]
+        self.assertEqual([tag for tag in tags if tag[0] in "EW"], [], result.stdout + result.stderr)
+        # The one override is still needed and still matches.
+        self.assertTrue(any(tag.startswith("O: tidewell: spelling-error-in-binary apropriate") for tag in tags),
+                        result.stdout)
+
+    def test_the_package_lists_its_dependencies_has_no_scripts_and_runs_unpacked(self):
+        depends = run(["dpkg-deb", "-f", self.package, "Depends"]).stdout
         for library in ["libc6", "libstdc++6", "libncursesw6"]:
             self.assertRegex(depends, r"\b%s\b" % re.escape(library))
         self.assertNotIn("tidewell", depends)
+        maintainer = run(["dpkg-deb", "-f", self.package, "Maintainer"]).stdout.strip()
+        self.assertRegex(maintainer, r"^Tidewell developers <tidewell@[a-z.]+>$")
+        self.assertNotIn("example", maintainer)
 
-        # dpkg -r leaves nothing behind: no configuration files kept, and no maintainer script
-        # makes a file of its own (the only ones CPack adds call ldconfig).
+        # No maintainer script (ldconfig has nothing to do with private libraries) and no
+        # configuration file: dpkg -r leaves nothing behind.
         control = os.path.join(self.work, "control")
-        self.assertEqual(run(["dpkg-deb", "-e", package, control]).returncode, 0)
-        self.assertFalse(os.path.exists(os.path.join(control, "conffiles")))
-        for script in ("preinst", "postinst", "prerm", "postrm"):
-            if os.path.exists(os.path.join(control, script)):
-                with open(os.path.join(control, script)) as text:
-                    commands = [line.strip() for line in text if line.strip() and not line.startswith("#")]
-                self.assertEqual([c for c in commands if c not in ("set -e", "fi", "ldconfig")
-                                  and not c.startswith("if [")], [], script)
+        self.assertEqual(run(["dpkg-deb", "-e", self.package, control]).returncode, 0)
+        self.assertEqual(sorted(os.listdir(control)), ["control", "md5sums"])
 
         root = os.path.join(self.work, "root")
-        self.assertEqual(run(["dpkg-deb", "-x", package, root]).returncode, 0)
-        contents = run(["dpkg-deb", "-c", package]).stdout
-        for path in ["./usr/bin/tidewell", "./usr/lib/tidewell/tidewell.awx", "./usr/share/man/man1/tidewell.1",
-                     "./usr/share/bash-completion/completions/tidewell", "./usr/share/doc/tidewell/README.md"]:
-            self.assertIn(path, contents)
+        self.assertEqual(run(["dpkg-deb", "-x", self.package, root]).returncode, 0)
+        contents = run(["dpkg-deb", "-c", self.package]).stdout
+        for path in ["usr/bin/tidewell", "usr/%s/tidewell.awx" % MODULE_FOLDER, "usr/share/man/man1/tidewell.1.gz",
+                     "usr/share/bash-completion/completions/tidewell", "usr/share/lintian/overrides/tidewell"] + \
+                ["usr/share/doc/tidewell/" + name for name in DOCUMENTS]:
+            self.assertIn(" ./%s\n" % path, contents)
+        self.assertNotIn("man1/tidewell.1\n", contents)
         self.assert_runs_from_elsewhere(os.path.join(root, "usr/bin/tidewell"))
+
+    def test_dpkg_installs_it_and_removes_it_without_a_trace(self):
+        # A root of its own, with a copy of the machine's package database so that dpkg checks
+        # the dependencies against what the machine has; the machine's own is never touched.
+        root = os.path.join(self.work, "dpkg-root")
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        for folder in ("info", "updates", "triggers"):
+            os.makedirs(os.path.join(admin, folder))
+        shutil.copy("/var/lib/dpkg/status", os.path.join(admin, "status"))
+        open(os.path.join(admin, "available"), "w").close()
+        dpkg = ["dpkg", "--root=" + root, "--log=" + os.path.join(self.work, "dpkg.log")]
+
+        installed = run(dpkg + ["-i", self.package])
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        status = run(dpkg + ["-s", "tidewell"]).stdout
+        self.assertIn("Status: install ok installed", status)
+        self.assert_runs_from_elsewhere(os.path.join(root, "usr/bin/tidewell"))
+
+        removed = run(dpkg + ["-r", "tidewell"])
+        self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
+        listing = run(dpkg + ["-l", "tidewell"])
+        self.assertNotEqual(listing.returncode, 0, listing.stdout)  # not even in state rc
+        self.assertIn("no packages found matching tidewell", listing.stderr)
+        left = [os.path.relpath(os.path.join(folder, name), root)
+                for folder, _, names in os.walk(root) for name in names
+                if not os.path.join(folder, name).startswith(admin + os.sep)]
+        self.assertEqual(left, [])
+        self.assertEqual([name for name in os.listdir(os.path.join(admin, "info")) if name.startswith("tidewell")], [])
 
 
 class ManPage(unittest.TestCase):
