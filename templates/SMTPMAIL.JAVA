@@ -39,6 +39,11 @@ public class $$SmtpMail$$ implements Runnable {
     boolean fAttemptOver;
     boolean fTimedOut;
 
+    // A connector only connects (Connect): its attempt is over when the connection came or
+    // failed, and it timed out when the attempt that wanted it gave up waiting.
+    boolean fConnector;
+    Exception exceptionConnect;
+
     public SmtpMail(String stMailFrom, String stMailTo, String stHost, boolean fDisk, int cMinRetry) {
         this.stMailFrom = stMailFrom;
         this.stMailTo = stMailTo;
@@ -65,9 +70,20 @@ public class $$SmtpMail$$ implements Runnable {
         return false;
     }
 
+    // A connector, for Connect.
+    private SmtpMail(String stServer, int nPort) {
+        stHost = stServer;
+        SMTPport = nPort;
+        fConnector = true;
+    }
+
     // The retry thread: retries every cMinRetry minutes until an attempt succeeds or is
-    // refused for good. The watchdog thread of an attempt runs here too.
+    // refused for good. The watchdog thread of an attempt and a connector's thread run here too.
     public void run() {
+        if (fConnector) {
+            MakeConnection();
+            return;
+        }
         if (Thread.currentThread() == threadWatchdog) {
             Watch();
             return;
@@ -135,8 +151,9 @@ public class $$SmtpMail$$ implements Runnable {
         if (nPort < 1 || nPort > 65535) {
             return PERMANENT;
         }
-        StartWatch(TimeoutMillis());
-        Socket socketNew = new Socket(stServer, nPort);
+        long msTimeout = TimeoutMillis();
+        Socket socketNew = Connect(stServer, nPort, msTimeout);
+        StartWatch(msTimeout);
         SetSocket(socketNew);
         in = socketNew.getInputStream();
         out = socketNew.getOutputStream();
@@ -154,8 +171,8 @@ public class $$SmtpMail$$ implements Runnable {
         return stReply != null && stReply.charAt(0) == '5' ? PERMANENT : TRANSIENT;
     }
 
-    // The time allowed for each reply: the property proxySmtpTimeout in seconds, when it is a
-    // number above 0.
+    // The time allowed for the connection and for each reply: the property proxySmtpTimeout in
+    // seconds, when it is a number above 0.
     private long TimeoutMillis() {
         Integer intSeconds = Integer.getInteger("proxySmtpTimeout");
         if (intSeconds == null || intSeconds.intValue() <= 0) {
@@ -164,8 +181,84 @@ public class $$SmtpMail$$ implements Runnable {
         return intSeconds.intValue() * 1000L;
     }
 
-    // Java 1.0's socket connects in its constructor and has no timeout of its own, so the
-    // watchdog starts before the connection.
+    // Java 1.0's socket connects in its constructor, with no time limit of its own, so a
+    // connector makes the connection in a thread of its own while this thread waits for it at
+    // most msTimeout. A connector given up on ends by itself when its connection comes or fails,
+    // and closes a connection that came too late.
+    private static Socket Connect(String stServer, int nPort, long msTimeout) throws IOException {
+        SmtpMail connector = new SmtpMail(stServer, nPort);
+        Thread thread = new Thread(connector, "$$SmtpMail$$ connect");
+        thread.setDaemon(true);
+        thread.start();
+        if (!connector.AwaitConnection(msTimeout)) {
+            throw new IOException("no connection in time");
+        }
+        Join(thread);
+        return connector.Connection();
+    }
+
+    // The connector's thread.
+    private void MakeConnection() {
+        Socket socketNew = null;
+        Exception exception = null;
+        try {
+            socketNew = new Socket(stHost, SMTPport);
+        } catch (IOException e) {
+            exception = e;
+        } catch (RuntimeException e) {
+            // A security manager that forbids the connection.
+            exception = e;
+        }
+        synchronized (this) {
+            socket = socketNew;
+            exceptionConnect = exception;
+            fAttemptOver = true;
+            notify();
+            if (fTimedOut) {
+                CloseSocket();
+            }
+        }
+    }
+
+    // True when the connector's attempt ended within msTimeout; false when it is given up on.
+    private synchronized boolean AwaitConnection(long msTimeout) {
+        long msEnd = System.currentTimeMillis() + msTimeout;
+        while (!fAttemptOver) {
+            long msLeft = msEnd - System.currentTimeMillis();
+            if (msLeft <= 0) {
+                fTimedOut = true;
+                return false;
+            }
+            try {
+                wait(msLeft);
+            } catch (InterruptedException e) {
+            }
+        }
+        return true;
+    }
+
+    // The connector's socket, or what its connection failed with.
+    private synchronized Socket Connection() throws IOException {
+        if (exceptionConnect instanceof IOException) {
+            throw (IOException) exceptionConnect;
+        }
+        if (exceptionConnect instanceof RuntimeException) {
+            throw (RuntimeException) exceptionConnect;
+        }
+        return socket;
+    }
+
+    private static void Join(Thread thread) {
+        while (thread != null && thread.isAlive()) {
+            try {
+                thread.join();
+            } catch (InterruptedException e) {
+            }
+        }
+    }
+
+    // From the connection on, the watchdog closes the socket when a reply is awaited longer
+    // than msTimeout.
     private synchronized void StartWatch(long msTimeout) {
         this.msTimeout = msTimeout;
         msDeadline = System.currentTimeMillis() + msTimeout;
@@ -184,12 +277,7 @@ public class $$SmtpMail$$ implements Runnable {
             notify();
             thread = threadWatchdog;
         }
-        while (thread != null && thread.isAlive()) {
-            try {
-                thread.join();
-            } catch (InterruptedException e) {
-            }
-        }
+        Join(thread);
     }
 
     // A new wait for the server starts now.

@@ -75,6 +75,9 @@ class StagedInstall(Workspace):
                                (MODULE_FOLDER + "/tidewell.awx", "$ORIGIN")]:
             dynamic = run(["readelf", "-d", os.path.join(prefix, path)]).stdout
             self.assertEqual(re.findall(r"(?:RPATH|RUNPATH).*\[(.*)\]", dynamic), [expected], path)
+        with open(os.path.join(prefix, "share/doc/tidewell/tidewell.schema.json"), "rb") as installed, \
+                open(os.path.join(SOURCE, "docs/tidewell.schema.json"), "rb") as schema:
+            self.assertEqual(installed.read(), schema.read(), "the installed schema is the one the tests use")
         self.assert_runs_from_elsewhere(os.path.join(prefix, "bin/tidewell"))
 
     def test_the_changelog_is_compressed_without_name_or_time_and_names_this_version(self):

@@ -88,19 +88,21 @@ def Generate(entries, directory, tw_expand):
     os.makedirs(directory, exist_ok=True)
     dict_path = os.path.join(directory, "project.dict")
     WriteDict(entries, dict_path)
-    outputs = []
-    for template, key in (("DIALOGBASE.JAVA", "DialogBase"), ("SMTPMAIL.JAVA", "SmtpMail"),
-                          ("MAILTPLT.JAVA", "Root")):
-        name = entries[key] + entries[".java"]
-        result = subprocess.run([tw_expand, os.path.join(TEMPLATES, template), dict_path, name],
-                                capture_output=True)
-        if result.returncode != 0:
-            raise RuntimeError(f"tw_expand {template}: {result.stderr.decode(errors='replace')}")
-        path = os.path.join(directory, name)
-        with open(path, "wb") as file:
-            file.write(result.stdout)
-        outputs.append(path)
-    return outputs
+    return [Expand(tw_expand, template, dict_path, entries[key] + entries[".java"], directory)
+            for template, key in (("DIALOGBASE.JAVA", "DialogBase"), ("SMTPMAIL.JAVA", "SmtpMail"),
+                                  ("MAILTPLT.JAVA", "Root"))]
+
+
+def Expand(tw_expand, template, dict_path, name, directory):
+    """Writes the template expanded with the dictionary file as directory/name; returns its path."""
+    result = subprocess.run([tw_expand, os.path.join(TEMPLATES, template), dict_path, name],
+                            capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"tw_expand {template}: {result.stderr.decode(errors='replace')}")
+    path = os.path.join(directory, name)
+    with open(path, "wb") as file:
+        file.write(result.stdout)
+    return path
 
 
 def Javac(sources, classes, javac="javac", flags=JAVAC_FLAGS):

@@ -43,6 +43,42 @@ class RecordingServer:
         return result
 
 
+class FullListener:
+    """A loopback listener that never accepts, with its accept queue filled: the kernel drops
+    every further SYN, so a connection to it neither comes nor fails until the client's own SYN
+    retries run out (minutes)."""
+
+    def __enter__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(0)
+        self.port = self.listener.getsockname()[1]
+        self.held = []
+        while not self.Full():
+            if len(self.held) == 8:
+                raise RuntimeError(f"the accept queue of port {self.port} never filled")
+            client = socket.create_connection(("127.0.0.1", self.port), timeout=30)
+            self.held.append(client)
+        return self
+
+    def __exit__(self, *exc):
+        for client in self.held:
+            client.close()
+        self.listener.close()
+
+    def Full(self):
+        """True when the kernel holds more finished connections than the backlog allows, as
+        /proc/net/tcp shows a listener: rx_queue the connections waiting, tx_queue the backlog."""
+        with open("/proc/net/tcp", encoding="ascii") as table:
+            for line in table.readlines()[1:]:
+                fields = line.split()
+                local, state, queues = fields[1], fields[3], fields[4]
+                if state == "0A" and int(local.split(":")[1], 16) == self.port:
+                    backlog, waiting = (int(number, 16) for number in queues.split(":"))
+                    return waiting > backlog
+        raise RuntimeError(f"no listener on port {self.port} in /proc/net/tcp")
+
+
 def FreePort():
     """A loopback port where nothing listens."""
     with socket.socket() as probe:

@@ -3,6 +3,7 @@ import concurrent.futures
 import os
 import re
 import sys
+import time
 
 import project
 import smtp_session
@@ -138,6 +139,26 @@ def NoServer(classes, workdir, case, properties, retry, want_threads, *options):
     return errors
 
 
+def ConnectionNeverComes(classes, workdir, case):
+    """A server whose accept queue is full: the connection is given up at proxySmtpTimeout (2 s)
+    and retried later, instead of Send waiting minutes for the SYN retries to run out."""
+    with smtp_session.FullListener() as listener:
+        started = time.monotonic()
+        sent, threads, _, stderr, _ = smtp_session.Send(
+            classes, Proxy(listener.port, proxySmtpTimeout="2"), Fields(), 5, workdir)
+        took = time.monotonic() - started
+        still_full = listener.Full()
+    errors = [f"{case}: Send returned true"] if sent else []
+    if threads != 1 or "Exception" in stderr:
+        errors.append(f"{case}: {threads} retry threads, want 1; stderr {stderr!r}")
+    if not still_full:
+        errors.append(f"{case}: the accept queue was not full all along")
+    # At least the timeout; the SYN retries alone would take over two minutes.
+    if not 2 <= took < 60:
+        errors.append(f"{case}: the driver took {took:.1f} s, want the 2 s timeout and a little")
+    return errors
+
+
 def RefusedBeforeConnecting(classes, workdir, case, fields, *options):
     with RecordingServer(os.path.join(workdir, "store")) as server:
         sent, threads, _, stderr, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
@@ -175,6 +196,7 @@ def Cases():
         "HELO answered 2500": (Failure, "helo", 1, ("--helo-reply", "2500 almost")),
         "retry loop ends on a 5xx": (RetryLoopEnds,),
         "no answer in time": (Failure, "greeting", 1, ("--silent",), {"proxySmtpTimeout": "1"}),
+        "connection never comes": (ConnectionNeverComes,),
         "nothing listens, no retry": (NoServer, Proxy(dead), 0, 0),
         "nothing listens, retry": (NoServer, Proxy(dead), 5, 1),
         "proxy without port": (NoServer, {"proxySmtpSet": "true", "proxySmtpHost": "127.0.0.1"},

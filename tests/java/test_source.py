@@ -1,5 +1,6 @@
 """What the generated sources must hold that no run shows: import and member order, the
-layout work-around comment, the setup comments and the commented-out error prints."""
+layout work-around comment, the setup comments and the commented-out error prints; and what
+README.TXT says of retries."""
 import os
 import re
 import sys
@@ -70,6 +71,34 @@ def CheckSender(source):
     return errors
 
 
+# Retry as the dictionary holds it (None: absent): what README.TXT must say, and must not, with
+# the lines joined.
+README_RETRIES = [
+    (None, ["A transmission that fails is not retried"], ["retry interval"]),
+    ("5", ["retry interval is 5 minutes", "retried at that interval"], ["is not retried;"]),
+    ("0", ["retry interval is 0 minutes",
+           "An interval of 0 turns retrying off: a transmission that fails is not retried"],
+     ["every 0 minutes"]),
+]
+
+
+def CheckReadme(tw_expand, root):
+    errors = []
+    for retry, said, unsaid in README_RETRIES:
+        entries = project.Changed(project.ReadDict(), {"Retry": retry})
+        directory = os.path.join(root, "readme-%s" % retry)
+        os.makedirs(directory)
+        dict_path = os.path.join(directory, "project.dict")
+        project.WriteDict(entries, dict_path)
+        text = Read(project.Expand(tw_expand, "README.TXT", dict_path, "README.TXT", directory))
+        retries = " ".join(text[text.index("Failed transmissions"):].split())
+        errors += [f"README.TXT with Retry={retry}: does not say {phrase!r}" for phrase in said
+                   if phrase not in retries]
+        errors += [f"README.TXT with Retry={retry}: says {phrase!r}" for phrase in unsaid
+                   if phrase in retries]
+    return errors
+
+
 def main():
     tw_expand = sys.argv[1]
     root = project.TempDir("tw-java-source-")
@@ -80,6 +109,7 @@ def main():
         _, sender, mail_dialog = project.Generate(entries, os.path.join(root, kind), tw_expand)
         errors += CheckMailDialog(kind, Read(mail_dialog))
     errors += CheckSender(Read(sender))
+    errors += CheckReadme(tw_expand, root)
     for error in errors:
         print("FAIL " + error)
     if not errors:
