@@ -77,7 +77,7 @@ README_RETRIES = [
     (None, ["A transmission that fails is not retried"], ["retry interval"]),
     ("5", ["retry interval is 5 minutes", "retried at that interval"], ["is not retried;"]),
     ("0", ["retry interval is 0 minutes",
-           "An interval of 0 turns retrying off: a transmission that fails is not retried"],
+           "An interval of 0 turns retrying off: the dialog reports a failed transmission"],
      ["every 0 minutes"]),
 ]
 

@@ -172,7 +172,7 @@ TEST_F(TemplateSet, ReadMeNamesTheHostTheRetryAndTheCustomFields) {
                      {"Field_1", "Field_1"},
                      {"FieldLabel_1", "Build:"}});
   const std::string text = Expand("README.TXT", dictionary);
-  for (const char* phrase : {"The SMTP host field starts with smtp.example.org.", "retried every 5\r\nminutes (0 means never)",
+  for (const char* phrase : {"The SMTP host field starts with smtp.example.org.", "retry interval is 5 minutes",
                              "A 5xx reply is a refusal for good", "    Product: (shown)\r\n"
                              "    Build: (not shown: its initial text is sent)\r\n"}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase << " in\n" << text;
