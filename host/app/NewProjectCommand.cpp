@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "host/answers/InputText.h"
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
@@ -28,22 +29,6 @@ namespace {
 
 constexpr std::size_t kShownJavacLines = 20;
 
-// A name typed by the user, with control characters and bytes beyond ASCII written as \xNN so
-// that echoing it cannot drive the terminal.
-std::string Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-      out += c;
-      continue;
-    }
-    out += c == '\\' ? std::string("\\\\") : std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-  }
-  return out;
-}
-
 // The first lines of javac's output.
 std::string FirstLines(const std::string& text, std::size_t count) {
   std::size_t end = 0;
@@ -61,7 +46,7 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
   if (auto problem = ProjectNameProblem(o.name)) {
-    throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
+    throw HostError(ExitStatus::InputRefused, "cannot use \"" + TypedText(o.name) + "\" as the project name: " + *problem);
   }
 
   const WizardSession::Input input =

@@ -46,6 +46,18 @@ class Messages(Runs):
         (["new", "Mailer", "kind=aplet"], 2,
          "tidewell: answer: kind=aplet: expected one of: application applet application-module applet-module; "
          "did you mean 'applet'?\n"),
+        (["new", "Mailer", "-x"], 2, "tidewell: unknown option '-x' (tidewell new --help lists the options)\n"),
+        (["new", "Mailer", "--fx"], 2, "tidewell: unknown option '--fx' (tidewell new --help lists the options)\n"),
+        (["new", "Mailer", "user-name=off"], 2,
+         "tidewell: answer: user-name=off: cannot be given on step 2: the check box of user-name is disabled\n"),
+        (["new", "Zo\u00eb"], 3, "tidewell: cannot use \"Zo\u00eb\" as the project name: the project name holds "
+         "'\u00eb' at position 3, which is not ASCII; only letters, digits, '_' and '$' are allowed\n"),
+        (["new", "Mailer", "custom=-1"], 2,
+         "tidewell: answer: custom=-1: expected a whole number of custom fields from 0 to 9\n"),
+        (["new", "Mailer", "custom=2147483647"], 2,
+         "tidewell: answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)\n"),
+        (["new", "Mailer", "retry=007"], 2,
+         "tidewell: answer: retry=007: minutes are written without a leading zero (retry=7)\n"),
         (["new"], 2, "tidewell: NAME is required (tidewell new --help shows the usage)\n"),
         (["new", "Mailer", "-o"], 2, "tidewell: --output: 1 required DIR missing (tidewell new --help shows the usage)\n"),
         (["new", "Mailer", "--script", "/nonexistent/road.script"], 2,
@@ -64,6 +76,22 @@ class Messages(Runs):
                     self.assertRegex(result.stderr, r"^tidewell: cannot read the answers file /: \S.*\n$")
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(os.listdir(self.work), [])
+
+
+class AnswersFile(Runs):
+    def write(self, name, text):
+        with open(os.path.join(self.work, name), "w") as out:
+            out.write(text)
+
+    def test_the_command_line_and_the_file_are_judged_together(self):
+        self.write("a.answers", "version.value=2.0\n")
+        given = self.run_program("new", "Mailer", "--answers", "a.answers", "version=on", "--dry-run")
+        self.assertEqual(given.returncode, 0, given.stderr)
+        self.assertIn("Mailer/Mailer.java\n", given.stdout)
+        self.write("b.answers", "version=on\nversion.value=2.0\n")
+        refused = self.run_program("new", "Mailer", "--answers", "b.answers", "version=off", "--dry-run")
+        self.assertEqual((refused.returncode, refused.stderr), (2, "b.answers:2: version.value=2.0: needs version=on "
+                                                                   "(the field is not included: answer: version=off)\n"))
 
 
 class Modes(Runs):
