@@ -78,6 +78,54 @@ class Messages(Runs):
                 self.assertEqual(os.listdir(self.work), [])
 
 
+class CommandLine(Runs):
+    def test_help_is_a_command_too_and_is_wrapped_to_80_columns_without_a_terminal(self):
+        for command, same in [(["help"], ["--help"]), (["help", "new"], ["new", "--help"]),
+                              (["help", "update"], ["-h", "update"])]:
+            with self.subTest(command=command):
+                shown, expected = self.run_program(*command), self.run_program(*same)
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                self.assertEqual(shown.stdout, expected.stdout)
+                self.assertRegex(shown.stdout, r"\nExamples:\n  \S.*:\n    tidewell ")
+                self.assertTrue(shown.stdout.endswith("\n\nSee tidewell(1).\n"), shown.stdout[-200:])
+                self.assertLessEqual(max(len(line) for line in shown.stdout.splitlines()), 80)
+        unknown = self.run_program("help", "neww")
+        self.assertEqual((unknown.returncode, unknown.stderr), (
+            2, "tidewell: unknown command 'neww'; did you mean 'new'? (tidewell --help lists the commands)\n"))
+
+    def test_options_before_the_command_and_after_the_end_of_options(self):
+        before = self.run_program("-q", "-o", "out", "new", "Mailer", "kind=applet")
+        self.assertEqual((before.returncode, before.stdout, before.stderr), (0, "", ""))
+        with open(os.path.join(self.work, "out", "Mailer.java")) as source:
+            self.assertIn("extends java.applet.Applet", source.read())
+        ended = self.run_program("new", "Mailer", "--dry-run", "--", "kind=applet")
+        self.assertEqual(ended.returncode, 0, ended.stderr)
+        operand = self.run_program("new", "Mailer", "--", "--force")
+        self.assertEqual((operand.returncode, operand.stderr),
+                         (2, "tidewell: answer: '--force' is not an answer (KEY=VALUE)\n"))
+
+
+class OnATerminalWidth(Runs):
+    def test_help_is_wrapped_to_the_terminal(self):
+        import fcntl
+        import struct
+        import termios
+        main, secondary = os.openpty()
+        self.addCleanup(os.close, main)
+        fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 60, 0, 0))
+        try:
+            subprocess.run([PROGRAM, "new", "--help"], stdout=secondary, stderr=subprocess.PIPE, timeout=60, check=True)
+        finally:
+            os.close(secondary)
+        shown = b""
+        while not shown.endswith(b"See tidewell(1).\r\n"):
+            shown += os.read(main, 65536)
+        # Every line fits, but the examples' commands, which are never broken.
+        lines = shown.decode().split("\r\n")
+        self.assertLessEqual(max(len(line) for line in lines if not line.startswith("    tidewell ")), 60)
+        self.assertIn("  -o, --output DIR     Folder of the project (default", lines)
+
+
 class AnswersFile(Runs):
     def write(self, name, text):
         with open(os.path.join(self.work, name), "w") as out:

@@ -292,7 +292,12 @@ class ProgramRuns(unittest.TestCase):
 
     def test_version(self):
         result = self.run_tidewell("--version")
-        self.assertEqual((result.returncode, result.stdout), (0, "tidewell 1.0.0.1\n"))
+        self.assertEqual((result.returncode, result.stdout),
+                         (0, "tidewell 1.0.0.1\n"
+                             "Copyright (C) 2026 the Tidewell developers\n"
+                             "License MIT: <https://opensource.org/licenses/MIT>\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n"))
 
     def test_missing_module(self):
         result = self.run_tidewell("new", "Mailer", "--awx", "/nonexistent/tidewell.awx")
