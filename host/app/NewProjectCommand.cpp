@@ -1,6 +1,8 @@
 // The whole of one "tidewell new" run.
 #include "host/app/NewProjectCommand.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include "host/app/ProjectSummary.h"
 #include "host/app/RunReport.h"
 #include "host/app/WizardSession.h"
+#include "host/app/WrappedText.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/frame/ShownPath.h"
@@ -93,8 +96,11 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   const std::string shownDestination = ShownPath(writer.Destination()).string();
   report.SetProject(shownDestination, shownFiles, replaced);
   report.SetDictionary(dictionary);
-  const std::string listing =
-      o.printDictionary ? PrintDictionary(dictionary) : RunReport::Listing(session.Confirmation(), shownFiles);
+  // A person who confirmed in the pages has seen the confirmation, and the summary names the
+  // files: standard output repeats neither.
+  const std::string listing = o.printDictionary ? PrintDictionary(dictionary)
+                              : input.interactive ? std::string()
+                                                  : RunReport::Listing(session.Confirmation(), shownFiles);
   if (o.dryRun) {
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
@@ -120,7 +126,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
                  "; tidewell update changes the answers later and keeps your edits.\n";
     }
     if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-    if (report.Mode() == OutputMode::Text) err << summary;
+    if (report.Mode() == OutputMode::Text) err << WrappedLines(summary, TerminalWidth(STDERR_FILENO));
     session.Conclude(summary);
   }
   if (verified) {

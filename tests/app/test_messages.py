@@ -106,22 +106,36 @@ class CommandLine(Runs):
 
 
 class OnATerminalWidth(Runs):
-    def test_help_is_wrapped_to_the_terminal(self):
+    def shown_on_terminal(self, columns, end, arguments, stream):
+        """What a run writes on STREAM ("stdout" or "stderr"), a pseudo-terminal COLUMNS wide, up
+        to END, as lines; the other stream is dropped."""
         import fcntl
         import struct
         import termios
         main, secondary = os.openpty()
         self.addCleanup(os.close, main)
-        fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 60, 0, 0))
+        fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        streams = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        streams[stream] = secondary
         try:
-            subprocess.run([PROGRAM, "new", "--help"], stdout=secondary, stderr=subprocess.PIPE, timeout=60, check=True)
+            subprocess.run([PROGRAM] + arguments, cwd=self.work, stdin=subprocess.DEVNULL, timeout=60, check=True,
+                           **streams)
         finally:
             os.close(secondary)
         shown = b""
-        while not shown.endswith(b"See tidewell(1).\r\n"):
+        while end not in shown:
             shown += os.read(main, 65536)
+        return shown.decode().split("\r\n")
+
+    def test_the_summary_is_wrapped_to_the_terminal(self):
+        lines = self.shown_on_terminal(50, b"keeps your edits", ["new", "Mailer", "--no-input"], "stderr")
+        self.assertIn("Created Mailer in Mailer: README.TXT,", lines)
+        # Indented lines are commands to copy, never broken.
+        self.assertLessEqual(max(len(line) for line in lines if not line.startswith(" ")), 50)
+
+    def test_help_is_wrapped_to_the_terminal(self):
+        lines = self.shown_on_terminal(60, b"See tidewell(1).\r\n", ["new", "--help"], "stdout")
         # Every line fits, but the examples' commands, which are never broken.
-        lines = shown.decode().split("\r\n")
         self.assertLessEqual(max(len(line) for line in lines if not line.startswith("    tidewell ")), 60)
         self.assertIn("  -o, --output DIR     Folder of the project (default", lines)
 
