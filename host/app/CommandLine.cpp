@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "host/app/CommandHelp.h"
 #include "host/app/CommandLineDefinition.h"
@@ -46,37 +47,9 @@ std::string HelpCommand(const CLI::App* app) {
   return command + " --help";
 }
 
-// The arguments with the command moved before the options that precede it, so that
-// "tidewell -q new Mailer" reads as "tidewell new -q Mailer"; the program's own options stay
-// in front. Words after "--" are never a command.
-std::vector<std::string> CommandFirst(int argc, const char* const* argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word == "--") break;
-    if (word.size() > 1 && word.starts_with('-')) {
-      if (Definition::TakesValue(word)) ++i;
-      continue;
-    }
-    if (i == 0 || !Definition::CommandNamed(word)) break;
-    const std::vector<std::string> own = Definition::SpellingsOf(std::nullopt);
-    std::vector<std::string> ordered;
-    std::vector<std::string> commandOptions;
-    for (std::size_t j = 0; j < i; ++j) {
-      const bool isOwn = std::find(own.begin(), own.end(), words[j]) != own.end();
-      (isOwn ? ordered : commandOptions).push_back(words[j]);
-    }
-    ordered.push_back(word);
-    ordered.insert(ordered.end(), commandOptions.begin(), commandOptions.end());
-    ordered.insert(ordered.end(), words.begin() + std::ptrdiff_t(i) + 1, words.end());
-    return ordered;
-  }
-  return words;
-}
-
-// The first word that is not an option (nor an option's value), when it is no command: "neww"
-// in "tidewell neww Mailer".
-std::optional<std::string> UnknownCommand(const std::vector<std::string>& words) {
+// Where the first word that is not an option (nor an option's value) stands, before any "--":
+// the command, or a word that should have been one ("neww" in "tidewell neww Mailer").
+std::optional<std::size_t> FirstOperand(const std::vector<std::string>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word == "--") return std::nullopt;
@@ -84,10 +57,28 @@ std::optional<std::string> UnknownCommand(const std::vector<std::string>& words)
       if (Definition::TakesValue(word)) ++i;
       continue;
     }
-    if (Definition::CommandNamed(word)) return std::nullopt;
-    return word;
+    return i;
   }
   return std::nullopt;
+}
+
+// The arguments with the command moved before the options that precede it, so that
+// "tidewell -q new Mailer" reads as "tidewell new -q Mailer"; the program's own options stay
+// in front.
+std::vector<std::string> CommandFirst(std::vector<std::string> words) {
+  const std::optional<std::size_t> at = FirstOperand(words);
+  if (!at || *at == 0 || !Definition::CommandNamed(words[*at])) return words;
+  const std::vector<std::string> own = Definition::SpellingsOf(std::nullopt);
+  std::vector<std::string> ordered;
+  std::vector<std::string> commandOptions;
+  for (std::size_t j = 0; j < *at; ++j) {
+    const bool isOwn = std::find(own.begin(), own.end(), words[j]) != own.end();
+    (isOwn ? ordered : commandOptions).push_back(words[j]);
+  }
+  ordered.push_back(words[*at]);
+  ordered.insert(ordered.end(), commandOptions.begin(), commandOptions.end());
+  ordered.insert(ordered.end(), words.begin() + std::ptrdiff_t(*at) + 1, words.end());
+  return ordered;
 }
 
 std::string UnknownCommandError(const std::string& word) {
@@ -130,9 +121,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   result.exitStatus = ExitStatus::UsageError;
   // A usage error is reported as JSON too when --json was asked for.
   for (int i = 1; i < argc; ++i) result.options.json = result.options.json || std::string_view(argv[i]) == "--json";
-  std::vector<std::string> words = CommandFirst(argc, argv);
-  if (const std::optional<std::string> word = UnknownCommand(words)) {
-    result.error = UnknownCommandError(*word);
+  const std::vector<std::string> words = CommandFirst(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<std::size_t> at = FirstOperand(words); at && !Definition::CommandNamed(words[*at])) {
+    result.error = UnknownCommandError(words[*at]);
     return result;
   }
 

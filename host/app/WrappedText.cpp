@@ -1,7 +1,9 @@
 // Wrapping text at blanks, counting characters rather than bytes.
 #include "host/app/WrappedText.h"
 
+#if __has_include(<sys/ioctl.h>)
 #include <sys/ioctl.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
