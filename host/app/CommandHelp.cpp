@@ -15,6 +15,7 @@ namespace Definition = CommandLineDefinition;
 
 constexpr std::size_t kNarrowest = 40;
 constexpr std::size_t kWidestTerm = 24;  // a longer term puts its text on the next line
+constexpr std::size_t kMostExamples = 3;  // the manual shows them all
 
 struct Entry {
   std::string term;
@@ -141,7 +142,7 @@ std::string CommandHelp(CommandLine::Command command, std::size_t width) {
   }
   std::vector<const ExampleDefinition*> examples;
   for (const ExampleDefinition& example : Definition::Examples()) {
-    if (example.command == command) examples.push_back(&example);
+    if (example.command == command && examples.size() < kMostExamples) examples.push_back(&example);
   }
   if (!examples.empty()) out += Examples(examples, width) + "\n";
   return out + std::string(kSeeManual);

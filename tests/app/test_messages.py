@@ -2,6 +2,7 @@
 run without a terminal, -q, --json, and what --dry-run and --force say about existing files."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -87,6 +88,7 @@ class CommandLine(Runs):
                 self.assertEqual((shown.returncode, shown.stderr), (0, ""))
                 self.assertEqual(shown.stdout, expected.stdout)
                 self.assertRegex(shown.stdout, r"\nExamples:\n  \S.*:\n    tidewell ")
+                self.assertIn(len(re.findall(r"(?m)^    tidewell ", shown.stdout)), (2, 3))
                 self.assertTrue(shown.stdout.endswith("\n\nSee tidewell(1).\n"), shown.stdout[-200:])
                 self.assertLessEqual(max(len(line) for line in shown.stdout.splitlines()), 80)
         unknown = self.run_program("help", "neww")
