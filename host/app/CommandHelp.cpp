@@ -66,16 +66,17 @@ const CommandDefinition& DefinitionOf(CommandLine::Command command) {
   return Definition::Commands().front();
 }
 
-constexpr std::string_view kSeeManual = "See tidewell(1).\n";
-
-}  // namespace
-
+// "tidewell new NAME [KEY=VALUE ...] [OPTIONS]".
 std::string CommandSynopsis(CommandLine::Command command) {
   const CommandDefinition& definition = DefinitionOf(command);
   std::string out = std::string(Definition::kProgram) + " " + std::string(definition.name);
   if (!definition.operands.empty()) out += " " + std::string(definition.operands);
   return Definition::OptionsOf(command).empty() ? out : out + " [OPTIONS]";
 }
+
+std::string SeeManual() { return "See " + std::string(Definition::kProgram) + "(1).\n"; }
+
+}  // namespace
 
 std::string ProgramHelp(std::size_t width) {
   width = std::max(width, kNarrowest);
@@ -107,7 +108,7 @@ std::string ProgramHelp(std::size_t width) {
   for (const ExampleDefinition& example : Definition::Examples()) {
     if (example.inProgramHelp) examples.push_back(&example);
   }
-  return out + Examples(examples, width) + "\n" + std::string(kSeeManual);
+  return out + Examples(examples, width) + "\n" + SeeManual();
 }
 
 std::string CommandHelp(CommandLine::Command command, std::size_t width) {
@@ -145,5 +146,5 @@ std::string CommandHelp(CommandLine::Command command, std::size_t width) {
     if (example.command == command && examples.size() < kMostExamples) examples.push_back(&example);
   }
   if (!examples.empty()) out += Examples(examples, width) + "\n";
-  return out + std::string(kSeeManual);
+  return out + SeeManual();
 }

@@ -7,8 +7,6 @@
 
 #include "host/app/CommandLine.h"
 
-// "tidewell new NAME [KEY=VALUE ...] [OPTIONS]".
-std::string CommandSynopsis(CommandLine::Command command);
 // The program's help: its commands, its own options, the exit statuses and a few examples.
 std::string ProgramHelp(std::size_t width);
 // One command's help: its operands, options, the answers it takes and its examples.

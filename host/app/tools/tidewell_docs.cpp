@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerHelp.h"
@@ -29,10 +30,16 @@ std::string Literal(std::string_view text) {
   return out;
 }
 
+// "*-o*, *--output*" for the spellings of an option.
+std::string BoldSpellings(const std::vector<std::string>& spellings) {
+  std::string term;
+  for (const std::string& spelling : spellings) term += (term.empty() ? "*" : ", *") + Literal(spelling) + "*";
+  return term;
+}
+
 // "*-o*, *--output* _DIR_" for an option row.
 std::string OptionTerm(const OptionDefinition& option) {
-  std::string term;
-  for (const std::string& spelling : option.Spellings()) term += (term.empty() ? "*" : ", *") + Literal(spelling) + "*";
+  std::string term = BoldSpellings(option.Spellings());
   if (!option.value.empty()) term += " _" + Literal(option.value) + "_";
   return term;
 }
@@ -83,9 +90,7 @@ std::string Options() {
   }
   out += "## Program options\n\n";
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
-    std::string term;
-    for (const std::string& spelling : option.Spellings()) term += (term.empty() ? "*" : ", *") + Literal(spelling) + "*";
-    out += term + "\n\t" + Literal(option.help) + ".\n\n";
+    out += BoldSpellings(option.Spellings()) + "\n\t" + Literal(option.help) + ".\n\n";
   }
   return out;
 }
@@ -128,7 +133,9 @@ std::string CompletionKind(Completion completion) {
 // Shell variables the completion function reads, one set per command.
 std::string CompletionData() {
   std::vector<std::string> program;
-  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) for (const std::string& spelling : option.Spellings()) program.push_back(spelling);
+  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
+    for (const std::string& spelling : option.Spellings()) program.push_back(spelling);
+  }
   std::string out = "_tidewell_commands='" + Words(Definition::CommandNames()) + "'\n";
   out += "_tidewell_program_options='" + Words(program) + "'\n";
   for (const CommandDefinition& command : Definition::Commands()) {
