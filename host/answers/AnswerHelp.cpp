@@ -58,13 +58,3 @@ std::vector<AnswerHelpRow> AnswerHelpRows() {
   }
   return rows;
 }
-
-std::string AnswerHelp() {
-  std::string out =
-      "Answers (KEY=VALUE after NAME, or one a line in --answers FILE, where values use the escapes\n"
-      "\\\\ \\n \\r \\t). Each is given to its step when the step is shown.\n";
-  for (const AnswerHelpRow& row : AnswerHelpRows()) {
-    out += "  " + row.key + "=" + row.values + "\n      " + row.what + "; " + row.defaults + "\n";
-  }
-  return out;
-}

@@ -14,5 +14,7 @@ struct AnswerHelpRow {
 // Every answer key with its values and default. Defaults that are texts of the module, and
 // which controls cannot change, are read from the module when one is loaded.
 std::vector<AnswerHelpRow> AnswerHelpRows();
-// The rows as --help shows them.
-std::string AnswerHelp();
+// What --help says above the rows.
+inline constexpr const char* kAnswerHelpIntro =
+    "Answers (KEY=VALUE operands, or one a line in --answers FILE, where values use the escapes "
+    "\\\\ \\n \\r \\t). Each is given to its step when the step is shown.";

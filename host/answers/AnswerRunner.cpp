@@ -26,17 +26,21 @@ void AnswerRunner::Preset(std::ostream& notes) const { AnswerShownStep(&notes); 
 void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
   const int dialogId = int(m_frame.CurrentStep()->GetTemplateID());
   const MailKind mail = m_answers.Mail();
-  for (const Answer& answer : m_answers.All()) {
-    const AnswerBinding& binding = answer.key->For(mail);
-    if (binding.dialogId != dialogId) continue;
-    if (notes == nullptr) {
-      Give(answer, binding);
-      continue;
-    }
-    try {
-      Give(answer, binding);
-    } catch (const HostError& error) {
-      *notes << "tidewell: note: skipped " << error.what() << '\n';
+  // A row's switch comes before the row's own answers, wherever each was given.
+  for (const bool rowAnswers : {false, true}) {
+    for (const Answer& answer : m_answers.All()) {
+      const AnswerBinding& binding = answer.key->For(mail);
+      const bool isRowAnswer = !answer.key->row.empty();
+      if (binding.dialogId != dialogId || isRowAnswer != rowAnswers) continue;
+      if (notes == nullptr) {
+        Give(answer, binding);
+        continue;
+      }
+      try {
+        Give(answer, binding);
+      } catch (const HostError& error) {
+        *notes << "tidewell: note: skipped " << error.what() << '\n';
+      }
     }
   }
 }
@@ -50,14 +54,16 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
     Window* box = nullptr;
     if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
         SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
-      throw answer.Error("needs " + answer.key->row + "=on (the field is not included)");
+      const Answer* given = m_answers.Find(answer.key->row);
+      throw answer.Error("needs " + answer.key->row + "=on (the field is not included" +
+                         (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
     }
   }
   Apply(answer, binding);
 }
 
 void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
-  const StepControls controls(m_frame.CurrentWindow());
+  const StepControls controls(m_frame.CurrentWindow(), answer.key->name);
   std::optional<std::string> problem;
   switch (answer.key->type) {
     case AnswerType::Choice:

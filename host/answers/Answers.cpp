@@ -10,21 +10,38 @@
 #include "host/frame/NearestWord.h"
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
+#include "wizard/DictionaryKeys.h"
 
 namespace {
 
-bool IsWholeNumber(std::string_view text) {
-  return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // As step 3 takes them: 0 to the largest int, without a leading zero.
-bool IsRetryMinutes(std::string_view text) {
+std::optional<std::string> RetryProblem(std::string_view text) {
   constexpr std::string_view kLargest = "2147483647";
-  if (text.size() > 1 && text[0] == '0') return false;
-  if (text.size() == kLargest.size()) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) && text <= kLargest;
+  if (!IsDigits(text)) return "expected none or a whole number of minutes from 0 to " + std::string(kLargest);
+  if (text.size() > 1 && text[0] == '0') {
+    const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+    return "minutes are written without a leading zero (retry=" + std::string(digits) + ")";
   }
-  return IsWholeNumber(text);
+  if (text.size() > kLargest.size() || (text.size() == kLargest.size() && text > kLargest)) {
+    return "at most " + std::string(kLargest) + " minutes";
+  }
+  return std::nullopt;
+}
+
+// As step 2 can take them: a whole number up to the custom fields that fit.
+std::optional<std::string> CountProblem(std::string_view text) {
+  const std::string range = "from 0 to " + std::to_string(kMaxCustomFieldGroups);
+  if (!IsDigits(text)) return "expected a whole number of custom fields " + range;
+  const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+  if (text.size() - first > 1 || text[first] - '0' > kMaxCustomFieldGroups) {
+    return "at most " + std::to_string(kMaxCustomFieldGroups) + " custom fields fit (" +
+           std::to_string(kMaxCustomFieldGroups - 1) + " with product=on)";
+  }
+  return std::nullopt;
 }
 
 // Why `value` is not a value of `key`, or nothing.
@@ -41,11 +58,10 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
     case AnswerType::Text:
       return std::nullopt;
     case AnswerType::Retry:
-      if (value == "none" || IsRetryMinutes(value)) return std::nullopt;
-      return "expected none or a whole number of minutes from 0 to 2147483647";
+      if (value == "none") return std::nullopt;
+      return RetryProblem(value);
     case AnswerType::Count:
-      if (IsWholeNumber(value)) return std::nullopt;
-      return "expected a whole number";
+      return CountProblem(value);
   }
   std::string expected = key.values;
   std::replace(expected.begin(), expected.end(), '|', ' ');
@@ -56,7 +72,7 @@ std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view v
 
 }  // namespace
 
-std::string Answer::Describe() const { return origin + ": " + key->name + "=" + value; }
+std::string Answer::Describe() const { return origin + ": " + key->name + "=" + TypedText(value); }
 
 HostError Answer::Error(const std::string& problem) const {
   return HostError(ExitStatus::UsageError, Describe() + ": " + problem, origin != kArgumentOrigin);
@@ -76,7 +92,7 @@ void Answers::AddArgument(std::string_view argument) {
 }
 
 void Answers::AddFile(const std::string& name, std::string_view text) {
-  TextLines lines(text);
+  TextLines lines(WithoutByteOrderMark(text));
   std::string_view line;
   while (lines.Next(line)) {
     const std::size_t first = line.find_first_not_of(" \t");

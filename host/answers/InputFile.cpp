@@ -22,6 +22,12 @@ std::string TooLarge(const std::string& what, const std::string& shown) {
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
 std::string FileLine(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {

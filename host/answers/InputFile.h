@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 inline constexpr std::size_t kMaxInputFileBytes = std::size_t(16) << 20;
 
@@ -10,6 +11,9 @@ inline constexpr std::size_t kMaxInputFileBytes = std::size_t(16) << 20;
 // messages ("script", "answers file"). Throws HostError (usage error) for a file that cannot be read (with the
 // system's reason), a folder, or one larger than kMaxInputFileBytes.
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput = false);
+
+// The text without a leading UTF-8 byte-order mark, which some editors write first.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 // "FILE:LINE", where a message about a script or an answers file points.
 std::string FileLine(const std::string& file, int line);

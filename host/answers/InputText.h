@@ -7,3 +7,7 @@
 
 // Why `text` cannot be taken ("holds a NUL byte at byte 3"), or nothing.
 std::optional<std::string> InputTextProblem(std::string_view text);
+
+// Typed text as messages show it: as typed, with control characters and bytes that are not
+// UTF-8 written as \xNN (\n, \r and \t as such), so that echoing it cannot drive the terminal.
+std::string TypedText(std::string_view text);

@@ -89,7 +89,7 @@ std::optional<int> ParseNumber(std::string_view word) {
 Script Script::Parse(std::string name, std::string_view text) {
   Script script;
   script.m_strName = std::move(name);
-  TextLines lines(text);
+  TextLines lines(WithoutByteOrderMark(text));
   std::string_view line;
   while (lines.Next(line)) {
     const int lineNumber = lines.Number();

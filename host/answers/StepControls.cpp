@@ -23,22 +23,24 @@ std::string WithArticle(ControlKind kind) {
   return (name.front() == 'e' ? "an " : "a ") + name;
 }
 
-std::string Named(const Window& control) {
-  return std::string(ControlKindName(control.Kind())) + " " + std::to_string(control.id);
-}
-
 std::optional<std::string> FindAny(HWND dialog, int id, Window*& control) {
   control = dialog == nullptr ? nullptr : dialog->FindChild(id);
   if (control == nullptr) return "no control " + std::to_string(id) + " on this step";
   return std::nullopt;
 }
 
-std::optional<std::string> RequireEnabled(const Window& control) {
+}  // namespace
+
+std::string StepControls::Named(const Window& control) const {
+  const std::string kind = ControlKindName(control.Kind());
+  if (!m_strShownName.empty()) return "the " + kind + " of " + m_strShownName;
+  return kind + " " + std::to_string(control.id);
+}
+
+std::optional<std::string> StepControls::RequireEnabled(const Window& control) const {
   if (!control.IsEnabled()) return Named(control) + " is disabled";
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::string> StepControls::Find(int id, ControlKind kind, Window*& control) const {
   if (auto problem = FindAny(m_hDialog, id, control)) return problem;

@@ -10,7 +10,10 @@
 
 class StepControls {
  public:
-  explicit StepControls(HWND dialog) : m_hDialog(dialog) {}
+  // Messages name a control by its kind and id ("check box 1023"), as a script names it, or,
+  // with `shownName`, as "the check box of SHOWN-NAME" (an answer key).
+  explicit StepControls(HWND dialog, std::string shownName = {})
+      : m_hDialog(dialog), m_strShownName(std::move(shownName)) {}
 
   // Each returns why the action is not possible, or nothing when it was taken.
   std::optional<std::string> Click(int id) const;
@@ -22,7 +25,11 @@ class StepControls {
   std::optional<std::string> Find(int id, ControlKind kind, Window*& control) const;
 
  private:
+  std::string Named(const Window& control) const;
+  std::optional<std::string> RequireEnabled(const Window& control) const;
+
   HWND m_hDialog;
+  std::string m_strShownName;
 };
 
 // "check box", "edit", ...: the kind as the messages name it.

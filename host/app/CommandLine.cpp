@@ -1,10 +1,14 @@
 // Parsing tidewell's command line with CLI11, set up from the command-line table.
 #include "host/app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
-#include "host/answers/AnswerHelp.h"
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "host/app/CommandHelp.h"
 #include "host/app/CommandLineDefinition.h"
+#include "host/app/WrappedText.h"
 #include "host/frame/NearestWord.h"
 
 namespace {
@@ -34,14 +38,6 @@ void AddOption(CLI::App& command, const OptionDefinition& row, CommandOptions& o
   if (row.required) option->required();
 }
 
-std::string ExitStatusHelp() {
-  std::string text = "Exit status:";
-  for (const ExitStatusRow& row : kExitStatusRows) {
-    text += "\n  " + std::to_string(static_cast<int>(row.status)) + "  " + std::string(row.meaning);
-  }
-  return text;
-}
-
 // The help command of the deepest command given: "tidewell new --help" or "tidewell --help".
 std::string HelpCommand(const CLI::App* app) {
   std::string command = app->get_name();
@@ -51,23 +47,50 @@ std::string HelpCommand(const CLI::App* app) {
   return command + " --help";
 }
 
-// The first word that is not an option, when it is no command: "neww" in "tidewell neww Mailer".
-std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word.starts_with('-')) continue;
-    const std::vector<std::string> names = Definition::CommandNames();
-    if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
-    return std::string(word);
+// Where the first word that is not an option (nor an option's value) stands, before any "--":
+// the command, or a word that should have been one ("neww" in "tidewell neww Mailer").
+std::optional<std::size_t> FirstOperand(const std::vector<std::string>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--") return std::nullopt;
+    if (word.size() > 1 && word.starts_with('-')) {
+      if (Definition::TakesValue(word)) ++i;
+      continue;
+    }
+    return i;
   }
   return std::nullopt;
+}
+
+// The arguments with the command moved before the options that precede it, so that
+// "tidewell -q new Mailer" reads as "tidewell new -q Mailer"; the program's own options stay
+// in front.
+std::vector<std::string> CommandFirst(std::vector<std::string> words) {
+  const std::optional<std::size_t> at = FirstOperand(words);
+  if (!at || *at == 0 || !Definition::CommandNamed(words[*at])) return words;
+  const std::vector<std::string> own = Definition::SpellingsOf(std::nullopt);
+  std::vector<std::string> ordered;
+  std::vector<std::string> commandOptions;
+  for (std::size_t j = 0; j < *at; ++j) {
+    const bool isOwn = std::find(own.begin(), own.end(), words[j]) != own.end();
+    (isOwn ? ordered : commandOptions).push_back(words[j]);
+  }
+  ordered.push_back(words[*at]);
+  ordered.insert(ordered.end(), commandOptions.begin(), commandOptions.end());
+  ordered.insert(ordered.end(), words.begin() + std::ptrdiff_t(*at) + 1, words.end());
+  return ordered;
+}
+
+std::string UnknownCommandError(const std::string& word) {
+  return "unknown command '" + word + "'" + DidYouMean(word, Definition::CommandNames()) + " (" +
+         std::string(Definition::kProgram) + " --help lists the commands)";
 }
 
 // The first option that no row defines, with the nearest one that exists.
 std::optional<std::string> UnknownOption(const std::vector<std::string>& remaining,
                                          const std::vector<std::string>& spellings) {
   for (const std::string& word : remaining) {
-    if (!word.starts_with('-')) continue;
+    if (!word.starts_with('-') || word == "--") continue;
     const std::string option = word.substr(0, word.find('='));
     return "unknown option '" + option + "'" + DidYouMean(option, spellings);
   }
@@ -98,20 +121,26 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
   result.exitStatus = ExitStatus::UsageError;
   // A usage error is reported as JSON too when --json was asked for.
   for (int i = 1; i < argc; ++i) result.options.json = result.options.json || std::string_view(argv[i]) == "--json";
-  if (const std::optional<std::string> word = UnknownCommand(argc, argv)) {
-    result.error = "unknown command '" + *word + "'" + DidYouMean(*word, Definition::CommandNames()) + " (" +
-                   std::string(Definition::kProgram) + " --help lists the commands)";
+  const std::vector<std::string> words = CommandFirst(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<std::size_t> at = FirstOperand(words); at && !Definition::CommandNamed(words[*at])) {
+    result.error = UnknownCommandError(words[*at]);
     return result;
   }
 
+  const std::size_t width = TerminalWidth(STDOUT_FILENO);
   CLI::App app{std::string(Definition::kDescription), std::string(Definition::kProgram)};
+  // Every help, the program's and each command's, is laid out from the table (CommandHelp).
+  app.formatter_fn([width](const CLI::App* shown, const std::string&, CLI::AppFormatMode) {
+    if (const std::optional<Command> command = Definition::CommandNamed(shown->get_name())) {
+      return CommandHelp(*command, width);
+    }
+    return ProgramHelp(width);
+  });
   app.require_subcommand(0, 1);
   app.allow_extras();
-  // --help is CLI11's own; --version is bound here with its row's text.
+  // -h and --help are CLI11's own; --version is bound here.
   bool version = false;
-  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
-    if (option.name == "--version") app.add_flag(std::string(option.name), version, std::string(option.help));
-  }
+  app.add_flag("--version", version);
 
   std::vector<std::pair<CommandLine::Command, CLI::App*>> commands;
   for (const CommandDefinition& definition : Definition::Commands()) {
@@ -120,13 +149,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     for (const OptionDefinition& row : Definition::Options()) {
       if ((row.commands & For(definition.command)) != 0) AddOption(*command, row, result.options);
     }
-    command->footer([] { return AnswerHelp(); });
     commands.emplace_back(definition.command, command);
   }
-  app.footer(ExitStatusHelp() + "\n" + std::string(Definition::kProgram) + " new --help lists the answers.");
 
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {
-    app.parse(argc, argv);
+    app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) {
       app.exit(error, out, err);  // --help
@@ -151,7 +179,24 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     return result;
   }
   if (!parsedCommand) {
-    err << app.help();
+    err << ProgramHelp(TerminalWidth(STDERR_FILENO));
+    return result;
+  }
+  if (*parsedCommand == Command::Help) {
+    for (const std::string& word : app.remaining(true)) {
+      if (word == "--") continue;
+      result.error = "help takes one command, not '" + word + "' too (" + std::string(Definition::kProgram) +
+                     " help shows the usage)";
+      return result;
+    }
+    const std::string& topic = result.options.helpCommand;
+    const std::optional<Command> command = Definition::CommandNamed(topic);
+    if (!topic.empty() && !command) {
+      result.error = UnknownCommandError(topic);
+      return result;
+    }
+    out << (command && *command != Command::Help ? CommandHelp(*command, width) : ProgramHelp(width));
+    result.exitStatus = ExitStatus::Done;
     return result;
   }
   if (const std::optional<std::string> problem = WebProblem(result.options)) {

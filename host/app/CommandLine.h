@@ -1,5 +1,6 @@
 // The command line of tidewell: "tidewell new NAME [options] [KEY=VALUE ...]",
-// "tidewell update [DIR] [options] [KEY=VALUE ...]" and "tidewell --help | --version".
+// "tidewell update [DIR] [options] [KEY=VALUE ...]" and "tidewell help [COMMAND] | --help |
+// --version". Options may stand before the command, and "--" ends them.
 #pragma once
 
 #include <iosfwd>
@@ -9,7 +10,8 @@
 #include "host/frame/ExitStatus.h"
 
 struct CommandLine {
-  enum class Command { New, Update, Version, Exit };
+  // Help is shown while parsing; Parse returns Exit for it.
+  enum class Command { New, Update, Help, Version, Exit };
 
   Command command = Command::Exit;
   ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help shown: done)

@@ -8,11 +8,13 @@ using O = CommandOptions;
 
 constexpr unsigned kNew = For(Command::New);
 constexpr unsigned kUpdate = For(Command::Update);
+constexpr unsigned kHelp = For(Command::Help);
 
 constexpr CommandDefinition kCommands[] = {
-    {Command::New, "new", "NAME", "Create the project NAME (the name of its main class)"},
-    {Command::Update, "update", "[DIR]",
+    {Command::New, "new", "NAME [KEY=VALUE ...]", "Create the project NAME (the name of its main class)"},
+    {Command::Update, "update", "[DIR] [KEY=VALUE ...]",
      "Change the answers of the project in DIR (default .) and merge the new files with your edits"},
+    {Command::Help, "help", "[COMMAND]", "Show the help of COMMAND, or of the program"},
 };
 
 // clang-format off
@@ -22,7 +24,9 @@ const OptionDefinition kOptions[] = {
     {"answers", "KEY=VALUE", "Answers as KEY=VALUE (listed below)",
      kNew, &O::answerArguments, Completion::Answer},
     {"operands", "[DIR] KEY=VALUE", "The project's folder (default .), then answers as KEY=VALUE",
-     kUpdate, &O::operands, Completion::Answer},
+     kUpdate, &O::operands, Completion::ProjectThenAnswers},
+    {"COMMAND", "", "The command to show the help of: new or update",
+     kHelp, &O::helpCommand, Completion::Command},
     {"-o,--output", "DIR", "Folder of the project (default ./NAME)",
      kNew, &O::outputFolder, Completion::Folder},
     {"--script", "FILE|-", "Drive the steps' controls from FILE, or - for standard input",
@@ -64,13 +68,28 @@ const OptionDefinition kOptions[] = {
 // clang-format on
 
 constexpr ProgramOptionDefinition kProgramOptions[] = {
-    {"--help", "Show the commands and options (tidewell new --help also lists the answers)"},
+    {"-h,--help", "Show the commands and options (tidewell new --help also lists the answers)"},
     {"--version", "Show the wizard module's version"},
 };
 
-}  // namespace
+constexpr ExampleDefinition kExamples[] = {
+    {Command::New, "Walk the wizard in the terminal", "tidewell new Mailer", true},
+    {Command::New,
+     "An applet with the product field and two custom fields, retrying every five minutes, in a folder of its "
+     "own, without pages",
+     "tidewell new Mailer kind=applet product=on custom=2 retry=5 -o applet-mailer", true},
+    {Command::New, "Person-to-person mail to a fixed recipient, with the answers kept for later",
+     "tidewell new Ann mail=person to.value=ann@example.com --save-answers ann.txt", false},
+    {Command::New, "Repeat that run, compile the result and report as JSON",
+     "tidewell new Ann --answers ann.txt -o again --verify --json", false},
+    {Command::Update, "See what a new title would change in the project in Mailer, then change it",
+     "tidewell update Mailer title='Write to us' --dry-run", true},
+    {Command::Update, "Change it, keeping your edits of the generated files",
+     "tidewell update Mailer title='Write to us'", false},
+    {Command::Help, "The options of update", "tidewell help update", false},
+};
 
-std::vector<std::string> OptionDefinition::Spellings() const {
+std::vector<std::string> SpellingsIn(std::string_view names) {
   std::vector<std::string> spellings;
   std::string_view rest = names;
   while (!rest.empty()) {
@@ -81,11 +100,17 @@ std::vector<std::string> OptionDefinition::Spellings() const {
   return spellings;
 }
 
+}  // namespace
+
+std::vector<std::string> OptionDefinition::Spellings() const { return SpellingsIn(names); }
+std::vector<std::string> ProgramOptionDefinition::Spellings() const { return SpellingsIn(names); }
+
 namespace CommandLineDefinition {
 
 std::span<const CommandDefinition> Commands() { return kCommands; }
 std::span<const OptionDefinition> Options() { return kOptions; }
 std::span<const ProgramOptionDefinition> ProgramOptions() { return kProgramOptions; }
+std::span<const ExampleDefinition> Examples() { return kExamples; }
 
 std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command) {
   std::vector<const OptionDefinition*> options;
@@ -102,8 +127,27 @@ std::vector<std::string> SpellingsOf(std::optional<CommandLine::Command> command
       for (std::string& spelling : option->Spellings()) spellings.push_back(std::move(spelling));
     }
   }
-  for (const ProgramOptionDefinition& option : kProgramOptions) spellings.emplace_back(option.name);
+  for (const ProgramOptionDefinition& option : kProgramOptions) {
+    for (std::string& spelling : option.Spellings()) spellings.push_back(std::move(spelling));
+  }
   return spellings;
+}
+
+std::optional<CommandLine::Command> CommandNamed(std::string_view name) {
+  for (const CommandDefinition& command : kCommands) {
+    if (command.name == name) return command.command;
+  }
+  return std::nullopt;
+}
+
+bool TakesValue(std::string_view word) {
+  for (const OptionDefinition& option : kOptions) {
+    if (option.IsOperand() || option.value.empty()) continue;
+    for (const std::string& spelling : option.Spellings()) {
+      if (spelling == word) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> CommandNames() {

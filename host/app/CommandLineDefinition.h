@@ -18,12 +18,14 @@ enum class Completion {
   File,    // file names
   Folder,  // folder names
   Answer,  // KEY=VALUE with the answer keys and their values
+  Command,  // the commands' names
+  ProjectThenAnswers,  // a project's folder (those holding a record first) or an answer, then answers
 };
 
 struct CommandDefinition {
   CommandLine::Command command;
   std::string_view name;      // "new"
-  std::string_view operands;  // as the synopsis shows them: "NAME"
+  std::string_view operands;  // as the synopsis shows them: "NAME [KEY=VALUE ...]"
   std::string_view help;
 };
 
@@ -47,12 +49,24 @@ struct OptionDefinition {
   bool IsOperand() const { return !names.starts_with('-'); }
   // "-o" and "--output" for "-o,--output".
   std::vector<std::string> Spellings() const;
+  // What the synopsis and the help show for an operand: "NAME", "KEY=VALUE".
+  std::string_view OperandName() const { return value.empty() ? names : value; }
 };
 
 // The program's own options, before any command.
 struct ProgramOptionDefinition {
-  std::string_view name;
+  std::string_view names;  // "-h,--help"
   std::string_view help;
+
+  std::vector<std::string> Spellings() const;
+};
+
+// A command line worth copying, with what it does.
+struct ExampleDefinition {
+  CommandLine::Command command;
+  std::string_view what;
+  std::string_view line;
+  bool inProgramHelp;  // also among the few examples of tidewell --help
 };
 
 namespace CommandLineDefinition {
@@ -64,6 +78,17 @@ inline constexpr std::string_view kDescription = "Tidewell creates a Java mail-d
 std::span<const CommandDefinition> Commands();
 std::span<const OptionDefinition> Options();
 std::span<const ProgramOptionDefinition> ProgramOptions();
+std::span<const ExampleDefinition> Examples();
+// The lines --version adds below the version, as GNU tools print them.
+inline constexpr std::string_view kCopyright = "Copyright (C) 2026 the Tidewell developers";
+inline constexpr std::string_view kLicence =
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
+// The command whose name is `name`, or nothing.
+std::optional<CommandLine::Command> CommandNamed(std::string_view name);
+// Whether `word` is a spelling of an option of some command that takes a value ("-o").
+bool TakesValue(std::string_view word);
 // The options (not operands) of one command, in table order.
 std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command);
 // Every spelling of the options of a command (none: before any command) and of the program's

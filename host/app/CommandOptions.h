@@ -10,6 +10,7 @@ struct CommandOptions {
   std::string name;                         // new: the project name
   std::vector<std::string> answerArguments; // new: KEY=VALUE answers
   std::vector<std::string> operands;        // update: the folder (the first without '=') and answers
+  std::string helpCommand;                  // help: the command to show the help of; empty: the program's
   std::string outputFolder;  // empty: ./NAME
   std::string scriptPath;    // empty: no script; "-": standard input
   std::string answersPath;

@@ -1,10 +1,13 @@
 // The whole of one "tidewell new" run.
 #include "host/app/NewProjectCommand.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
 
+#include "host/answers/InputText.h"
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
@@ -13,6 +16,7 @@
 #include "host/app/ProjectSummary.h"
 #include "host/app/RunReport.h"
 #include "host/app/WizardSession.h"
+#include "host/app/WrappedText.h"
 #include "host/frame/HostError.h"
 #include "host/frame/ModuleLocation.h"
 #include "host/frame/ShownPath.h"
@@ -27,22 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kShownJavacLines = 20;
-
-// A name typed by the user, with control characters and bytes beyond ASCII written as \xNN so
-// that echoing it cannot drive the terminal.
-std::string Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-      out += c;
-      continue;
-    }
-    out += c == '\\' ? std::string("\\\\") : std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-  }
-  return out;
-}
 
 // The first lines of javac's output.
 std::string FirstLines(const std::string& text, std::size_t count) {
@@ -61,7 +49,7 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
   if (auto problem = ProjectNameProblem(o.name)) {
-    throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
+    throw HostError(ExitStatus::InputRefused, "cannot use \"" + TypedText(o.name) + "\" as the project name: " + *problem);
   }
 
   const WizardSession::Input input =
@@ -108,8 +96,11 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   const std::string shownDestination = ShownPath(writer.Destination()).string();
   report.SetProject(shownDestination, shownFiles, replaced);
   report.SetDictionary(dictionary);
-  const std::string listing =
-      o.printDictionary ? PrintDictionary(dictionary) : RunReport::Listing(session.Confirmation(), shownFiles);
+  // A person who confirmed in the pages has seen the confirmation, and the summary names the
+  // files: standard output repeats neither.
+  const std::string listing = o.printDictionary ? PrintDictionary(dictionary)
+                              : input.interactive ? std::string()
+                                                  : RunReport::Listing(session.Confirmation(), shownFiles);
   if (o.dryRun) {
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
@@ -135,7 +126,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
                  "; tidewell update changes the answers later and keeps your edits.\n";
     }
     if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-    if (report.Mode() == OutputMode::Text) err << summary;
+    if (report.Mode() == OutputMode::Text) err << WrappedLines(summary, TerminalWidth(STDERR_FILENO));
     session.Conclude(summary);
   }
   if (verified) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/answers/InputText.h"
+#include "host/frame/Utf8Sequence.h"
+
 namespace {
 
 struct UsedJavaName {
@@ -71,9 +74,18 @@ std::string Describe(char c) {
 
 std::optional<std::string> ProjectNameProblem(std::string_view name) {
   if (name.empty()) return "the project name is empty";
-  const auto nonAscii = std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (nonAscii != name.end()) {
-    return "the project name holds a character that is not ASCII (at byte " + std::to_string(nonAscii - name.begin() + 1) + ")";
+  // A name beyond ASCII: the character as typed, and where it stands counted in characters.
+  std::size_t position = 1;
+  for (std::size_t i = 0; i < name.size(); ++position) {
+    char32_t ch = 0;
+    const std::size_t length = Utf8Sequence(name.substr(i), ch);
+    if (length == 1) {
+      ++i;
+      continue;
+    }
+    const std::string_view character = name.substr(i, std::max<std::size_t>(length, 1));
+    return "the project name holds '" + TypedText(character) + "' at position " + std::to_string(position) +
+           ", which is not ASCII; only letters, digits, '_' and '$' are allowed";
   }
   if (name.size() > kMaxProjectNameLength) {
     return "the project name is " + std::to_string(name.size()) + " characters long; at most " +

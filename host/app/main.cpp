@@ -44,7 +44,9 @@ int ShowVersion() {
   try {
     const LoadedModule module(DefaultModulePath());
     if (const std::optional<std::string> version = LoadedModuleVersion()) {
-      std::cout << "tidewell " << *version << '\n';
+      std::cout << CommandLineDefinition::kProgram << ' ' << *version << '\n'
+                << CommandLineDefinition::kCopyright << '\n'
+                << CommandLineDefinition::kLicence << '\n';
       return Flushed(int(ExitStatus::Done));
     }
     std::cerr << "tidewell: the wizard module " << module.Path() << " has no version block\n";

@@ -10,6 +10,12 @@ namespace {
 // Short words allow one edit, longer ones two: "os.value" is not a typo of "host.value".
 std::size_t MaxEdits(std::string_view word) { return word.size() >= 10 ? 2 : 1; }
 
+// The letters of a typed word, without an option's leading dashes: "-x" has one.
+std::size_t LettersOf(std::string_view word) {
+  const std::size_t first = word.find_first_not_of('-');
+  return first == std::string_view::npos ? 0 : word.size() - first;
+}
+
 // Levenshtein distance: insertions, deletions and substitutions; a swap of two neighbours
 // counts as one edit.
 std::size_t Distance(std::string_view a, std::string_view b) {
@@ -33,7 +39,8 @@ std::optional<std::string> NearestWord(std::string_view word, std::span<const st
   std::size_t best = MaxEdits(word) + 1;
   for (const std::string& candidate : candidates) {
     const std::size_t distance = Distance(word, candidate);
-    if (distance < best && distance < candidate.size()) {
+    // Fewer edits than half the typed letters: "-x" is not a typo of "-o".
+    if (distance < best && distance < candidate.size() && 2 * distance < LettersOf(word)) {
       best = distance;
       nearest = candidate;
     }

@@ -2,6 +2,7 @@
 run without a terminal, -q, --json, and what --dry-run and --force say about existing files."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,6 +47,18 @@ class Messages(Runs):
         (["new", "Mailer", "kind=aplet"], 2,
          "tidewell: answer: kind=aplet: expected one of: application applet application-module applet-module; "
          "did you mean 'applet'?\n"),
+        (["new", "Mailer", "-x"], 2, "tidewell: unknown option '-x' (tidewell new --help lists the options)\n"),
+        (["new", "Mailer", "--fx"], 2, "tidewell: unknown option '--fx' (tidewell new --help lists the options)\n"),
+        (["new", "Mailer", "user-name=off"], 2,
+         "tidewell: answer: user-name=off: cannot be given on step 2: the check box of user-name is disabled\n"),
+        (["new", "Zo\u00eb"], 3, "tidewell: cannot use \"Zo\u00eb\" as the project name: the project name holds "
+         "'\u00eb' at position 3, which is not ASCII; only letters, digits, '_' and '$' are allowed\n"),
+        (["new", "Mailer", "custom=-1"], 2,
+         "tidewell: answer: custom=-1: expected a whole number of custom fields from 0 to 9\n"),
+        (["new", "Mailer", "custom=2147483647"], 2,
+         "tidewell: answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)\n"),
+        (["new", "Mailer", "retry=007"], 2,
+         "tidewell: answer: retry=007: minutes are written without a leading zero (retry=7)\n"),
         (["new"], 2, "tidewell: NAME is required (tidewell new --help shows the usage)\n"),
         (["new", "Mailer", "-o"], 2, "tidewell: --output: 1 required DIR missing (tidewell new --help shows the usage)\n"),
         (["new", "Mailer", "--script", "/nonexistent/road.script"], 2,
@@ -64,6 +77,85 @@ class Messages(Runs):
                     self.assertRegex(result.stderr, r"^tidewell: cannot read the answers file /: \S.*\n$")
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(os.listdir(self.work), [])
+
+
+class CommandLine(Runs):
+    def test_help_is_a_command_too_and_is_wrapped_to_80_columns_without_a_terminal(self):
+        for command, same in [(["help"], ["--help"]), (["help", "new"], ["new", "--help"]),
+                              (["help", "update"], ["-h", "update"])]:
+            with self.subTest(command=command):
+                shown, expected = self.run_program(*command), self.run_program(*same)
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                self.assertEqual(shown.stdout, expected.stdout)
+                self.assertRegex(shown.stdout, r"\nExamples:\n  \S.*:\n    tidewell ")
+                self.assertIn(len(re.findall(r"(?m)^    tidewell ", shown.stdout)), (2, 3))
+                self.assertTrue(shown.stdout.endswith("\n\nSee tidewell(1).\n"), shown.stdout[-200:])
+                self.assertLessEqual(max(len(line) for line in shown.stdout.splitlines()), 80)
+        unknown = self.run_program("help", "neww")
+        self.assertEqual((unknown.returncode, unknown.stderr), (
+            2, "tidewell: unknown command 'neww'; did you mean 'new'? (tidewell --help lists the commands)\n"))
+
+    def test_options_before_the_command_and_after_the_end_of_options(self):
+        before = self.run_program("-q", "-o", "out", "new", "Mailer", "kind=applet")
+        self.assertEqual((before.returncode, before.stdout, before.stderr), (0, "", ""))
+        with open(os.path.join(self.work, "out", "Mailer.java")) as source:
+            self.assertIn("extends java.applet.Applet", source.read())
+        ended = self.run_program("new", "Mailer", "--dry-run", "--", "kind=applet")
+        self.assertEqual(ended.returncode, 0, ended.stderr)
+        operand = self.run_program("new", "Mailer", "--", "--force")
+        self.assertEqual((operand.returncode, operand.stderr),
+                         (2, "tidewell: answer: '--force' is not an answer (KEY=VALUE)\n"))
+
+
+class OnATerminalWidth(Runs):
+    def shown_on_terminal(self, columns, end, arguments, stream):
+        """What a run writes on STREAM ("stdout" or "stderr"), a pseudo-terminal COLUMNS wide, up
+        to END, as lines; the other stream is dropped."""
+        import fcntl
+        import struct
+        import termios
+        main, secondary = os.openpty()
+        self.addCleanup(os.close, main)
+        fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        streams = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        streams[stream] = secondary
+        try:
+            subprocess.run([PROGRAM] + arguments, cwd=self.work, stdin=subprocess.DEVNULL, timeout=60, check=True,
+                           **streams)
+        finally:
+            os.close(secondary)
+        shown = b""
+        while end not in shown:
+            shown += os.read(main, 65536)
+        return shown.decode().split("\r\n")
+
+    def test_the_summary_is_wrapped_to_the_terminal(self):
+        lines = self.shown_on_terminal(50, b"keeps your edits", ["new", "Mailer", "--no-input"], "stderr")
+        self.assertIn("Created Mailer in Mailer: README.TXT,", lines)
+        # Indented lines are commands to copy, never broken.
+        self.assertLessEqual(max(len(line) for line in lines if not line.startswith(" ")), 50)
+
+    def test_help_is_wrapped_to_the_terminal(self):
+        lines = self.shown_on_terminal(60, b"See tidewell(1).\r\n", ["new", "--help"], "stdout")
+        # Every line fits, but the examples' commands, which are never broken.
+        self.assertLessEqual(max(len(line) for line in lines if not line.startswith("    tidewell ")), 60)
+        self.assertIn("  -o, --output DIR     Folder of the project (default", lines)
+
+
+class AnswersFile(Runs):
+    def write(self, name, text):
+        with open(os.path.join(self.work, name), "w") as out:
+            out.write(text)
+
+    def test_the_command_line_and_the_file_are_judged_together(self):
+        self.write("a.answers", "version.value=2.0\n")
+        given = self.run_program("new", "Mailer", "--answers", "a.answers", "version=on", "--dry-run")
+        self.assertEqual(given.returncode, 0, given.stderr)
+        self.assertIn("Mailer/Mailer.java\n", given.stdout)
+        self.write("b.answers", "version=on\nversion.value=2.0\n")
+        refused = self.run_program("new", "Mailer", "--answers", "b.answers", "version=off", "--dry-run")
+        self.assertEqual((refused.returncode, refused.stderr), (2, "b.answers:2: version.value=2.0: needs version=on "
+                                                                   "(the field is not included: answer: version=off)\n"))
 
 
 class Modes(Runs):

@@ -43,9 +43,14 @@ TEST(Answers, RefusesUnknownKeysAndValuesThatDoNotFit) {
       {"version=yes", "answer: version=yes: expected one of: on off"},
       {"retry=soon", "answer: retry=soon: expected none or a whole number of minutes from 0 to 2147483647"},
       {"retry=-5", "answer: retry=-5: expected none or a whole number of minutes from 0 to 2147483647"},
-      {"retry=05", "answer: retry=05: expected none or a whole number of minutes from 0 to 2147483647"},
-      {"retry=2147483648", "answer: retry=2147483648: expected none or a whole number of minutes from 0 to 2147483647"},
-      {"custom=two", "answer: custom=two: expected a whole number"},
+      {"retry=05", "answer: retry=05: minutes are written without a leading zero (retry=5)"},
+      {"retry=007", "answer: retry=007: minutes are written without a leading zero (retry=7)"},
+      {"retry=2147483648", "answer: retry=2147483648: at most 2147483647 minutes"},
+      {"retry=99999999999", "answer: retry=99999999999: at most 2147483647 minutes"},
+      {"custom=two", "answer: custom=two: expected a whole number of custom fields from 0 to 9"},
+      {"custom=-1", "answer: custom=-1: expected a whole number of custom fields from 0 to 9"},
+      {"custom=10", "answer: custom=10: at most 9 custom fields fit (8 with product=on)"},
+      {"custom=2147483647", "answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)"},
       {"os.value=Linux", "answer: unknown answer 'os.value' (tidewell new --help lists them)"},
   };
   for (const Case& c : cases) {
@@ -100,4 +105,13 @@ TEST(Answers, FileErrorsNameTheLine) {
     Answers answers;
     EXPECT_EQ(ErrorOf([&] { answers.AddFile("a.txt", c.text); }), c.error) << c.text;
   }
+}
+
+TEST(Answers, AFileSkipsALeadingByteOrderMark) {
+  Answers answers;
+  answers.AddFile("a.txt", "\xEF\xBB\xBF" "kind=applet\n");
+  ASSERT_NE(answers.Find("kind"), nullptr);
+  EXPECT_EQ(answers.Find("kind")->value, "applet");
+  EXPECT_EQ(ErrorOf([&] { Answers().AddFile("b.txt", "kind=applet\n\xEF\xBB\xBF" "title=x\n"); }),
+            "b.txt:2: unknown answer '\xEF\xBB\xBF" "title' (tidewell new --help lists them)");
 }

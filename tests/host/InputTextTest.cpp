@@ -23,3 +23,18 @@ TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
   };
   for (const Case& c : cases) EXPECT_EQ(InputTextProblem(c.text), c.problem) << c.text;
 }
+
+TEST(InputTextTest, TypedTextShowsWhatWasTypedAndEscapesOnlyControlCharacters) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x93\xa7", "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x93\xa7"},
+      {"a\\b \"q\"", "a\\b \"q\""},
+      {"one\ntwo\r\tthree", "one\\ntwo\\r\\tthree"},
+      {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+      {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},  // U+009B, the eight-bit control sequence introducer
+      {"caf\xe9", "caf\\xe9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedText(c.text), c.shown) << c.text;
+}

@@ -30,7 +30,12 @@ TEST(ProjectName, RefusesWithTheReason) {
       {std::string(101, 'a'), "the project name is 101 characters long; at most 100 are allowed"},
       {"SmtpMail", "the project name 'SmtpMail' is the name of a class the project generates"},
       {"String", "the project name 'String' is a class of java.lang, which every Java source imports"},
-      {"Mail\xc3\xa9r", "the project name holds a character that is not ASCII (at byte 5)"},
+      {"Mail\xc3\xa9r", "the project name holds '\xc3\xa9' at position 5, which is not ASCII; only letters, digits, '_' and '$' "
+                       "are allowed"},
+      {"Zo\xc3\xab\xe2\x82\xac", "the project name holds '\xc3\xab' at position 3, which is not ASCII; only letters, "
+                                "digits, '_' and '$' are allowed"},
+      {"Ma\xffil", "the project name holds '\\xff' at position 3, which is not ASCII; only letters, digits, '_' and '$' "
+                   "are allowed"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectNameProblem(c.name), c.problem) << c.name;

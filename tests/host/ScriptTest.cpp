@@ -62,3 +62,12 @@ TEST(Script, ErrorsNameTheLine) {
     }
   }
 }
+
+TEST(Script, SkipsALeadingByteOrderMark) {
+  const Script script = Script::Parse("s", "\xEF\xBB\xBF" "click 1066\nfinish\n");
+  ASSERT_EQ(script.Actions().size(), 2u);
+  EXPECT_EQ(script.Actions()[0].verb, Verb::Click);
+  EXPECT_EQ(script.Actions()[0].line, 1);
+  // Only at the start: elsewhere it is part of the line.
+  EXPECT_THROW(Script::Parse("s", "next\n\xEF\xBB\xBF" "finish\n"), HostError);
+}

@@ -240,10 +240,11 @@ class ProgramRuns(unittest.TestCase):
             (["colour=red"], "unknown answer 'colour'"),
             (["kind=library"], "kind=library: expected one of"),
             (["mail=person", "version=on"], "version=on: does not fit mail=person"),
-            (["user-name=off"], "user-name=off: cannot be given on step 2: check box 1023 is disabled"),
-            (["os=on", "os.read-only=off"], "os.read-only=off: cannot be given on step 2: check box 1055 is disabled"),
+            (["user-name=off"], "user-name=off: cannot be given on step 2: the check box of user-name is disabled"),
+            (["os=on", "os.read-only=off"],
+             "os.read-only=off: cannot be given on step 2: the check box of os.read-only is disabled"),
             (["version.value=1.0"], "version.value=1.0: needs version=on"),
-            (["custom=12"], "step 2 could not be left with these answers"),
+            (["product=on", "custom=9"], "step 2 could not be left with these answers"),
         ]
         for answers, message in cases:
             with self.subTest(answers=answers):
@@ -291,7 +292,12 @@ class ProgramRuns(unittest.TestCase):
 
     def test_version(self):
         result = self.run_tidewell("--version")
-        self.assertEqual((result.returncode, result.stdout), (0, "tidewell 1.0.0.1\n"))
+        self.assertEqual((result.returncode, result.stdout),
+                         (0, "tidewell 1.0.0.1\n"
+                             "Copyright (C) 2026 the Tidewell developers\n"
+                             "License MIT: <https://opensource.org/licenses/MIT>\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n"))
 
     def test_missing_module(self):
         result = self.run_tidewell("new", "Mailer", "--awx", "/nonexistent/tidewell.awx")

@@ -49,7 +49,7 @@ class Workspace(unittest.TestCase):
         elsewhere = os.path.join(self.work, "elsewhere")
         os.makedirs(elsewhere, exist_ok=True)
         version = run([program, "--version"], cwd=elsewhere, env=clean_environment())
-        self.assertEqual(version.stdout, "tidewell " + VERSION + "\n", version.stderr)
+        self.assertEqual(version.stdout.split("\n")[0], "tidewell " + VERSION, version.stderr)
         result = run([program, "new", "Mailer", "--no-input", "kind=applet"], cwd=elsewhere, env=clean_environment())
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(os.path.isfile(os.path.join(elsewhere, "Mailer", "Mailer.java")))
@@ -214,6 +214,36 @@ class ManPage(unittest.TestCase):
         for status in re.findall(r"(?m)^  (\d)  ", run([PROGRAM, "--help"]).stdout):
             self.assertRegex(text, r"(?m)^\s+%s$" % status)
 
+    def test_examples_copy_whole_and_the_sections_hold_what_the_program_reads_and_writes(self):
+        require(self, "man-db", "man")
+        page = run(["man", "-l", MAN_PAGE], env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+        text = re.sub(r".\x08", "", page.stdout)
+        section = lambda name: re.search(r"(?ms)^%s$(.*?)^\S" % name, text).group(1)
+        lines = [line.strip() for line in section("EXAMPLES").splitlines()]
+        help_text = run([PROGRAM, "help", "new"]).stdout + run([PROGRAM, "help", "update"]).stdout
+        examples = re.findall(r"(?m)^    (tidewell .*)$", help_text)
+        self.assertGreater(len(examples), 3, help_text)
+        for example in examples:
+            self.assertIn(example, lines)
+        # Every variable of the program's own that its sources name, and the system's it reads.
+        read = set()
+        for folder in ["host", "platform", "wizard", "steps"]:
+            for root, _, names in os.walk(os.path.join(SOURCE, folder)):
+                for name in names:
+                    if name.endswith((".cpp", ".h")):
+                        with open(os.path.join(root, name), encoding="utf-8") as source:
+                            read.update(re.findall(r'"(TIDEWELL_[A-Z_]+)"', source.read()))
+        self.assertIn("TIDEWELL_TEST_STOP_BEFORE_MOVE", read)
+        environment = section("ENVIRONMENT")
+        for variable in sorted(read) + ["TERM", "TMPDIR", "BROWSER"]:
+            self.assertRegex(environment, r"(?m)^ {7}%s$" % variable)
+        self.assertRegex(section("FILES"), r"(?m)^ {7}NAME/\.tidewell/$")
+        json_section = section("JSON OUTPUT")
+        for word in ["schema", "status", "dry_run", "destination", "files", "path", "outcome", "created", "replaced",
+                     "merged", "conflict", "kept", "removed", "stays-deleted", "not-text", "record", "dictionary",
+                     "warnings", "notes", "error", "message", "file", "line", "key", "diff"]:
+            self.assertRegex(json_section, r"\b%s\b" % word)
+
 
 COMPLETE = r"""
 source "$1"
@@ -235,9 +265,15 @@ done
 
 class Completion(Workspace):
     CASES = [
-        ("tidewell ", "new update --help --version"),
+        ("tidewell ", "new update help -h --help --version"),
+        ("tidewell help ", "new update help"),
+        ("tidewell -q ", "new update help -h --help --version"),
         ("tidewell update --dr", "--dry-run"),
         ("tidewell update ki", "kind="),
+        ("tidewell update ", "project folder"),
+        ("tidewell update pro", "project"),
+        ("tidewell update project ki", "kind="),
+        ("tidewell update project kind=a", "application applet application-module applet-module"),
         ("tidewell n", "new"),
         ("tidewell new ", ""),  # the project name is the user's
         ("tidewell new Mailer ki", "kind="),
@@ -249,13 +285,15 @@ class Completion(Workspace):
         ("tidewell new Mailer --fo", "--force"),
         ("tidewell new Mailer --sc", "--script"),
         ("tidewell new Mailer --script a", "answers.txt"),
-        ("tidewell new Mailer --answers ", "answers.txt folder"),
+        ("tidewell new Mailer --answers ", "answers.txt folder project"),
         ("tidewell new Mailer --awx a", "answers.txt"),
-        ("tidewell new Mailer -o ", "folder"),
+        ("tidewell new Mailer -o ", "folder project"),
         ("tidewell new Mailer -o folder ki", "kind="),
     ]
 
     def test_cases_through_the_completion_function(self):
+        os.makedirs(os.path.join(self.work, "project", ".tidewell"))
+        open(os.path.join(self.work, "project", ".tidewell", "answers"), "w").close()
         os.mkdir(os.path.join(self.work, "folder"))
         open(os.path.join(self.work, "answers.txt"), "w").close()
         lines = [line for line, _ in self.CASES]
@@ -265,6 +303,8 @@ class Completion(Workspace):
         for (line, expected), reply in zip(self.CASES, replies):
             self.assertEqual(sorted(reply.split()), sorted(expected.split()), line)
         self.assertEqual(len(replies), len(self.CASES), result.stdout)
+        # A folder that holds a record comes first, whatever the alphabet says.
+        self.assertEqual(replies[lines.index("tidewell update ")], "project folder")
 
     def test_tab_in_an_interactive_bash_completes_an_answer_key(self):
         require(self, "tmux", "tmux")

@@ -57,7 +57,7 @@ keys() {
 }
 
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s "$session" \
-  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Mailer' 2> '$work/stderr'; echo \$? > '$work/status'; sleep 60"
+  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Mailer' 2> '$work/stderr'; echo \$? > '$work/status'; echo run-ended; sleep 60"
 
 wait_for "Step 1 of 4"
 wait_for "(*) A Standalone Application"
@@ -86,8 +86,11 @@ wait_for "Mailer_Dialog"
 confirm_and_end ""
 [[ -f "$work/Mailer/Mailer.java" ]] || fail "no Mailer/Mailer.java was written"
 grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no applet dialog class"
-# Standard output, on the terminal after the pages: the confirmation, then the files written.
-wait_for "Mailer/Mailer.java"
+# After the box, the confirmation and the files are not listed again on the terminal: the
+# summary on standard error names the files, once.
+wait_for "run-ended"
+screen | grep -qF "Mailer/Mailer.java" && fail "the files were listed again after the confirmation"
+[[ $(grep -c "^Created Mailer in " "$work/stderr") == 1 ]] || { cat "$work/stderr" >&2; fail "no summary, or more than one"; }
 # Resizing: too small says only so, nothing left over from the larger page; larger again redraws.
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -s resize \
   "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Resized'; sleep 60"

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerHelp.h"
@@ -29,10 +30,16 @@ std::string Literal(std::string_view text) {
   return out;
 }
 
+// "*-o*, *--output*" for the spellings of an option.
+std::string BoldSpellings(const std::vector<std::string>& spellings) {
+  std::string term;
+  for (const std::string& spelling : spellings) term += (term.empty() ? "*" : ", *") + Literal(spelling) + "*";
+  return term;
+}
+
 // "*-o*, *--output* _DIR_" for an option row.
 std::string OptionTerm(const OptionDefinition& option) {
-  std::string term;
-  for (const std::string& spelling : option.Spellings()) term += (term.empty() ? "*" : ", *") + Literal(spelling) + "*";
+  std::string term = BoldSpellings(option.Spellings());
   if (!option.value.empty()) term += " _" + Literal(option.value) + "_";
   return term;
 }
@@ -40,19 +47,35 @@ std::string OptionTerm(const OptionDefinition& option) {
 std::string Synopsis() {
   std::string out;
   for (const CommandDefinition& command : Definition::Commands()) {
-    out += "*" + std::string(Definition::kProgram) + " " + std::string(command.name) + "*";
-    for (const OptionDefinition& row : Definition::Options()) {
-      if ((row.commands & For(command.command)) == 0) continue;
-      if (row.IsOperand()) {
-        const std::string name(row.value.empty() ? row.names : row.value);
-        out += row.required ? " _" + Literal(name) + "_" : " [_" + Literal(name) + "_ ...]";
-      }
+    out += "*" + std::string(Definition::kProgram) + " " + std::string(command.name) + "* ";
+    // Operand names in italics, the brackets and dots as they are.
+    std::string_view operands = command.operands;
+    while (!operands.empty()) {
+      const std::size_t start = operands.find_first_not_of("[]. ");
+      out += operands.substr(0, start);
+      if (start == std::string_view::npos) break;
+      const std::size_t end = std::min(operands.find_first_of("[]. ", start), operands.size());
+      out += "_" + Literal(operands.substr(start, end - start)) + "_";
+      operands.remove_prefix(end);
     }
-    out += " [_OPTIONS_]\n\n";
+    if (!Definition::OptionsOf(command.command).empty()) out += " [_OPTIONS_]";
+    out += "\n\n";
   }
   out += "*" + std::string(Definition::kProgram) + "*";
-  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) out += " [*" + Literal(option.name) + "*]";
+  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
+    out += " [*" + Literal(option.Spellings().back()) + "*]";
+  }
   return out + "\n";
+}
+
+// Each example's text, then its command line as a literal block, which is never filled or
+// hyphenated, so that it can be copied as it stands.
+std::string Examples() {
+  std::string out;
+  for (const ExampleDefinition& example : Definition::Examples()) {
+    out += Literal(example.what) + ":\n\n```\n" + std::string(example.line) + "\n```\n\n";
+  }
+  return out;
 }
 
 std::string Options() {
@@ -61,14 +84,13 @@ std::string Options() {
     out += "## " + std::string(command.name) + "\n\n" + Literal(command.help) + ".\n\n";
     for (const OptionDefinition& row : Definition::Options()) {
       if ((row.commands & For(command.command)) == 0) continue;
-      const std::string term = row.IsOperand() ? "_" + Literal(row.value.empty() ? row.names : row.value) + "_"
-                                               : OptionTerm(row);
+      const std::string term = row.IsOperand() ? "_" + Literal(row.OperandName()) + "_" : OptionTerm(row);
       out += term + "\n\t" + Literal(row.help) + ".\n\n";
     }
   }
   out += "## Program options\n\n";
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
-    out += "*" + Literal(option.name) + "*\n\t" + Literal(option.help) + ".\n\n";
+    out += BoldSpellings(option.Spellings()) + "\n\t" + Literal(option.help) + ".\n\n";
   }
   return out;
 }
@@ -102,6 +124,8 @@ std::string CompletionKind(Completion completion) {
     case Completion::File: return "file";
     case Completion::Folder: return "folder";
     case Completion::Answer: return "answer";
+    case Completion::Command: return "command";
+    case Completion::ProjectThenAnswers: return "project";
   }
   return "none";
 }
@@ -109,7 +133,9 @@ std::string CompletionKind(Completion completion) {
 // Shell variables the completion function reads, one set per command.
 std::string CompletionData() {
   std::vector<std::string> program;
-  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) program.emplace_back(option.name);
+  for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
+    for (const std::string& spelling : option.Spellings()) program.push_back(spelling);
+  }
   std::string out = "_tidewell_commands='" + Words(Definition::CommandNames()) + "'\n";
   out += "_tidewell_program_options='" + Words(program) + "'\n";
   for (const CommandDefinition& command : Definition::Commands()) {
@@ -176,6 +202,7 @@ int main(int argc, char** argv) {
       text = Replace(text, "@OPTIONS@", Options());
       text = Replace(text, "@ANSWERS@", Answers());
       text = Replace(text, "@EXIT_STATUSES@", ExitStatuses());
+      text = Replace(text, "@EXAMPLES@", Examples());
     } else {
       text = Replace(text, "@DATA@", CompletionData());
     }
