@@ -30,6 +30,8 @@ add_custom_target(tidewell_mingw_runtime ALL
 # Linux.
 set(TIDEWELL_UTF8_MANIFEST_RC ${CMAKE_SOURCE_DIR}/cmake/windows/utf8-manifest.rc)
 
+add_subdirectory(platform/windows)
+
 if(TIDEWELL_TESTS)
   enable_testing()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
