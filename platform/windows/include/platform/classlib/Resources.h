@@ -4,9 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classlib/CObject.h"
+
+// A module's resources are in its own image, which the loader's module handle names; this
+// names the module they belong to.
+struct ResourceImage {
+  std::string_view moduleName;  // "TIDEWELL.AWX"
+};
 
 // The class library's record of an extension module.
 struct AFX_EXTENSION_MODULE {
