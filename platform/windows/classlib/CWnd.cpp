@@ -24,11 +24,6 @@ bool IsListBox(HWND hWnd) {
   ::GetClassNameA(hWnd, className, sizeof className);
   return EqualsIgnoringCase(className, "ListBox");
 }
-
-BOOL CALLBACK ForgetHandedOut(HWND child, LPARAM) {
-  Map().handedOut.erase(child);
-  return TRUE;
-}
 }  // namespace
 
 void AfxAttachWindow(CWnd& wnd, HWND hWnd) {
@@ -37,8 +32,8 @@ void AfxAttachWindow(CWnd& wnd, HWND hWnd) {
 }
 
 void AfxDetachWindow(HWND hWnd) {
-  ::EnumChildWindows(hWnd, ForgetHandedOut, 0);
-  Map().handedOut.erase(hWnd);
+  // The window's children are gone by now, and so their objects go.
+  std::erase_if(Map().handedOut, [hWnd](const auto& entry) { return entry.first == hWnd || !::IsWindow(entry.first); });
   const auto found = Map().attached.find(hWnd);
   if (found == Map().attached.end()) return;
   found->second->m_hWnd = nullptr;

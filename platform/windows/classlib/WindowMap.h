@@ -7,8 +7,8 @@ class CWnd;
 
 // Makes `wnd` the object of window `hWnd`.
 void AfxAttachWindow(CWnd& wnd, HWND hWnd);
-// Takes the object off a window that is being destroyed, and drops the objects handed out for
-// its child windows.
+// Takes the object off a window that is being destroyed (WM_NCDESTROY), and drops the objects
+// handed out for windows that no longer exist, its children among them.
 void AfxDetachWindow(HWND hWnd);
 // The object attached to the window, or nullptr.
 CWnd* AfxAttachedWindow(HWND hWnd);

@@ -2,6 +2,9 @@
 // otherwise (the system's break would end the process, since nothing could catch it).
 #include "platform/win32/Win32.h"
 
+// The system's own break, under its name.
+#undef DebugBreak
+
 void PlatformDebugBreak() {
   if (::IsDebuggerPresent()) {
     ::DebugBreak();
