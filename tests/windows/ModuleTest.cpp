@@ -3,8 +3,10 @@
 // dialog manager from the module's own dialog resource.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/Resources.h"
@@ -66,6 +68,31 @@ TEST_F(WindowsModule, ExportsNoFunction) {
   const auto* directory = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(image + exports.VirtualAddress);
   EXPECT_EQ(directory->NumberOfFunctions, 0u);
   EXPECT_EQ(directory->NumberOfNames, 0u);
+}
+
+// The names of the DLLs a loaded module imports from, in lower case.
+std::vector<std::string> ImportedDlls(HMODULE module) {
+  const auto* image = reinterpret_cast<const unsigned char*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  std::vector<std::string> names;
+  for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(image + imports.VirtualAddress); entry->Name != 0;
+       ++entry) {
+    std::string name = reinterpret_cast<const char*>(image + entry->Name);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The module and the platform share one C++ runtime, MinGW's DLL beside them.
+TEST_F(WindowsModule, SharesOneCppRuntimeWithThePlatform) {
+  const std::vector<std::string> moduleImports = ImportedDlls(m_module);
+  EXPECT_NE(std::ranges::find(moduleImports, "libstdc++-6.dll"), moduleImports.end());
+  EXPECT_NE(std::ranges::find(moduleImports, "tidewell_platform.dll"), moduleImports.end());
+  const std::vector<std::string> platformImports = ImportedDlls(GetModuleHandleW(L"tidewell_platform.dll"));
+  EXPECT_NE(std::ranges::find(platformImports, "libstdc++-6.dll"), platformImports.end());
 }
 
 TEST_F(WindowsModule, HoldsEveryResourceOfTheScript) {
