@@ -4,10 +4,6 @@
 #include "platform/classlib/Resources.h"
 #include "platform/classlib/Window.h"
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
-
-CDialog::~CDialog() { DestroyWindow(); }
-
 BOOL CDialog::Create(CWnd* pParentWnd) {
   if (IsWindow(m_hWnd)) return FALSE;
   const DialogTemplate* dialogTemplate = AfxFindDialogTemplate(int(m_nIDTemplate));
@@ -29,14 +25,4 @@ BOOL CDialog::DestroyWindow() {
   if (!IsWindow(m_hWnd)) return FALSE;
   DestroyWindowTree(m_hWnd);
   return TRUE;
-}
-
-BOOL CDialog::OnInitDialog() {
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return OnInitDialog();
-  return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -1,7 +1,6 @@
-// CWnd: the class-library object over a headless window, its message dispatch and data exchange.
+// CWnd over the headless window model: the objects of windows, their controls and states.
 #include "platform/classlib/CWnd.h"
 
-#include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Window.h"
 
 struct HBRUSH__ {};
@@ -21,8 +20,6 @@ HBRUSH AfxDefaultCtlColorBrush() {
   static HBRUSH__ brush;
   return &brush;
 }
-
-CWnd* AfxWndFromHandle(HWND hWnd) { return CWnd::FromHandle(hWnd); }
 
 CWnd::~CWnd() {
   if (IsWindow(m_hWnd) && m_hWnd->wnd == this) m_hWnd->wnd = nullptr;
@@ -45,19 +42,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const {
-  if (!IsWindow(m_hWnd)) return 0;
-  return ::SendMessage(m_hWnd->FindChild(nID), message, wParam, lParam);
-}
-
-void CWnd::SetWindowText(const char* text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
-
-void CWnd::GetWindowText(CString& text) const {
-  std::string buffer(std::size_t(SendMessage(WM_GETTEXTLENGTH)) + 1, '\0');
-  buffer.resize(std::size_t(SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()))));
-  text = CString(std::move(buffer));
-}
-
 // Returns whether the window was disabled before, as the system does.
 BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (!IsWindow(m_hWnd)) return FALSE;
@@ -72,33 +56,3 @@ BOOL CWnd::IsWindowEnabled() const { return IsWindow(m_hWnd) && m_hWnd->IsEnable
 void CWnd::UpdateWindow() {}
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  DoDataExchange(&dx);
-  if (!dx.Failed()) return TRUE;
-  if (IsWindow(m_hWnd)) {
-    if (Window* failed = m_hWnd->FindChild(dx.FailedControlID())) ::SetFocus(failed);
-  }
-  return FALSE;
-}
-
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
-    return entry ? entry->pfn(*this, wParam, lParam) : 0;
-  }
-  if (message == WM_CTLCOLOR) {
-    const AfxCtlColorArgs none{nullptr, nullptr, CTLCOLOR_DLG};
-    const AfxCtlColorArgs& args = lParam ? *reinterpret_cast<const AfxCtlColorArgs*>(lParam) : none;
-    if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_CTLCOLOR, 0, 0)) {
-      return entry->pfn(*this, wParam, reinterpret_cast<LPARAM>(&args));
-    }
-    return reinterpret_cast<LRESULT>(OnCtlColor(args.pDC, FromHandle(args.hControl), args.nCtlColor));
-  }
-  return 0;
-}
-
-void CWnd::DoDataExchange(CDataExchange*) {}
-
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return AfxDefaultCtlColorBrush(); }

@@ -8,7 +8,6 @@
 
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/CWnd.h"
-#include "platform/classlib/Window.h"
 
 namespace {
 constexpr const char* kNotAnInteger = "Please enter an integer.";
@@ -28,9 +27,9 @@ std::optional<int> ParseInteger(std::string_view text) {
   return value;
 }
 
-CString ControlText(HWND control) {
+CString ControlText(const CWnd& control) {
   CString text;
-  CWnd::FromHandle(control)->GetWindowText(text);
+  control.GetWindowText(text);
   return text;
 }
 }  // namespace
@@ -46,34 +45,33 @@ void CDataExchange::Fail(int nIDC, const char* message) {
 }
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
-  HWND dialog = m_pDlgWnd ? m_pDlgWnd->m_hWnd : nullptr;
-  HWND control = IsWindow(dialog) ? dialog->FindChild(nIDC) : nullptr;
-  if (control != nullptr) return control;
+  CWnd* control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(nIDC) : nullptr;
+  if (control != nullptr) return control->m_hWnd;
   Fail(nIDC, ("Control " + std::to_string(nIDC) + " is missing from the dialog.").c_str());
   return nullptr;
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
   if (pDX->Failed()) return;
-  HWND control = pDX->PrepareCtrl(nIDC);
+  CWnd* control = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
   if (control == nullptr) return;
   if (pDX->m_bSaveAndValidate) {
-    value = ControlText(control);
+    value = ControlText(*control);
     return;
   }
-  SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(value)));
+  control->SetWindowText(value);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
   if (pDX->Failed()) return;
-  HWND control = pDX->PrepareCtrl(nIDC);
+  CWnd* control = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
   if (control == nullptr) return;
   if (!pDX->m_bSaveAndValidate) {
     const std::string text = std::to_string(value);
-    SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    control->SetWindowText(text.c_str());
     return;
   }
-  const std::optional<int> parsed = ParseInteger(ControlText(control).view());
+  const std::optional<int> parsed = ParseInteger(ControlText(*control).view());
   if (!parsed) {
     pDX->Fail(nIDC, kNotAnInteger);
     return;
@@ -83,11 +81,11 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
   if (pDX->Failed()) return;
-  HWND control = pDX->PrepareCtrl(nIDC);
+  CWnd* control = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
   if (control == nullptr) return;
   if (pDX->m_bSaveAndValidate) {
-    value = int(SendMessage(control, BM_GETCHECK));
+    value = int(control->SendMessage(BM_GETCHECK));
     return;
   }
-  SendMessage(control, BM_SETCHECK, WPARAM(value));
+  control->SendMessage(BM_SETCHECK, WPARAM(value));
 }

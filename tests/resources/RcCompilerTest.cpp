@@ -86,7 +86,8 @@ TEST_F(RcCompilerTest, GoodScriptBecomesItsResources) {
         "END\n"
         "130 BITMAP \"pic.bmp\"\n"
         "page.txt TEMPLATE \"page.txt\"\n"
-        "EMPTY.TXT TEMPLATE \"empty.txt\"\n");
+        "EMPTY.TXT TEMPLATE \"empty.txt\"\n"
+        "L\"quoted.inf\" TEMPLATE \"page.txt\"\n");
 
   ResourceModel model = ScriptParser(Path("good.rc")).Parse();
 
@@ -121,16 +122,19 @@ TEST_F(RcCompilerTest, GoodScriptBecomesItsResources) {
   ASSERT_EQ(model.version->strings.size(), 1u);
   EXPECT_EQ(model.version->strings[0], (std::pair<std::string, std::string>{"FileVersion", "1, 0, 0, 1"}));
 
-  ASSERT_EQ(model.raw.size(), 3u);
+  ASSERT_EQ(model.raw.size(), 4u);
   EXPECT_EQ(model.raw[0].type, "BITMAP");
   EXPECT_EQ(model.raw[0].numericId, 130);
   EXPECT_EQ(model.raw[1].name, "PAGE.TXT");
   const std::string page(model.raw[1].bytes.begin(), model.raw[1].bytes.end());
   EXPECT_EQ(page, "line one\r\nline two\r\nlast line\r\n");
   EXPECT_TRUE(model.raw[2].bytes.empty());
+  EXPECT_EQ(model.raw[3].type, "TEMPLATE");
+  EXPECT_EQ(model.raw[3].name, "QUOTED.INF");
+  EXPECT_EQ(model.raw[3].bytes, model.raw[1].bytes);
 
   EXPECT_EQ(model.dependencies,
-            (std::vector<std::string>{Path("r.h"), Path("pic.bmp"), Path("page.txt"), Path("empty.txt")}));
+            (std::vector<std::string>{Path("r.h"), Path("pic.bmp"), Path("page.txt"), Path("empty.txt"), Path("page.txt")}));
 }
 
 TEST_F(RcCompilerTest, EachFaultStopsWithFileLineAndMessage) {

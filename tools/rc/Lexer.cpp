@@ -28,6 +28,12 @@ std::vector<Token> Lexer::Tokenize() {
       tokens.push_back(ReadString());
       continue;
     }
+    // A wide string, L"...", is read as any other: every text is kept in 16-bit characters.
+    if (c == 'L' && m_nPos + 1 < m_source.size() && m_source[m_nPos + 1] == '"') {
+      ++m_nPos;
+      tokens.push_back(ReadString());
+      continue;
+    }
     if (IsWordChar(c)) {
       tokens.push_back(ReadWord());
       continue;

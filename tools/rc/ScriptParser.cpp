@@ -121,6 +121,14 @@ void ScriptParser::ParseResource() {
     ParseStringTable();
     return;
   }
+  // A quoted name keeps its dots for every resource compiler: L"NEWPROJ.INF" TEMPLATE "FILE" (wide,
+  // so that no compiler joins it to the string before it).
+  if (Peek().kind == TokenKind::String) {
+    const Token& quoted = Take();
+    ExpectWord("TEMPLATE");
+    ParseFileResource("TEMPLATE", Upper(quoted.text), 0);
+    return;
+  }
   const Token& name = Expect(TokenKind::Word, "a resource");
   const Token& type = Peek();
   if (type.kind == TokenKind::Word && type.text == "TEMPLATE") {

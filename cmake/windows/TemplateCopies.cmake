@@ -1,0 +1,16 @@
+# Copies each template (FILES, a list) into OUT with CR LF line ends, the last line's too, as the
+# Linux resource compiler gives them: cmake -DFILES=... -DOUT=... -P TemplateCopies.cmake
+file(MAKE_DIRECTORY ${OUT})
+foreach(template IN LISTS FILES)
+  file(READ ${template} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\r" "\n" text "${text}")
+  if(NOT text STREQUAL "" AND NOT text MATCHES "\n$")
+    string(APPEND text "\n")
+  endif()
+  string(REPLACE "\n" "\r\n" text "${text}")
+  get_filename_component(name ${template} NAME)
+  file(WRITE ${OUT}/${name}.new "${text}")
+  file(COPY_FILE ${OUT}/${name}.new ${OUT}/${name} ONLY_IF_DIFFERENT)
+  file(REMOVE ${OUT}/${name}.new)
+endforeach()

@@ -1,0 +1,20 @@
+// Conversions between UTF-8 and the system's wide characters; invalid sequences become U+FFFD.
+#include "platform/windows/win32/WideText.h"
+
+#include "platform/win32/Win32.h"
+
+std::wstring WideText(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+  std::wstring wide(std::size_t(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string NarrowText(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(std::size_t(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
