@@ -326,11 +326,15 @@ class EdgeRuns(unittest.TestCase):
         self.assertIsNotNone(shutil.which("javac"), "javac is not on the PATH: install openjdk-17-jdk-headless")
         env = self.templates_with_folder()
         with open(os.path.join(env["TIDEWELL_TEMPLATES"], "SMTPMAIL.JAVA"), "a") as source:
-            source.write("class Broken extends {}\n")
+            # javac echoes the line of the error, which is cut where it is long.
+            source.write("class Broken extends {} // " + "\u00e9" * 32500 + "\n")
         result = self.run_tidewell("new", "Mailer", "--verify", env=env)
         self.assertEqual(result.returncode, 5, result.stderr)
         self.assertIn("tidewell: --verify: the project was written to Mailer, but javac rejects it:\n", result.stderr)
         self.assertIn("SmtpMail.java:", result.stderr)
+        self.assertIn("class Broken extends {} // \u00e9", result.stderr)
+        self.assertIn(" [line cut: 65027 bytes in all]\n", result.stderr)
+        self.assertLess(max(len(line.encode()) for line in result.stderr.splitlines()), 1100)
         self.assertNotIn("Build and run", result.stderr)
         self.assertTrue(os.path.exists(self.path("Mailer", "SmtpMail.java")))
 
