@@ -1,0 +1,24 @@
+// Renders a template's syntax tree against a dictionary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/template/Expected.h"
+#include "host/template/TemplateDictionary.h"
+#include "host/template/TemplateSyntax.h"
+
+// Largest loop count accepted.
+inline constexpr unsigned kMaxLoopCount = 1000;
+// Largest output produced; a template and values that would give more are refused.
+inline constexpr std::size_t kMaxOutputBytes = std::size_t{128} << 20;
+// Largest string constant javac takes, in modified UTF-8; a literal whose text and values give
+// more is refused as TemplateError::Kind::LiteralTooLong.
+inline constexpr std::size_t kMaxJavaLiteralBytes = 65535;
+
+// Inside a loop body, a key NAME stands for NAME_PASS, PASS counting from 0. With lineOrigins,
+// also gives for each line of the output the template line it came from.
+Expected<std::string> RenderTemplate(const TemplateSyntax& syntax, const TemplateDictionary& dictionary,
+                                     std::vector<std::uint32_t>* lineOrigins = nullptr);
