@@ -1,8 +1,10 @@
 // Follows Java source text far enough to tell whether a point of it lies inside a string
-// literal. Only the bytes that can change the state are looked at one by one.
+// literal, and which concatenation that literal stands in. Only the bytes that can change the
+// state are looked at one by one.
 #include "host/template/JavaLineScanner.h"
 
 #include <cstring>
+#include <utility>
 
 #include "host/template/ByteSearch.h"
 
@@ -41,25 +43,122 @@ void JavaLineScanner::Feed(std::string_view text) {
 }
 
 const char* JavaLineScanner::ScanCode(const char* at, const char* end) {
-  at = FindAnyOf<'"', '\'', '/'>(at, end);
-  if (at == end) return end;
-  const char c = *at++;
-  if (c == '"') {
-    m_state = State::String;
-    ++m_nLiterals;
-    m_pLiteral = at;
-  } else if (c == '\'') {
-    m_state = State::Char;
-  } else if (at == end) {
-    m_bPendingHalf = true;
-  } else if (*at == '/') {
-    m_state = State::LineComment;
-    ++at;
-  } else if (*at == '*') {
-    m_state = State::BlockComment;  // the '*' opens it and cannot close it too
-    ++at;
+  const char* const start = at;
+  for (;;) {
+    at = FindAnyOf<'"', '\'', '/', '+', '(', ')', '[', ']', ';', ',', '{', '}', '=', '?', ':'>(at, end);
+    if (at == end) return end;
+    const char c = *at++;
+    switch (c) {
+      case '"':
+        m_state = State::String;
+        OpenLiteral(at);
+        return at;
+      case '\'':
+        m_state = State::Char;
+        return at;
+      case '/':
+        if (at == end) {
+          m_bPendingHalf = true;
+        } else if (*at == '/') {
+          m_state = State::LineComment;
+          ++at;
+        } else if (*at == '*') {
+          m_state = State::BlockComment;  // the '*' opens it and cannot close it too
+          ++at;
+        } else {
+          continue;
+        }
+        return at;
+      case '+': ++m_open.back().pluses; continue;
+      case '(':
+      case '[': OpenDepth(at, start); continue;
+      case ')':
+      case ']': CloseDepth(); continue;
+      case '=':
+        // "+=" takes the left side as an operand of the concatenation on its right.
+        if (at - 1 != start && at[-2] == '+') continue;
+        Break();
+        continue;
+      default: Break(); continue;
+    }
   }
-  return at;
+}
+
+void JavaLineScanner::OpenLiteral(const char* text) {
+  ++m_open.back().literals;
+  m_literals.push_back(text);
+}
+
+void JavaLineScanner::OpenDepth(const char* at, const char* pieceStart) {
+  // Parentheses after a name, ')' or ']' hold a call's arguments or an index; others group (so
+  // does a '(' whose piece of text holds nothing before it: the one that joins more is assumed).
+  const char* before = at - 1;
+  while (before != pieceStart && (before[-1] == ' ' || before[-1] == '\t' || before[-1] == '\n' || before[-1] == '\r')) {
+    --before;
+  }
+  const char previous = before == pieceStart ? '\0' : before[-1];
+  const bool name = (previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z') ||
+                    (previous >= '0' && previous <= '9') || previous == '_' || previous == '$';
+  OpenConcatenation& open = m_open.emplace_back();
+  open.firstLiteral = m_literals.size();
+  open.bGrouping = at[-1] == '(' && !name && previous != ')' && previous != ']';
+}
+
+void JavaLineScanner::CloseDepth() {
+  if (m_open.size() == 1) {
+    Break();  // a ')' without its '(' ends the concatenation
+    return;
+  }
+  if (!m_open.back().bGrouping || m_open.back().bBroken) {
+    CloseConcatenation();
+    m_open.pop_back();
+    return;
+  }
+  // The group's operands and literals are the outer concatenation's.
+  const OpenConcatenation inner = m_open.back();
+  m_open.pop_back();
+  OpenConcatenation& outer = m_open.back();
+  outer.pluses += inner.pluses;
+  outer.literals += inner.literals;
+  if (inner.constant == kNoConstant) return;
+  if (outer.constant == kNoConstant) {
+    outer.constant = inner.constant;
+  } else {
+    m_tagged.push_back({inner.constant, outer.constant, 0, {}});
+  }
+}
+
+void JavaLineScanner::Break() {
+  CloseConcatenation();
+  OpenConcatenation& open = m_open.back();
+  open.bBroken = true;
+  open.pluses = 0;
+  open.literals = 0;
+  open.firstLiteral = m_literals.size();
+  open.constant = kNoConstant;
+}
+
+void JavaLineScanner::CloseConcatenation() {
+  const OpenConcatenation& open = m_open.back();
+  if (open.constant != kNoConstant) {
+    const std::uint32_t operands = open.pluses + 1;
+    m_tagged.push_back({open.constant, open.constant, operands > open.literals ? operands - open.literals : 0,
+                        std::vector<const char*>(m_literals.begin() + static_cast<std::ptrdiff_t>(open.firstLiteral),
+                                                 m_literals.end())});
+  }
+  m_literals.resize(open.firstLiteral);
+}
+
+std::uint32_t JavaLineScanner::ConstantOfLiteral() {
+  std::uint32_t& constant = m_open.back().constant;
+  if (constant == kNoConstant) constant = m_nConstants++;
+  return constant;
+}
+
+std::vector<JavaLineScanner::Concatenation> JavaLineScanner::Finish() {
+  while (m_open.size() > 1) CloseDepth();
+  Break();
+  return std::move(m_tagged);
 }
 
 const char* JavaLineScanner::ScanQuoted(const char* at, const char* end) {

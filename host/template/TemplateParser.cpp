@@ -28,11 +28,10 @@ int HexValue(char c) {
   return -1;
 }
 
-// The length in modified UTF-8 of the constant that the template text of a string literal gives,
-// from just after its opening quote to its closing quote or the line end: escapes decoded,
-// insertions left out.
-std::size_t LiteralTextBytes(std::string_view text) {
-  std::size_t bytes = 0;
+// The length of the constant that the template text of a string literal gives, from just after
+// its opening quote to its closing quote or the line end: escapes decoded, insertions left out.
+JavaStringLength LiteralTextLength(std::string_view text) {
+  JavaStringLength length;
   std::size_t i = 0;
   while (i < text.size() && text[i] != '"' && text[i] != '\n') {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -43,8 +42,10 @@ std::size_t LiteralTextBytes(std::string_view text) {
       continue;
     }
     if (c != '\\' || i + 1 == text.size()) {
-      // Raw text is UTF-8, which modified UTF-8 keeps but for NUL and the four-byte forms.
-      bytes += c == 0 ? 2 : c >= 0xF0 ? 3 : 1;
+      // Raw text is UTF-8, which modified UTF-8 keeps but for NUL and the four-byte forms (a
+      // surrogate pair); a continuation byte adds no unit.
+      length.bytes += c == 0 ? 2 : c >= 0xF0 ? 3 : 1;
+      length.units += (c & 0xC0) == 0x80 ? 0 : c >= 0xF0 ? 2 : 1;
       ++i;
       continue;
     }
@@ -58,7 +59,7 @@ std::size_t LiteralTextBytes(std::string_view text) {
         unit = unit << 4 | static_cast<std::uint32_t>(HexValue(text[at + digits]));
       }
       if (digits == 4) {
-        bytes += ModifiedUtf8Length(unit);
+        length += {ModifiedUtf8Length(unit), 1};
         i = at + 4;
         continue;
       }
@@ -70,15 +71,15 @@ std::size_t LiteralTextBytes(std::string_view text) {
       for (std::size_t n = 0; n < longest && at < text.size() && text[at] >= '0' && text[at] <= '7'; ++n, ++at) {
         value = value * 8 + static_cast<std::uint32_t>(text[at] - '0');
       }
-      bytes += ModifiedUtf8Length(value);
+      length += {ModifiedUtf8Length(value), 1};
       i = at;
       continue;
     }
     // \b \t \n \f \r \" \' \\ stand for one ASCII character.
-    bytes += 1;
+    length += {1, 1};
     i += 2;
   }
-  return bytes;
+  return length;
 }
 
 class TemplateParser {
@@ -89,6 +90,8 @@ class TemplateParser {
   std::optional<TemplateError> Run();
 
  private:
+  // Gives each string constant the length of its own text, once the scanner has seen it all.
+  void MeasureConstants();
   struct OpenBlock {
     bool bLoop;
     bool bHasElse;
@@ -119,7 +122,6 @@ class TemplateParser {
   TemplateLexer m_lexer;
   bool m_bJavaLiterals;
   JavaLineScanner m_scanner;  // where the ordinary text so far leaves Java's literals and comments
-  std::uint32_t m_nLiteral = 0;  // the scanner's number of the literal of the last InsertLiteral
   std::vector<OpenBlock> m_open;  // innermost last
   KeyNameTable m_names;
 };
@@ -130,7 +132,38 @@ std::optional<TemplateError> TemplateParser::Run() {
   }
   m_syntax.names = m_names.TakeNames();
   if (!m_open.empty()) return Unclosed();
+  if (m_bJavaLiterals) MeasureConstants();
   return std::nullopt;
+}
+
+void TemplateParser::MeasureConstants() {
+  auto& constants = m_syntax.constants;
+  std::vector<std::uint32_t> partOf(constants.size());
+  for (std::uint32_t constant = 0; constant < partOf.size(); ++constant) partOf[constant] = constant;
+  bool joined = false;
+  for (const JavaLineScanner::Concatenation& concatenation : m_scanner.Finish()) {
+    partOf[concatenation.constant] = concatenation.partOf;
+    if (concatenation.partOf != concatenation.constant) {
+      joined = true;
+      continue;
+    }
+    TemplateSyntax::StringConstant& constant = constants[concatenation.constant];
+    // javac holds a character, U+0001, for each operand that is not a constant.
+    constant.text = {concatenation.otherOperands, concatenation.otherOperands};
+    for (const char* literal : concatenation.literals) {
+      constant.text += LiteralTextLength(m_syntax.text.substr(static_cast<std::size_t>(literal - m_syntax.text.data())));
+    }
+    constant.bFolded = concatenation.otherOperands == 0;
+    constant.bJoined = concatenation.otherOperands != 0 || concatenation.literals.size() > 1;
+  }
+  if (!joined) return;
+  // A constant that became part of an earlier one: its insertions count in that one.
+  for (std::uint32_t& part : partOf) {
+    while (partOf[part] != part) part = partOf[part];
+  }
+  for (Node& node : m_syntax.nodes) {
+    if (node.kind == NodeKind::InsertLiteral) node.count = partOf[node.count];
+  }
 }
 
 std::optional<TemplateError> TemplateParser::Take(const TemplateToken& token) {
@@ -173,13 +206,9 @@ std::optional<TemplateError> TemplateParser::AddInsertion(const TemplateToken& t
     AddNode(NodeKind::Insert, token.at, name);
     return std::nullopt;
   }
-  auto& literals = m_syntax.literals;
-  if (literals.empty() || m_scanner.LiteralNumber() != m_nLiteral) {
-    m_nLiteral = m_scanner.LiteralNumber();
-    const auto start = static_cast<std::size_t>(m_scanner.LiteralStart() - m_syntax.text.data());
-    literals.push_back({NextNode(), LiteralTextBytes(m_syntax.text.substr(start))});
-  }
-  AddNode(NodeKind::InsertLiteral, token.at, name, static_cast<std::uint32_t>(literals.size() - 1));
+  const std::uint32_t constant = m_scanner.ConstantOfLiteral();
+  if (constant == m_syntax.constants.size()) m_syntax.constants.push_back({NextNode(), {}, true, false});
+  AddNode(NodeKind::InsertLiteral, token.at, name, constant);
   return std::nullopt;
 }
 

@@ -143,7 +143,7 @@ class TemplateRenderer {
   KeyLookup m_keys;
   std::optional<LineOrigins> m_origins;
   std::string m_out;
-  std::size_t m_nLiteralBytes = 0;  // the constant of the literal being written, so far
+  JavaStringLength m_constantLength;  // of the string constant being written, so far
   std::optional<TemplateError> m_error;
 };
 
@@ -203,20 +203,26 @@ bool TemplateRenderer::RenderInsertLiteral(std::uint32_t index) {
   const Node& node = m_syntax.nodes[index];
   const std::string* value = m_keys.Find(node.first);
   if (!value) return Fail(node.at, "key " + Quoted(m_keys.KeyOf(node.first)) + " is not in the dictionary");
-  const TemplateSyntax::Literal& literal = m_syntax.literals[node.count];
-  if (index == literal.firstNode) m_nLiteralBytes = literal.textBytes;
+  const TemplateSyntax::StringConstant& constant = m_syntax.constants[node.count];
+  if (index == constant.firstNode) m_constantLength = constant.text;
   // A valid value is no shorter in modified UTF-8 than in UTF-8, so one that passes the limit
   // already by its size is refused: it is measured for the message, not written.
-  const bool pastLimit = m_nLiteralBytes + value->size() > kMaxJavaLiteralBytes;
-  const std::optional<std::size_t> valueBytes = pastLimit ? JavaStringTextLength(*value)
-                                                          : AppendJavaStringText(m_out, *value);
-  if (!valueBytes) return Fail(node.at, "value of key " + Quoted(m_keys.KeyOf(node.first)) + " is not valid UTF-8");
-  m_nLiteralBytes += *valueBytes;
-  if (m_nLiteralBytes <= kMaxJavaLiteralBytes) return true;
-  const std::string key = Quoted(m_keys.KeyOf(node.first));
-  const std::string message = "value of key " + key + " makes a Java string literal of " +
-                              std::to_string(m_nLiteralBytes) + " bytes, more than javac's " +
-                              std::to_string(kMaxJavaLiteralBytes);
+  const bool pastLimit = m_constantLength.bytes + value->size() > kMaxJavaStringBytes;
+  const std::optional<JavaStringLength> valueLength = pastLimit ? JavaStringTextLength(*value)
+                                                                : AppendJavaStringText(m_out, *value);
+  if (!valueLength) return Fail(node.at, "value of key " + Quoted(m_keys.KeyOf(node.first)) + " is not valid UTF-8");
+  m_constantLength += *valueLength;
+  const bool tooManyBytes = m_constantLength.bytes > kMaxJavaStringBytes;
+  // javac refuses a constant expression of that many units, not a concatenation it passes on.
+  const bool tooManyUnits = constant.bFolded && m_constantLength.units >= kJavaStringUnitsBound;
+  if (!tooManyBytes && !tooManyUnits) return true;
+  const std::string what = constant.bJoined ? " makes a Java string concatenation of " : " makes a Java string literal of ";
+  const std::string length = tooManyBytes ? std::to_string(m_constantLength.bytes) + " bytes, more than javac's " +
+                                                std::to_string(kMaxJavaStringBytes)
+                                          : std::to_string(m_constantLength.units) +
+                                                " UTF-16 units, javac takes fewer than " +
+                                                std::to_string(kJavaStringUnitsBound);
+  const std::string message = "value of key " + Quoted(m_keys.KeyOf(node.first)) + what + length;
   return Fail(TemplateError(m_syntax.ErrorAt(node.at, message).message, TemplateError::Kind::LiteralTooLong,
                             std::string(m_keys.KeyOf(node.first))));
 }

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "host/template/Expected.h"
+#include "host/template/JavaStringText.h"
 
 struct TemplateSyntax {
   enum class NodeKind : std::uint8_t { Text, Insert, InsertLiteral, If, Loop };
 
   // Text: the text at [first, first + count) of the template. Insert: the key names[first].
-  // InsertLiteral: the key names[first] inside the string literal literals[count]. If: the
+  // InsertLiteral: the key names[first] inside a literal of constants[count]. If: the
   // keys names[conditions[first .. first + count)], any of which chooses the first branch, and
   // blocks[block]. Loop: the count key names[first] and blocks[block].
   struct Node {
@@ -34,11 +35,13 @@ struct TemplateSyntax {
     std::uint32_t closeAt;  // where the $$ELSE (an $$IF that has one) or the $$ENDLOOP starts
   };
 
-  // A string literal that holds insertions: the node of its first insertion, and the length in
-  // modified UTF-8 of its own text.
-  struct Literal {
+  // The string constant that javac makes of the concatenation a literal with insertions stands
+  // in: the node of its first insertion, and the length of the template's own text of it.
+  struct StringConstant {
     std::uint32_t firstNode;
-    std::size_t textBytes;
+    JavaStringLength text;
+    bool bFolded;  // a constant expression: every operand is a string literal
+    bool bJoined;  // more than one literal, or other operands
   };
 
   // The line of the template that holds the offset at, from 1.
@@ -53,7 +56,7 @@ struct TemplateSyntax {
   std::vector<Block> blocks;
   std::vector<std::string_view> names;  // every key name of the template, once
   std::vector<std::uint32_t> conditions;  // indices into names
-  std::vector<Literal> literals;
+  std::vector<StringConstant> constants;
 };
 
 // 'text', quoted for a message.
