@@ -3,14 +3,14 @@
 // state are looked at one by one.
 #include "host/template/JavaLineScanner.h"
 
+#include <array>
 #include <cstring>
-#include <utility>
 
 #include "host/template/ByteSearch.h"
 
-void JavaLineScanner::Feed(std::string_view text) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
+void JavaLineScanner::Feed(std::string_view piece) {
+  const char* at = piece.data();
+  const char* const end = at + piece.size();
   if (at == end) return;
   if (m_bPendingHalf) {
     m_bPendingHalf = false;
@@ -42,45 +42,70 @@ void JavaLineScanner::Feed(std::string_view text) {
   }
 }
 
+namespace {
+
+// The bytes of code that open a literal or comment or that change a concatenation.
+constexpr auto kCodeStops = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : std::string_view("\"'/+();,=")) table[c] = true;
+  return table;
+}();
+
+bool IsCodeStop(char c) { return kCodeStops[static_cast<unsigned char>(c)]; }
+
+byte_search::Block CodeStops(byte_search::Block block) {
+  return byte_search::Matches<'"', '\'', '/', '+', '(', ')', ';', ',', '='>(block);
+}
+
+}  // namespace
+
 const char* JavaLineScanner::ScanCode(const char* at, const char* end) {
+  using namespace byte_search;
   const char* const start = at;
-  for (;;) {
-    at = FindAnyOf<'"', '\'', '/', '+', '(', ')', '[', ']', ';', ',', '{', '}', '=', '?', ':'>(at, end);
-    if (at == end) return end;
-    const char c = *at++;
-    switch (c) {
-      case '"':
-        m_state = State::String;
-        OpenLiteral(at);
-        return at;
-      case '\'':
-        m_state = State::Char;
-        return at;
-      case '/':
-        if (at == end) {
-          m_bPendingHalf = true;
-        } else if (*at == '/') {
-          m_state = State::LineComment;
-          ++at;
-        } else if (*at == '*') {
-          m_state = State::BlockComment;  // the '*' opens it and cannot close it too
-          ++at;
-        } else {
-          continue;
-        }
-        return at;
-      case '+': ++m_open.back().pluses; continue;
-      case '(':
-      case '[': OpenDepth(at, start); continue;
-      case ')':
-      case ']': CloseDepth(); continue;
-      case '=':
-        // "+=" takes the left side as an operand of the concatenation on its right.
-        if (at - 1 != start && at[-2] == '+') continue;
-        Break();
-        continue;
-      default: Break(); continue;
+  // Stops are frequent in code: each block is classified once and its stops taken in turn.
+  // The last block of a piece may be read past the piece's end while it lies within the text.
+  for (; at < end && m_pTextEnd - at >= static_cast<std::ptrdiff_t>(kBlockSize); at += kBlockSize) {
+    unsigned lanes = SetLanes(CodeStops(Load(at)));
+    if (end - at < static_cast<std::ptrdiff_t>(kBlockSize)) lanes &= (1u << (end - at)) - 1;
+    for (; lanes != 0; lanes &= lanes - 1) {
+      if (const char* next = CodeStop(at + __builtin_ctz(lanes), start, end)) return next;
     }
+  }
+  for (; at < end; ++at) {
+    if (IsCodeStop(*at)) {
+      if (const char* next = CodeStop(at, start, end)) return next;
+    }
+  }
+  return end;
+}
+
+const char* JavaLineScanner::CodeStop(const char* at, const char* pieceStart, const char* end) {
+  const char c = *at++;
+  switch (c) {
+    case '"':
+      m_state = State::String;
+      OpenLiteral(at);
+      return at;
+    case '\'':
+      m_state = State::Char;
+      return at;
+    case '/':
+      if (at == end) {
+        m_bPendingHalf = true;
+        return at;
+      }
+      if (*at != '/' && *at != '*') return nullptr;
+      // A '*' that opens a comment cannot close it too.
+      m_state = *at == '/' ? State::LineComment : State::BlockComment;
+      return at + 1;
+    case '+': ++m_open.back().pluses; return nullptr;
+    case '(': OpenDepth(at, pieceStart); return nullptr;
+    case ')': CloseDepth(); return nullptr;
+    case '=':
+      // "+=" takes the left side as an operand of the concatenation on its right.
+      if (at - 1 == pieceStart || at[-2] != '+') Break();
+      return nullptr;
+    default: Break(); return nullptr;
   }
 }
 
@@ -101,7 +126,7 @@ void JavaLineScanner::OpenDepth(const char* at, const char* pieceStart) {
                     (previous >= '0' && previous <= '9') || previous == '_' || previous == '$';
   OpenConcatenation& open = m_open.emplace_back();
   open.firstLiteral = m_literals.size();
-  open.bGrouping = at[-1] == '(' && !name && previous != ')' && previous != ']';
+  open.bGrouping = !name && previous != ')' && previous != ']';
 }
 
 void JavaLineScanner::CloseDepth() {
@@ -124,7 +149,7 @@ void JavaLineScanner::CloseDepth() {
   if (outer.constant == kNoConstant) {
     outer.constant = inner.constant;
   } else {
-    m_tagged.push_back({inner.constant, outer.constant, 0, {}});
+    m_tagged.push_back({inner.constant, outer.constant, 0, 0, 0});
   }
 }
 
@@ -142,9 +167,11 @@ void JavaLineScanner::CloseConcatenation() {
   const OpenConcatenation& open = m_open.back();
   if (open.constant != kNoConstant) {
     const std::uint32_t operands = open.pluses + 1;
-    m_tagged.push_back({open.constant, open.constant, operands > open.literals ? operands - open.literals : 0,
-                        std::vector<const char*>(m_literals.begin() + static_cast<std::ptrdiff_t>(open.firstLiteral),
-                                                 m_literals.end())});
+    const auto first = static_cast<std::uint32_t>(m_taggedLiterals.size());
+    m_taggedLiterals.insert(m_taggedLiterals.end(), m_literals.begin() + static_cast<std::ptrdiff_t>(open.firstLiteral),
+                            m_literals.end());
+    m_tagged.push_back({open.constant, open.constant, operands > open.literals ? operands - open.literals : 0, first,
+                        static_cast<std::uint32_t>(m_taggedLiterals.size()) - first});
   }
   m_literals.resize(open.firstLiteral);
 }
@@ -155,10 +182,10 @@ std::uint32_t JavaLineScanner::ConstantOfLiteral() {
   return constant;
 }
 
-std::vector<JavaLineScanner::Concatenation> JavaLineScanner::Finish() {
+const std::vector<JavaLineScanner::Concatenation>& JavaLineScanner::Finish() {
   while (m_open.size() > 1) CloseDepth();
   Break();
-  return std::move(m_tagged);
+  return m_tagged;
 }
 
 const char* JavaLineScanner::ScanQuoted(const char* at, const char* end) {

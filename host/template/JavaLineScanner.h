@@ -10,8 +10,8 @@
 
 class JavaLineScanner {
  public:
-  // A concatenation: the operands joined by '+' at one depth of parentheses, from one ';', ',',
-  // '{', '}', '=', '?' or ':' to the next. javac joins its string literals, and stands in one
+  // A concatenation: the operands joined by '+' at one depth of parentheses, from one ';', ','
+  // or '=' to the next. javac joins its string literals, and stands in one
   // character (U+0001) for each other operand, into one string constant.
   struct Concatenation {
     std::uint32_t constant;  // what ConstantOfLiteral gave for it
@@ -19,11 +19,15 @@ class JavaLineScanner {
     // its own.
     std::uint32_t partOf;
     std::uint32_t otherOperands;  // operands that are not string literals (at most)
-    std::vector<const char*> literals;  // where the text of each of its literals starts
+    // Where the text of each of its literals starts: Literals()[firstLiteral ..] (count of them).
+    std::uint32_t firstLiteral;
+    std::uint32_t literalCount;
   };
 
+  explicit JavaLineScanner(std::string_view text) : m_pTextEnd(text.data() + text.size()) {}
+
   // Feeds the next piece of the text, line ends included.
-  void Feed(std::string_view text);
+  void Feed(std::string_view piece);
 
   bool InStringLiteral() const { return m_state == State::String; }
   // True right after a backslash inside a literal, where the next character is escaped.
@@ -32,7 +36,8 @@ class JavaLineScanner {
   // they are asked for; the concatenation is then among Finish's.
   std::uint32_t ConstantOfLiteral();
   // Ends the text: the concatenations that ConstantOfLiteral numbered.
-  std::vector<Concatenation> Finish();
+  const std::vector<Concatenation>& Finish();
+  const std::vector<const char*>& Literals() const { return m_taggedLiterals; }
 
  private:
   enum class State { Code, String, Char, LineComment, BlockComment };
@@ -53,14 +58,18 @@ class JavaLineScanner {
   const char* ScanCode(const char* at, const char* end);
   const char* ScanQuoted(const char* at, const char* end);
   const char* ScanBlockComment(const char* at, const char* end);
+  // Takes the byte of code at `at` that may change the state or a concatenation; where the
+  // text goes on in the new state, or nullptr when it stays code.
+  const char* CodeStop(const char* at, const char* pieceStart, const char* end);
   // What a byte of code does to the concatenations.
   void OpenLiteral(const char* text);
-  // at is just after the '(' or '['.
+  // at is just after the '('.
   void OpenDepth(const char* at, const char* pieceStart);
   void CloseDepth();
   void Break();
   void CloseConcatenation();
 
+  const char* m_pTextEnd;
   State m_state = State::Code;
   bool m_bEscape = false;
   // The piece before ended in '/' (code) or '*' (block comment), which the next piece may
@@ -70,4 +79,5 @@ class JavaLineScanner {
   std::vector<OpenConcatenation> m_open = std::vector<OpenConcatenation>(1);  // one a depth, innermost last
   std::vector<const char*> m_literals;  // the literals of the open concatenations, outermost first
   std::vector<Concatenation> m_tagged;
+  std::vector<const char*> m_taggedLiterals;
 };

@@ -85,7 +85,7 @@ JavaStringLength LiteralTextLength(std::string_view text) {
 class TemplateParser {
  public:
   TemplateParser(TemplateSyntax& syntax, bool javaLiterals)
-      : m_syntax(syntax), m_lexer(syntax.text), m_bJavaLiterals(javaLiterals) {}
+      : m_syntax(syntax), m_lexer(syntax.text), m_bJavaLiterals(javaLiterals), m_scanner(syntax.text) {}
 
   std::optional<TemplateError> Run();
 
@@ -150,11 +150,12 @@ void TemplateParser::MeasureConstants() {
     TemplateSyntax::StringConstant& constant = constants[concatenation.constant];
     // javac holds a character, U+0001, for each operand that is not a constant.
     constant.text = {concatenation.otherOperands, concatenation.otherOperands};
-    for (const char* literal : concatenation.literals) {
-      constant.text += LiteralTextLength(m_syntax.text.substr(static_cast<std::size_t>(literal - m_syntax.text.data())));
+    const auto literals = m_scanner.Literals().begin() + concatenation.firstLiteral;
+    for (auto literal = literals; literal != literals + concatenation.literalCount; ++literal) {
+      constant.text += LiteralTextLength(m_syntax.text.substr(static_cast<std::size_t>(*literal - m_syntax.text.data())));
     }
     constant.bFolded = concatenation.otherOperands == 0;
-    constant.bJoined = concatenation.otherOperands != 0 || concatenation.literals.size() > 1;
+    constant.bJoined = concatenation.otherOperands != 0 || concatenation.literalCount > 1;
   }
   if (!joined) return;
   // A constant that became part of an earlier one: its insertions count in that one.
