@@ -10,6 +10,7 @@
 #include "host/answers/Answers.h"
 #include "host/answers/InputText.h"
 #include "host/frame/HostError.h"
+#include "tests/fuzz/LocatedError.h"
 #include "host/template/EscapedValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     answers.AddFile("FUZZ.ANSWERS", text);
   } catch (const HostError& error) {
-    const std::string_view message = error.what();
-    if (error.Status() != ExitStatus::UsageError || !error.Located() || !message.starts_with("FUZZ.ANSWERS:")) {
-      std::abort();
-    }
+    RequireLocatedUsageError(error, "FUZZ.ANSWERS");
     return 0;
   }
   std::string written;

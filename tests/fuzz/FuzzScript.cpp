@@ -9,6 +9,7 @@
 #include "host/answers/InputText.h"
 #include "host/answers/Script.h"
 #include "host/frame/HostError.h"
+#include "tests/fuzz/LocatedError.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     script = Script::Parse("FUZZ.SCRIPT", text);
   } catch (const HostError& error) {
-    const std::string_view message = error.what();
-    if (error.Status() != ExitStatus::UsageError || !error.Located() || !message.starts_with("FUZZ.SCRIPT:")) {
-      std::abort();
-    }
+    RequireLocatedUsageError(error, "FUZZ.SCRIPT");
     return 0;
   }
   std::string written;
