@@ -182,10 +182,9 @@ std::uint32_t JavaLineScanner::ConstantOfLiteral() {
   return constant;
 }
 
-const std::vector<JavaLineScanner::Concatenation>& JavaLineScanner::Finish() {
+void JavaLineScanner::Finish() {
   while (m_open.size() > 1) CloseDepth();
   Break();
-  return m_tagged;
 }
 
 const char* JavaLineScanner::ScanQuoted(const char* at, const char* end) {

@@ -35,9 +35,11 @@ class JavaLineScanner {
   // The number of the string constant of the open literal's concatenation, from 0 in the order
   // they are asked for; the concatenation is then among Finish's.
   std::uint32_t ConstantOfLiteral();
-  // Ends the text: the concatenations that ConstantOfLiteral numbered.
-  const std::vector<Concatenation>& Finish();
+  // The concatenations that ConstantOfLiteral numbered, as they end.
+  const std::vector<Concatenation>& Ended() const { return m_tagged; }
   const std::vector<const char*>& Literals() const { return m_taggedLiterals; }
+  // Ends the text, and so every concatenation.
+  void Finish();
 
  private:
   enum class State { Code, String, Char, LineComment, BlockComment };

@@ -90,8 +90,12 @@ class TemplateParser {
   std::optional<TemplateError> Run();
 
  private:
-  // Gives each string constant the length of its own text, once the scanner has seen it all.
-  void MeasureConstants();
+  // Gives each string constant whose concatenation has ended the length of its own text (while
+  // that text is still in the cache).
+  void MeasureEnded();
+  // Ends the text's concatenations; the insertions of a constant that became part of another
+  // count in that one.
+  void JoinConstants();
   struct OpenBlock {
     bool bLoop;
     bool bHasElse;
@@ -122,6 +126,9 @@ class TemplateParser {
   TemplateLexer m_lexer;
   bool m_bJavaLiterals;
   JavaLineScanner m_scanner;  // where the ordinary text so far leaves Java's literals and comments
+  std::size_t m_nMeasured = 0;  // the scanner's ended concatenations measured so far
+  // For each constant that became part of another, that one's number plus one (0: none).
+  std::vector<std::uint32_t> m_partOf;
   std::vector<OpenBlock> m_open;  // innermost last
   KeyNameTable m_names;
 };
@@ -132,22 +139,20 @@ std::optional<TemplateError> TemplateParser::Run() {
   }
   m_syntax.names = m_names.TakeNames();
   if (!m_open.empty()) return Unclosed();
-  if (m_bJavaLiterals) MeasureConstants();
+  if (m_bJavaLiterals) JoinConstants();
   return std::nullopt;
 }
 
-void TemplateParser::MeasureConstants() {
-  auto& constants = m_syntax.constants;
-  std::vector<std::uint32_t> partOf(constants.size());
-  for (std::uint32_t constant = 0; constant < partOf.size(); ++constant) partOf[constant] = constant;
-  bool joined = false;
-  for (const JavaLineScanner::Concatenation& concatenation : m_scanner.Finish()) {
-    partOf[concatenation.constant] = concatenation.partOf;
+void TemplateParser::MeasureEnded() {
+  const auto& ended = m_scanner.Ended();
+  for (; m_nMeasured < ended.size(); ++m_nMeasured) {
+    const JavaLineScanner::Concatenation& concatenation = ended[m_nMeasured];
     if (concatenation.partOf != concatenation.constant) {
-      joined = true;
+      m_partOf.resize(m_syntax.constants.size());
+      m_partOf[concatenation.constant] = concatenation.partOf + 1;
       continue;
     }
-    TemplateSyntax::StringConstant& constant = constants[concatenation.constant];
+    TemplateSyntax::StringConstant& constant = m_syntax.constants[concatenation.constant];
     // javac holds a character, U+0001, for each operand that is not a constant.
     constant.text = {concatenation.otherOperands, concatenation.otherOperands};
     const auto literals = m_scanner.Literals().begin() + concatenation.firstLiteral;
@@ -157,13 +162,20 @@ void TemplateParser::MeasureConstants() {
     constant.bFolded = concatenation.otherOperands == 0;
     constant.bJoined = concatenation.otherOperands != 0 || concatenation.literalCount > 1;
   }
-  if (!joined) return;
+}
+
+void TemplateParser::JoinConstants() {
+  m_scanner.Finish();
+  MeasureEnded();
+  if (m_partOf.empty()) return;
   // A constant that became part of an earlier one: its insertions count in that one.
-  for (std::uint32_t& part : partOf) {
-    while (partOf[part] != part) part = partOf[part];
-  }
+  m_partOf.resize(m_syntax.constants.size());
+  const auto whole = [&](std::uint32_t constant) {
+    while (m_partOf[constant] != 0) constant = m_partOf[constant] - 1;
+    return constant;
+  };
   for (Node& node : m_syntax.nodes) {
-    if (node.kind == NodeKind::InsertLiteral) node.count = partOf[node.count];
+    if (node.kind == NodeKind::InsertLiteral) node.count = whole(node.count);
   }
 }
 
@@ -190,7 +202,10 @@ void TemplateParser::AddText(const TemplateToken& token) {
   auto& nodes = m_syntax.nodes;
   const std::uint32_t offset = token.at;
   const auto length = static_cast<std::uint32_t>(token.text.size());
-  if (m_bJavaLiterals) m_scanner.Feed(token.text);
+  if (m_bJavaLiterals) {
+    m_scanner.Feed(token.text);
+    MeasureEnded();
+  }
   if (!nodes.empty() && nodes.back().kind == NodeKind::Text && nodes.back().first + nodes.back().count == offset) {
     nodes.back().count += length;
     return;
