@@ -124,9 +124,13 @@ void JavaLineScanner::OpenDepth(const char* at, const char* pieceStart) {
   const char previous = before == pieceStart ? '\0' : before[-1];
   const bool name = (previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z') ||
                     (previous >= '0' && previous <= '9') || previous == '_' || previous == '$';
+  // "return (" is no call.
+  constexpr std::string_view kReturn = "return";
+  const bool afterReturn = before - pieceStart >= static_cast<std::ptrdiff_t>(kReturn.size()) &&
+                           std::string_view(before - kReturn.size(), kReturn.size()) == kReturn;
   OpenConcatenation& open = m_open.emplace_back();
   open.firstLiteral = m_literals.size();
-  open.bGrouping = !name && previous != ')' && previous != ']';
+  open.bGrouping = afterReturn || (!name && previous != ')' && previous != ']');
 }
 
 void JavaLineScanner::CloseDepth() {

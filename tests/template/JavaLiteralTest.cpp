@@ -128,6 +128,8 @@ TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
        {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, ""},
       {"a parenthesised literal joins", "t = \"$$A$$\" + (\"$$B$$\");",
        {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, "B"},
+      {"so does a returned group", "return (\"$$A$$\" + x) + \"$$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, "B"},
       {"each pass of a loop has its own literal", "$$BEGINLOOP(n)\nt = \"$$A$$\";\n$$ENDLOOP\n",
        {{"n", "2"}, {"A_0", std::string(40000, 'a')}, {"A_1", std::string(65536, 'a')}}, "A_1"},
       {"outside a literal nothing counts", "class $$A$$ {}", {{"A", std::string(70000, 'a')}}, ""},
