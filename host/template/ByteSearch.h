@@ -46,6 +46,17 @@ inline std::size_t FirstSet(Block mask) {
 #endif
 }
 
+// One bit for each lane of mask that is set, the first lane lowest.
+inline unsigned SetLanes(Block mask) {
+#ifdef __SSE2__
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+#else
+  unsigned lanes = 0;
+  for (std::size_t lane = 0; lane < kBlockSize; ++lane) lanes |= (mask[lane] != 0 ? 1u : 0u) << lane;
+  return lanes;
+#endif
+}
+
 }  // namespace byte_search
 
 // The first byte in [first, last) that is one of Bytes, or last.

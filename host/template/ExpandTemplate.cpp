@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/template/TemplateProgram.h"
+#include "host/template/TemplateParser.h"
+#include "host/template/TemplateRenderer.h"
 
 bool IsJavaDestination(std::string_view destination) {
   constexpr std::string_view kSuffix = ".java";
@@ -19,7 +20,7 @@ Expected<std::string> ExpandTemplate(std::string_view templateName, std::string_
                                      const TemplateDictionary& dictionary,
                                      std::string_view destination,
                                      std::vector<std::uint32_t>* lineOrigins) {
-  auto program = TemplateProgram::Parse(templateName, text, IsJavaDestination(destination));
-  if (!program) return program.TakeError();
-  return program.Value().Render(dictionary, lineOrigins);
+  auto syntax = ParseTemplate(templateName, text, IsJavaDestination(destination));
+  if (!syntax) return syntax.TakeError();
+  return RenderTemplate(syntax.Value(), dictionary, lineOrigins);
 }

@@ -90,22 +90,22 @@ long DecodeMultiByte(std::string_view value, std::size_t& i) {
 }
 
 // With kWrite, appends the literal text of value to out; either way returns the length of value
-// in modified UTF-8, or nothing when it is not valid UTF-8.
+// as javac stores it, or nothing when it is not valid UTF-8.
 template <bool kWrite>
-std::optional<std::size_t> ConvertJavaStringText(std::string& out, std::string_view value) {
-  std::size_t bytes = 0;
+std::optional<JavaStringLength> ConvertJavaStringText(std::string& out, std::string_view value) {
+  JavaStringLength length;
   std::size_t i = 0;
   while (i < value.size()) {
     const auto plain =
         static_cast<std::size_t>(FindNeedingEscape(value.data() + i, value.data() + value.size()) - value.data());
     if constexpr (kWrite) out.append(value.data() + i, plain - i);
-    bytes += plain - i;
+    length += {plain - i, plain - i};
     i = plain;
     if (i == value.size()) break;
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
       if constexpr (kWrite) AppendAscii(out, c);
-      bytes += ModifiedUtf8Length(c);
+      length += {ModifiedUtf8Length(c), 1};
       ++i;
       continue;
     }
@@ -113,7 +113,7 @@ std::optional<std::size_t> ConvertJavaStringText(std::string& out, std::string_v
     if (code < 0) return std::nullopt;
     if (code < 0x10000) {
       if constexpr (kWrite) AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
-      bytes += ModifiedUtf8Length(static_cast<std::uint32_t>(code));
+      length += {ModifiedUtf8Length(static_cast<std::uint32_t>(code)), 1};
       continue;
     }
     if constexpr (kWrite) {
@@ -121,18 +121,19 @@ std::optional<std::size_t> ConvertJavaStringText(std::string& out, std::string_v
       AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
       AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
     }
-    bytes += 2 * ModifiedUtf8Length(0xD800);
+    // A surrogate pair: two units of three bytes each.
+    length += {2 * ModifiedUtf8Length(0xD800), 2};
   }
-  return bytes;
+  return length;
 }
 
 }  // namespace
 
-std::optional<std::size_t> AppendJavaStringText(std::string& out, std::string_view value) {
+std::optional<JavaStringLength> AppendJavaStringText(std::string& out, std::string_view value) {
   return ConvertJavaStringText<true>(out, value);
 }
 
-std::optional<std::size_t> JavaStringTextLength(std::string_view value) {
+std::optional<JavaStringLength> JavaStringTextLength(std::string_view value) {
   std::string unused;
   return ConvertJavaStringText<false>(unused, value);
 }

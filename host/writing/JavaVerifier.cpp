@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "host/writing/TemporaryFolder.h"
 
@@ -39,6 +40,32 @@ bool MadeFolder(const TemporaryFolder& folder, const fs::path& pattern, std::str
 }
 
 bool IsJava(const fs::path& path) { return path.extension() == ".java"; }
+
+// javac echoes the source line of an error: a generated line can be tens of thousands of bytes.
+constexpr std::size_t kLongestShownLine = 1000;
+
+// Output with every line longer than kLongestShownLine cut there (before a whole UTF-8
+// character) and marked as cut.
+std::string CutLongLines(const std::string& output) {
+  std::string shown;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    end = end == std::string::npos ? output.size() : end;
+    const std::size_t length = end - start;
+    if (length <= kLongestShownLine) {
+      shown.append(output, start, length);
+    } else {
+      std::size_t cut = start + kLongestShownLine;
+      while (cut > start && (static_cast<unsigned char>(output[cut]) & 0xC0) == 0x80) --cut;
+      shown.append(output, start, cut - start);
+      shown += " [line cut: " + std::to_string(length) + " bytes in all]";
+    }
+    if (end < output.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
+}
 
 JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
   JavaVerifier::Result result;
@@ -78,6 +105,7 @@ JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
   char buffer[4096];
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
   close(pipeEnds[0]);
+  result.output = CutLongLines(result.output);
   int status = 0;
   waitpid(child, &status, 0);
   result.javacFound = true;

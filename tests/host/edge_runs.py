@@ -46,8 +46,20 @@ class EdgeRuns(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.folder, *parts)
 
-    def run_tidewell(self, *arguments, stdin=b"", env=None, stdout=subprocess.PIPE, prefix=()):
-        result = subprocess.run([*prefix, PROGRAM, *arguments], cwd=self.folder, input=stdin, stdout=stdout,
+    def program_for_others(self):
+        """The program with its module and libraries copied into a folder of this test's own that
+        every user can enter, for runs as another user: the build tree may lie where they cannot."""
+        folder = tempfile.mkdtemp(prefix="tidewell-program-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o755)
+        built = os.path.dirname(PROGRAM)
+        for name in os.listdir(built):
+            if name == os.path.basename(PROGRAM) or name.endswith((".so", ".awx")):
+                shutil.copy2(os.path.join(built, name), folder)
+        return os.path.join(folder, os.path.basename(PROGRAM))
+
+    def run_tidewell(self, *arguments, stdin=b"", env=None, stdout=subprocess.PIPE, prefix=(), program=PROGRAM):
+        result = subprocess.run([*prefix, program, *arguments], cwd=self.folder, input=stdin, stdout=stdout,
                                 stderr=subprocess.PIPE, env={**os.environ, **(env or {})}, timeout=DEADLINE)
         result.stderr = result.stderr.decode(errors="replace")
         return result
@@ -254,10 +266,12 @@ class EdgeRuns(unittest.TestCase):
     def test_a_destination_that_cannot_be_read_gives_the_reason(self):
         os.mkdir(self.path("Mailer"), 0o000)
         os.mkdir(self.path("locked"), 0o555)
-        unprivileged = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        as_root = os.geteuid() == 0
+        unprivileged = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if as_root else []
+        program = self.program_for_others() if as_root else PROGRAM
         for arguments in [["-o", "Mailer", "--force"], ["-o", "Mailer"], ["-o", "locked/Mailer"]]:
             with self.subTest(arguments=arguments):
-                result = self.run_tidewell("new", "Mailer", *arguments, prefix=unprivileged)
+                result = self.run_tidewell("new", "Mailer", *arguments, prefix=unprivileged, program=program)
                 self.assertEqual(result.returncode, 3, result.stderr)
                 self.assertIn("Permission denied", result.stderr)
                 self.assertNotIn("not empty", result.stderr)
@@ -312,11 +326,15 @@ class EdgeRuns(unittest.TestCase):
         self.assertIsNotNone(shutil.which("javac"), "javac is not on the PATH: install openjdk-17-jdk-headless")
         env = self.templates_with_folder()
         with open(os.path.join(env["TIDEWELL_TEMPLATES"], "SMTPMAIL.JAVA"), "a") as source:
-            source.write("class Broken extends {}\n")
+            # javac echoes the line of the error, which is cut where it is long.
+            source.write("class Broken extends {} // " + "\u00e9" * 32500 + "\n")
         result = self.run_tidewell("new", "Mailer", "--verify", env=env)
         self.assertEqual(result.returncode, 5, result.stderr)
         self.assertIn("tidewell: --verify: the project was written to Mailer, but javac rejects it:\n", result.stderr)
         self.assertIn("SmtpMail.java:", result.stderr)
+        self.assertIn("class Broken extends {} // \u00e9", result.stderr)
+        self.assertIn(" [line cut: 65027 bytes in all]\n", result.stderr)
+        self.assertLess(max(len(line.encode()) for line in result.stderr.splitlines()), 1100)
         self.assertNotIn("Build and run", result.stderr)
         self.assertTrue(os.path.exists(self.path("Mailer", "SmtpMail.java")))
 

@@ -1,4 +1,6 @@
-"""Whole runs with values at the length javac takes in a string literal, and one byte beyond."""
+"""Whole runs with values at the lengths javac takes in a string constant, and one beyond: every
+value accepted gives a project that javac compiles, every one refused is refused before anything
+is written (exit 3)."""
 import os
 import shutil
 import subprocess
@@ -8,6 +10,36 @@ import unittest
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
+E_ACUTE = "\u00e9"  # two bytes in modified UTF-8
+EURO = "\u20ac"  # three bytes, one UTF-16 unit
+BEYOND_BMP = "\U0001f600"  # a surrogate pair: six bytes, two units
+VERSION = ["mail=support", "version=on"]
+
+# (what, answers, the message of a refusal or None when the project must compile)
+CASES = [
+    ("a title of 65,534 ASCII characters", ["title=" + "x" * 65534], None),
+    ("a title of 65,535 ASCII characters", ["title=" + "x" * 65535],
+     "value of key 'Title' makes a Java string literal of 65535 UTF-16 units, javac takes fewer than 65535;"
+     " it comes from the answer title (control 1079)"),
+    ("a title of 65,535 bytes in two-byte characters", ["title=" + E_ACUTE * 32767 + "x"], None),
+    ("a title of 65,536 bytes", ["title=" + E_ACUTE * 32767 + "xx"],
+     "value of key 'Title' makes a Java string literal of 65536 bytes, more than javac's 65535;"
+     " it comes from the answer title (control 1079)"),
+    ("a title of 21,845 three-byte characters", ["title=" + EURO * 21845], None),
+    ("a title of 65,535 bytes with characters beyond the BMP", ["title=" + BEYOND_BMP * 10922 + "xxx"], None),
+    ("10,923 characters beyond the BMP", ["title=" + BEYOND_BMP * 10923],
+     "value of key 'Title' makes a Java string literal of 65538 bytes, more than javac's 65535"),
+    ("a field value of 65,534 ASCII characters", ["host.value=" + "h" * 65534], None),
+    ("a field value of 65,535 ASCII characters", ["host.value=" + "h" * 65535],
+     "value of key 'FieldHostValue' makes a Java string literal of 65535 UTF-16 units"),
+    # The version stands in "VALUE Java " + property + " " + property: javac joins the literals and
+    # a character for each property into one constant of VALUE + 9 bytes.
+    ("a version of 65,526 characters", VERSION + ["version.value=" + "v" * 65526], None),
+    ("a version of 65,527 characters", VERSION + ["version.value=" + "v" * 65527],
+     "value of key 'FieldVersionValue' makes a Java string concatenation of 65536 bytes, more than javac's 65535;"
+     " it comes from the answer version.value (control 1049)"),
+]
+
 
 class LongValueRuns(unittest.TestCase):
     def setUp(self):
@@ -16,32 +48,29 @@ class LongValueRuns(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def run_with_title(self, title):
-        answers = os.path.join(self.folder, "answers")
-        with open(answers, "w", encoding="utf-8") as file:
-            file.write("title=" + title + "\n")
-        return subprocess.run([PROGRAM, "new", "Mailer", "--answers", answers], cwd=self.folder,
-                              capture_output=True, text=True, timeout=60)
-
-    def test_a_title_javac_takes_compiles(self):
-        # The title's literal holds nothing else: 32,767 two-byte characters and one ASCII one.
-        result = self.run_with_title("\u00e9" * 32767 + "x")
-        self.assertEqual(result.returncode, 0, result.stderr)
-        project = os.path.join(self.folder, "Mailer")
+    def test_values_at_javacs_limits(self):
         javac = shutil.which("javac")
-        self.assertIsNotNone(javac, "javac is needed to check the project")
-        sources = [os.path.join(project, name) for name in os.listdir(project) if name.endswith(".java")]
-        compiled = subprocess.run([javac, "-nowarn", "-d", os.path.join(self.folder, "classes"), *sources],
-                                  capture_output=True, text=True, timeout=120)
-        self.assertEqual(compiled.returncode, 0, compiled.stderr)
-
-    def test_a_title_one_byte_longer_is_refused(self):
-        result = self.run_with_title("\u00e9" * 32767 + "xx")
-        self.assertEqual(result.returncode, 3, result.stderr)
-        self.assertIn("MAILTPLT.JAVA:", result.stderr)
-        self.assertIn("value of key 'Title' makes a Java string literal of 65536 bytes, more than javac's 65535;"
-                      " it comes from the answer title (control 1079)", result.stderr)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["answers"])
+        self.assertIsNotNone(javac, "javac is needed to check the projects")
+        for number, (what, answers, refusal) in enumerate(CASES):
+            with self.subTest(what):
+                folder = os.path.join(self.folder, "run%d" % number)
+                os.mkdir(folder)
+                with open(os.path.join(folder, "answers"), "w", encoding="utf-8") as file:
+                    file.write("".join(answer + "\n" for answer in answers))
+                result = subprocess.run([PROGRAM, "new", "Mailer", "--answers", "answers"], cwd=folder,
+                                        capture_output=True, text=True, timeout=60)
+                if refusal is not None:
+                    self.assertEqual(result.returncode, 3, result.stderr)
+                    self.assertIn("MAILTPLT.JAVA:", result.stderr)
+                    self.assertIn(refusal, result.stderr)
+                    self.assertEqual(os.listdir(folder), ["answers"])
+                    continue
+                self.assertEqual(result.returncode, 0, result.stderr[:2000])
+                project = os.path.join(folder, "Mailer")
+                sources = [os.path.join(project, name) for name in os.listdir(project) if name.endswith(".java")]
+                compiled = subprocess.run([javac, "-nowarn", "-d", os.path.join(folder, "classes"), *sources],
+                                          capture_output=True, text=True, timeout=120)
+                self.assertEqual(compiled.returncode, 0, compiled.stderr[:2000])
 
 
 if __name__ == "__main__":

@@ -92,6 +92,7 @@ struct LengthCase {
 
 TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
   const std::string e = "\xc3\xa9";  // two bytes in modified UTF-8, as in UTF-8
+  const std::string_view euro = "\xe2\x82\xac";  // three bytes, one unit
   const std::string_view pair = "\xf0\x9f\x98\x80";  // a surrogate pair: six bytes
   const auto times = [](std::string_view piece, std::size_t count) {
     std::string text;
@@ -99,20 +100,36 @@ TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
     return text;
   };
   const LengthCase cases[] = {
-      {"a value of the largest length", "t = \"$$T$$\";", {{"T", std::string(65535, 'x')}}, ""},
+      {"a value of the largest length", "t = \"$$T$$\";", {{"T", std::string(65534, 'x')}}, ""},
+      {"65,535 units are one too many", "t = \"$$T$$\";", {{"T", std::string(65535, 'x')}}, "T"},
       {"one byte more", "t = \"$$T$$\";", {{"T", std::string(65536, 'x')}}, "T"},
-      {"the template's text counts", "t = \"ab$$T$$\";", {{"T", std::string(65534, 'x')}}, "T"},
+      {"the template's text counts", "t = \"ab$$T$$\";", {{"T", std::string(65533, 'x')}}, "T"},
       {"its escapes count as what they stand for", "t = \"\\n\\u0041\\101$$T$$\";",
-       {{"T", std::string(65532, 'x')}}, ""},
+       {{"T", std::string(65531, 'x')}}, ""},
       {"a value beyond ASCII counts as javac stores it", "t = \"x$$T$$\";", {{"T", times(e, 32767)}}, ""},
       {"two bytes of an \\u00e9 more", "t = \"x$$T$$\";", {{"T", times(e, 32767) + e}}, "T"},
+      {"65,535 bytes of three-byte characters", "t = \"$$T$$\";", {{"T", times(euro, 21845)}}, ""},
       {"a character beyond U+FFFF counts six bytes", "t = \"$$T$$\";",
        {{"T", times(pair, 10922) + "xxxx"}}, "T"},
+      {"six bytes, two units", "t = \"$$T$$\";", {{"T", times(pair, 10922) + "xxx"}}, ""},
       {"a NUL counts two bytes", "t = \"$$T$$\";", {{"T", std::string(65534, '\0')}}, "T"},
       {"two insertions of one literal add up", "t = \"$$A$$ $$B$$\";",
        {{"A", std::string(40000, 'a')}, {"B", std::string(25535, 'b')}}, "B"},
-      {"two literals each count alone", "t = \"$$A$$\" + \"$$B$$\";",
+      {"literals joined by + are one constant", "t = \"$$A$$\" +\n \"-$$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(25534, 'b')}}, "B"},
+      {"a joined constant of 65,534 units", "t = \"$$A$$\" + \"-$$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(25533, 'b')}}, ""},
+      {"each other operand holds one byte", "s(\"$$V$$ J\" + g(\"k\") + \" \" + g());",
+       {{"V", std::string(65531, 'v')}}, "V"},
+      {"a concatenation passed on may have 65,535 units", "s(\"$$V$$ J\" + g(\"k\") + \" \" + g());",
+       {{"V", std::string(65530, 'v')}}, ""},
+      {"+= joins the left side", "s += \"$$V$$\";", {{"V", std::string(65535, 'v')}}, "V"},
+      {"arguments count alone", "f(\"$$A$$\", \"$$B$$\"); g(\"$$A$$\");\nh(\"$$B$$\" + (\"x\"));",
        {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, ""},
+      {"a parenthesised literal joins", "t = \"$$A$$\" + (\"$$B$$\");",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, "B"},
+      {"so does a returned group", "return (\"$$A$$\" + x) + \"$$B$$\";",
+       {{"A", std::string(40000, 'a')}, {"B", std::string(40000, 'b')}}, "B"},
       {"each pass of a loop has its own literal", "$$BEGINLOOP(n)\nt = \"$$A$$\";\n$$ENDLOOP\n",
        {{"n", "2"}, {"A_0", std::string(40000, 'a')}, {"A_1", std::string(65536, 'a')}}, "A_1"},
       {"outside a literal nothing counts", "class $$A$$ {}", {{"A", std::string(70000, 'a')}}, ""},
@@ -128,10 +145,17 @@ TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
     EXPECT_EQ(result.Error().key, c.tooLongKey) << c.what;
     EXPECT_TRUE(result.ErrorMessage().starts_with("M.JAVA:")) << result.ErrorMessage();
   }
-  const auto refused = ExpandTemplate("M.JAVA", "x\nt = \"ab$$T$$\";", {{"T", std::string(65534, 'x')}}, "A.java");
-  ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.ErrorMessage(),
-            "M.JAVA:2: value of key 'T' makes a Java string literal of 65536 bytes, more than javac's 65535");
+  const std::pair<std::string_view, std::string_view> messages[] = {
+      {"x\nt = \"ab$$T$$\";", "M.JAVA:2: value of key 'T' makes a Java string literal of 65536 bytes, more than javac's 65535"},
+      {"t = \"a$$T$$\";", "M.JAVA:1: value of key 'T' makes a Java string literal of 65535 UTF-16 units, javac takes fewer than 65535"},
+      {"t = \"a\" + x + \"$$T$$\";",
+       "M.JAVA:1: value of key 'T' makes a Java string concatenation of 65536 bytes, more than javac's 65535"},
+  };
+  for (const auto& [text, message] : messages) {
+    const auto refused = ExpandTemplate("M.JAVA", text, {{"T", std::string(65534, 'x')}}, "A.java");
+    ASSERT_FALSE(refused) << text;
+    EXPECT_EQ(refused.ErrorMessage(), message);
+  }
   EXPECT_TRUE(ExpandTemplate("M.TXT", "t = \"$$T$$\";", {{"T", std::string(70000, 'x')}}, "A.txt"));
 }
 
