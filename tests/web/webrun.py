@@ -10,7 +10,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-ADDRESS = re.compile(r"(http://127\.0\.0\.1:(\d+))/\?token=([0-9a-f]+)")
+ADDRESS = re.compile(r"(http://127\.0\.0\.1:(\d+))/#token=([0-9a-f]+)")
 DEADLINE = 30
 
 
@@ -71,6 +71,18 @@ class Page:
     def WaitIdle(self):
         WebDriverWait(self.driver, DEADLINE).until(
             lambda d: d.execute_script("return document.body.dataset.busy === '0' && !!document.body.dataset.status"))
+
+    def WaitPreview(self):
+        """Waits until the preview shows the state the page shows."""
+        self.WaitIdle()
+        WebDriverWait(self.driver, DEADLINE).until(
+            lambda d: d.execute_script("return document.body.dataset.preview === document.body.dataset.version"))
+
+    def Wait(self, condition):
+        WebDriverWait(self.driver, DEADLINE).until(lambda d: condition())
+
+    def Active(self):
+        return self.driver.switch_to.active_element
 
     def Find(self, selector):
         return self.driver.find_element(By.CSS_SELECTOR, selector)

@@ -3,7 +3,10 @@
 "use strict";
 
 const HEARTBEAT_MS = 60 * 1000;
-const PENDING = /\[[A-Za-z_.]+: after step \d+\]/g;
+const PREVIEW_DELAY_MS = 150;  // the preview follows typing once it pauses this long
+const TOKEN_HEADER = "X-Tidewell-Token";
+const TOKEN_KEY = "tidewell-token";
+const ENDED = "tidewell has ended; you can close this page.";
 
 const dialogs = new Map();  // dialog id -> { root, controls: Map(id -> element), template }
 let state = null;
@@ -12,21 +15,45 @@ let queue = Promise.resolve();
 let busy = 0;  // requests queued or under way
 const pendingTexts = new Map();  // edit id -> text not yet sent
 let shownFile = null;
-let drawnPreview = null;  // the version of the preview on the page
+let previewTimer = null;
+let previewWanted = 0;  // the state's version the preview should show
+let previewLoading = false;
 
 function $(id) { return document.getElementById(id); }
 
+// The token comes in the address's fragment, which no server sees, and stays with this tab.
+function takeToken() {
+  const match = /^#token=([0-9a-f]+)$/.exec(location.hash);
+  if (match) {
+    sessionStorage.setItem(TOKEN_KEY, match[1]);
+    history.replaceState(null, "", location.pathname);
+  }
+  return sessionStorage.getItem(TOKEN_KEY) || "";
+}
+const token = takeToken();
+
 // --- talking to the program -------------------------------------------------------------------
 
-async function request(method, path, body) {
-  const response = await fetch(path, {
+function send(method, path, body) {
+  const headers = { [TOKEN_HEADER]: token };
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  return fetch(path, {
     method,
-    credentials: "same-origin",
-    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    credentials: "omit",
+    headers,
     body: body === undefined ? undefined : JSON.stringify(body),
   });
+}
+
+async function request(method, path, body) {
+  const response = await send(method, path, body);
   if (response.status === 204) return null;
   const answer = await response.json();
+  // An action on a state this page no longer showed: the answer is the state as it is now.
+  if (response.status === 409 && answer.status) {
+    draw(answer);
+    throw new Error("The wizard had changed meanwhile; the page shows it as it is now.");
+  }
   if (!response.ok) throw new Error(answer.error || `${response.status}`);
   return answer;
 }
@@ -40,11 +67,16 @@ function enqueue(job) {
   return queue;
 }
 
+// An action carries the version of the state it was made on.
+function post(action) {
+  return request("POST", "/api/action", { action, version: state.version });
+}
+
 function act(action) {
   enqueue(async () => {
+    if (state.status !== "running") return;
     const started = performance.now();
-    const next = await request("POST", "/api/action", { action });
-    draw(next);
+    draw(await post(action));
     document.body.dataset.roundTrip = (performance.now() - started).toFixed(2);
   });
 }
@@ -60,7 +92,8 @@ function textChanged(id, text) {
     if (!pendingTexts.has(id)) return;
     const value = pendingTexts.get(id);
     pendingTexts.delete(id);
-    draw(await request("POST", "/api/action", { action: `text ${id} ${quoted(value)}` }));
+    if (state.status !== "running") return;
+    draw(await post(`text ${id} ${quoted(value)}`));
   });
 }
 
@@ -307,71 +340,116 @@ function defaultButton() {
   return state && state.frame && state.frame.canGoNext ? "next" : "finish";
 }
 
-function drawBox(box, confirmation) {
-  const shown = box || confirmation;
-  const overlay = $("overlay");
-  const wasOpen = !overlay.hidden;
-  overlay.hidden = !shown;
+// A box of the page's own (the question before Cancel), or null.
+let question = null;
+
+function boxButton(label, onClick) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = label;
+  button.dataset.boxButton = label;
+  button.addEventListener("click", onClick);
+  return button;
+}
+
+// Shows the overlay with a box: { caption, text, warnings, buttons: [button], kind }.
+function showBox(box) {
+  $("overlay").hidden = false;
   // A box is modal: the frame and the page behind it take no focus and no clicks.
-  $("wizard").inert = !!shown;
-  if (!shown) return wasOpen;
-  const element = $("box");
-  element.classList.toggle("confirmation", !box);
-  $("box-caption").textContent = box ? box.caption : "Tidewell - confirm the new project";
-  $("box-text").textContent = shown.text;
-  $("box-warnings").replaceChildren(...(box ? [] : confirmation.warnings).map((warning) => {
+  $("wizard").inert = true;
+  $("box").className = `box ${box.kind || ""}`;
+  $("box-caption").textContent = box.caption;
+  $("box-text").textContent = box.text;
+  $("box-warnings").replaceChildren(...(box.warnings || []).map((warning) => {
     const item = document.createElement("li");
     item.textContent = warning;
     return item;
   }));
-  $("box-buttons").replaceChildren(...shown.buttons.map((label) => {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = label;
-    button.dataset.boxButton = label;
-    button.addEventListener("click", () => act(`box ${label}`));
-    return button;
-  }));
-  $("box-buttons").firstElementChild.focus();
+  $("box-buttons").replaceChildren(...box.buttons);
+  if (box.buttons.length) box.buttons[0].focus();
+}
+
+function hideBox() {
+  const wasOpen = !$("overlay").hidden;
+  $("overlay").hidden = true;
+  $("wizard").inert = false;
+  return wasOpen;
+}
+
+function drawBox(box, confirmation) {
+  if (box) {
+    showBox({ caption: box.caption, text: box.text,
+              buttons: box.buttons.map((label) => boxButton(label, () => act(`box ${label}`))) });
+  } else if (confirmation) {
+    showBox({ caption: "Tidewell - confirm the new project", text: confirmation.text, warnings: confirmation.warnings,
+              kind: "confirmation",
+              buttons: confirmation.buttons.map((label) => boxButton(label, () => act(`box ${label}`))) });
+  } else if (question) {
+    showBox(question);
+  } else {
+    return hideBox();
+  }
   return false;
 }
 
+// Cancel asks first, as the terminal pages do.
+function askCancel() {
+  const { text, buttons } = state.cancelQuestion;
+  const [yes, no] = buttons;
+  const before = document.activeElement;
+  question = {
+    caption: "Tidewell", text,
+    buttons: [
+      boxButton(yes, () => {
+        question = null;
+        act("cancel");
+      }),
+      boxButton(no, () => {
+        question = null;
+        hideBox();
+        focusInDialog(before);
+      }),
+    ],
+  };
+  showBox(question);
+}
+
+// Focus goes back into the dialog: to `element` when it is still there, else the first tab stop.
+function focusInDialog(element) {
+  if (element && element.isConnected && $("wizard").contains(element) && element !== document.body) {
+    element.focus();
+    return;
+  }
+  const first = shownDialog && shownDialog.root.querySelector('[tabindex="0"]');
+  (first || document.querySelector(`[data-button="${defaultButton()}"]`)).focus();
+}
+
 function drawFinal(final) {
-  $("overlay").hidden = false;
-  $("wizard").inert = true;
-  $("box").classList.remove("confirmation");
-  $("box-caption").textContent = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
-  $("box-text").textContent = final.message;
-  $("box-warnings").replaceChildren();
-  $("box-buttons").replaceChildren();
+  question = null;
+  const caption = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
+  const close = boxButton("Close", () => {
+    window.close();
+    // A page the script did not open may not be closed by it.
+    if (!window.closed) $("box-text").textContent = `${final.message}\n\nThe browser keeps this page open: close it yourself.`;
+  });
+  showBox({ caption, text: `${final.message}\n\n${ENDED}`, buttons: [close] });
   for (const button of document.querySelectorAll("[data-button]")) button.disabled = true;
 }
 
-function marked(text) {
-  const nodes = [];
-  let last = 0;
-  for (const match of text.matchAll(PENDING)) {
-    nodes.push(document.createTextNode(text.slice(last, match.index)));
-    const pending = document.createElement("span");
-    pending.className = "pending";
-    pending.textContent = match[0];
-    nodes.push(pending);
-    last = match.index + match[0].length;
-  }
-  nodes.push(document.createTextNode(text.slice(last)));
-  return nodes;
-}
-
 function drawPreview(preview) {
-  $("preview").querySelector("h2").textContent = `Project files (as the choices stand on step ${preview.step})`;
+  $("preview-heading").textContent = preview.refusal
+    ? `Project files (step ${preview.refusal.step} would refuse: ${preview.refusal.message})`
+    : `Project files (if step ${preview.step} were left now)`;
   $("preview-problem").textContent = preview.problem;
   if (!preview.files.some((file) => file.path === shownFile)) shownFile = preview.files.length ? preview.files[0].path : null;
+  const hadFocus = $("preview-files").contains(document.activeElement);
   $("preview-files").replaceChildren(...preview.files.map((file) => {
     const item = document.createElement("li");
     const button = document.createElement("button");
     button.type = "button";
-    button.replaceChildren(...marked(file.path));
+    button.textContent = file.path;
     button.dataset.previewFile = file.path;
+    button.setAttribute("aria-pressed", String(file.path === shownFile));
     button.classList.toggle("shown", file.path === shownFile);
     button.addEventListener("click", () => {
       shownFile = file.path;
@@ -380,13 +458,44 @@ function drawPreview(preview) {
     item.appendChild(button);
     return item;
   }));
+  if (hadFocus) {
+    const shown = $("preview-files").querySelector("button.shown");
+    if (shown) shown.focus();
+  }
   const file = preview.files.find((f) => f.path === shownFile);
-  $("preview-text").replaceChildren(...marked(file ? file.text : ""));
+  $("preview-text").textContent = file ? file.text : "";
+  document.body.dataset.preview = String(preview.version);
+}
+
+// The preview follows the state, a moment after the last change, one request at a time.
+function wantPreview(version) {
+  if (version <= previewWanted) return;
+  previewWanted = version;
+  clearTimeout(previewTimer);
+  previewTimer = setTimeout(loadPreview, PREVIEW_DELAY_MS);
+}
+
+async function loadPreview() {
+  if (previewLoading) return;
+  previewLoading = true;
+  try {
+    let preview;
+    do {
+      preview = await request("GET", "/api/preview");
+      drawPreview(preview);
+    } while (preview.version < previewWanted && state.status === "running");
+  } catch (error) {
+    $("preview-problem").textContent = error.message;
+  } finally {
+    previewLoading = false;
+  }
 }
 
 function draw(next) {
+  if (state && state.status !== "running") return;
   state = next;
   document.body.dataset.status = next.status;
+  document.body.dataset.version = String(next.version);
   if (next.status !== "running") {
     drawFinal(next);
     return;
@@ -395,15 +504,61 @@ function draw(next) {
   drawDialog(next.dialog);
   showNotice(next.notice);
   const closed = drawBox(next.box, next.confirmation);
-  if ((closed || next.notice) && next.focus !== null) {
+  if (closed) {
+    focusInDialog(next.focus !== null ? elementOf(next.focus) : null);
+  } else if (next.notice && next.focus !== null) {
     const element = elementOf(next.focus);
     if (element) element.focus();
   }
-  if (next.preview.version !== drawnPreview) {
-    drawnPreview = next.preview.version;
-    drawPreview(next.preview);
-  }
+  wantPreview(next.version);
   document.body.dataset.step = String(next.frame.stepNumber);
+}
+
+// --- news from the program --------------------------------------------------------------------
+
+// Server-sent events, read with fetch so that the request carries the token: a new version
+// makes the page fetch the state; the end is the final state.
+async function listen() {
+  let ended = false;
+  try {
+    const response = await send("GET", "/api/events");
+    if (!response.ok) return;
+    const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+    let buffer = "";
+    for (;;) {
+      const { value, done } = await reader.read();
+      if (done) break;
+      buffer += value;
+      for (let end = buffer.indexOf("\n\n"); end >= 0; end = buffer.indexOf("\n\n")) {
+        ended = takeEvent(buffer.slice(0, end)) || ended;
+        buffer = buffer.slice(end + 2);
+      }
+    }
+  } catch (error) {
+    // The program went away.
+  }
+  if (!ended && state && state.status === "running") draw({ status: "failed", message: "The connection to tidewell was lost.", version: state.version });
+}
+
+function takeEvent(message) {
+  let name = "message";
+  let data = "";
+  for (const line of message.split("\n")) {
+    if (line.startsWith("event: ")) name = line.slice(7);
+    else if (line.startsWith("data: ")) data += line.slice(6);
+  }
+  if (name === "version") {
+    const version = Number(data);
+    if (state && version > state.version) {
+      enqueue(async () => {
+        if (version > state.version) draw(await request("GET", "/api/state"));
+      });
+    }
+  } else if (name === "end") {
+    enqueue(async () => draw(JSON.parse(data)));
+    return true;
+  }
+  return false;
 }
 
 // --- keys of the dialog and the frame ---------------------------------------------------------
@@ -418,7 +573,8 @@ document.addEventListener("keydown", (event) => {
   if (!$("overlay").hidden) {
     if (event.key === "Escape") {
       const label = cautiousBoxButton();
-      if (label) act(`box ${label}`);
+      const button = label && document.querySelector(`#box-buttons [data-box-button="${label}"]`);
+      if (button) button.click();
       event.preventDefault();
     }
     return;
@@ -433,16 +589,20 @@ document.addEventListener("keydown", (event) => {
   }
   if (event.key === "Escape") {
     event.preventDefault();
-    act("cancel");
-  } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+    askCancel();
+  } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement) &&
+             $("wizard").contains(event.target) && !$("preview").contains(event.target)) {
     event.preventDefault();
     act(defaultButton());
   }
 });
 
 for (const button of document.querySelectorAll("[data-button]")) {
-  button.addEventListener("click", () => act(button.dataset.button));
+  button.addEventListener("click", () => (button.dataset.button === "cancel" ? askCancel() : act(button.dataset.button)));
 }
 
-setInterval(() => request("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
-enqueue(async () => draw(await request("GET", "/api/state")));
+setInterval(() => send("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
+enqueue(async () => {
+  draw(await request("GET", "/api/state"));
+  listen();
+});
