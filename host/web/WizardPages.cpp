@@ -57,7 +57,6 @@ nlohmann::json Labels(const std::vector<MessageBoxButton>& buttons) {
 WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, VersionBoard& board,
                          std::function<bool()> stop, std::function<bool()> finalSent)
     : m_options(options), m_queue(queue), m_board(board), m_stop(std::move(stop)), m_finalSent(std::move(finalSent)) {
-  RefreshPreview();
   m_board.Publish(m_nVersion);
 }
 
@@ -188,7 +187,6 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
       m_outcome = Outcome::Cancelled;
       return;
     }
-    if (left || taken == ScriptRunner::Taken::Finished) RefreshPreview();
     if (taken == ScriptRunner::Taken::Finished) {
       m_confirmation = m_options.confirmation();
     } else if (moves && !left && m_nBoxesShown == boxesBefore) {
@@ -221,8 +219,33 @@ int WizardPages::ShowBox(const MessageBoxRequest& request) {
 }
 
 void WizardPages::RefreshPreview() {
-  m_preview = m_options.preview();
-  m_nPreviewStep = m_options.frame->StepNumber();
+  WizardFrame& frame = *m_options.frame;
+  CMapStringToString& dictionary = frame.Dictionary();
+  std::vector<std::pair<CString, CString>> saved;
+  for (POSITION position = dictionary.GetStartPosition(); position != nullptr;) {
+    auto& [key, value] = saved.emplace_back();
+    dictionary.GetNextAssoc(position, key, value);
+  }
+  const int shown = frame.StepNumber();
+  const HWND focus = GetFocus();
+  std::string message;
+  {
+    const ScopedMessageBoxProvider unseen([&](const MessageBoxRequest& request) {
+      if (message.empty()) message = request.text;
+      return CautiousAnswer(MessageBoxButtons(request.type));
+    });
+    m_refusal.reset();
+    if (frame.Finish() == WizardFrame::Move::Refused) {
+      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(WizardScreen::kSilentRefusal) : message);
+    }
+    m_preview = m_options.preview();
+    while (frame.StepNumber() > shown && frame.Back() == WizardFrame::Move::Moved) {
+    }
+  }
+  dictionary.RemoveAll();
+  for (const auto& [key, value] : saved) dictionary.SetAt(key, value);
+  if (focus != nullptr) SetFocus(focus);
+  m_nPreviewVersion = m_nVersion;
 }
 
 void WizardPages::Changed() {
@@ -234,11 +257,20 @@ void WizardPages::ReplyState(const std::shared_ptr<WebJob>& job) {
   job->Answer(WebReply{200, StateText(State()), m_final.has_value()});
 }
 
-void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) const {
+void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
+  // Boxes and the confirmation keep the files of the state before them.
+  if (m_nPreviewVersion == 0 || (m_boxes.empty() && !m_confirmation && m_nPreviewVersion != m_nVersion)) {
+    RefreshPreview();
+  }
   nlohmann::json files = nlohmann::json::array();
   for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
-  const nlohmann::json preview = {
-      {"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nVersion}};
+  nlohmann::json refusal = nullptr;
+  if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};
+  const nlohmann::json preview = {{"files", files},
+                                  {"problem", m_preview.problem},
+                                  {"step", m_options.frame->StepNumber()},
+                                  {"refusal", refusal},
+                                  {"version", m_nVersion}};
   job->Answer(WebReply{200, StateText(preview), false});
 }
 

@@ -54,9 +54,12 @@ class WizardPages {
   void AnswerBox(const std::shared_ptr<WebJob>& job, const std::string& label);
   void TakeScriptAction(const std::shared_ptr<WebJob>& job, const std::string& action);
   int ShowBox(const MessageBoxRequest& request);
+  // The files as they would be if the shown step were left now and the later ones kept their
+  // choices: the frame walks on as Finish would, with every box answered unseen, and is put
+  // back as it was. `m_refusal` names a step that would refuse.
   void RefreshPreview();
   void ReplyState(const std::shared_ptr<WebJob>& job);
-  void ReplyPreview(const std::shared_ptr<WebJob>& job) const;
+  void ReplyPreview(const std::shared_ptr<WebJob>& job);
   // The state changed: a new version, told to every page.
   void Changed();
   nlohmann::json State() const;
@@ -72,7 +75,8 @@ class WizardPages {
   int m_nBoxesShown = 0;
   std::optional<WebConfirmation> m_confirmation;
   WebPreview m_preview;
-  int m_nPreviewStep = 0;     // the step shown when the preview was made
+  long m_nPreviewVersion = 0;  // the state's version the preview was made for
+  std::optional<std::pair<int, std::string>> m_refusal;  // the step that would refuse, its message
   long m_nVersion = 1;
   std::string m_strNotice;
   std::optional<nlohmann::json> m_final;

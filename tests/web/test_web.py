@@ -24,7 +24,7 @@ ENDED = "tidewell has ended; you can close this page."
 ROAD_SCRIPT = os.path.join(os.path.dirname(HERE), "host", "road-of-one-run.script")
 APPLET, TECH_SUPPORT, PERSON_TO_PERSON = 1066, 1007, 1009
 PRODUCT, CUSTOM_COUNT = 1029, 1073
-RETRY, RETRY_MINUTES = 1056, 1057
+TITLE, RETRY, RETRY_MINUTES = 1079, 1056, 1057
 P2P_HOST_VALUE = 1043
 
 
@@ -160,21 +160,38 @@ class Browser(unittest.TestCase):
         self.assertIn("No page was heard from for ten minutes", page.Find("#box-text").text)
         self.assertEqual(self.run.Wait()[0], 1)
 
-    def testThePreviewFillsAsStepsAreLeft(self):
+    def PreviewFiles(self):
+        self.page.WaitPreview()
+        return {b.get_attribute("data-preview-file"): b for b in self.driver.find_elements("css selector", "[data-preview-file]")}
+
+    def PreviewOf(self, path):
+        self.PreviewFiles()[path].click()
+        return self.page.Find("#preview-text").text
+
+    def testThePreviewShowsTheFilesAsIfTheStepWereLeftNow(self):
         page = self.page
-        page.WaitPreview()
-        files = [b.text for b in self.driver.find_elements("css selector", "[data-preview-file]")]
-        self.assertIn("[DialogBase: after step 1][.java: after step 1]", files)
+        self.assertEqual(list(self.PreviewFiles()), ["README.TXT", "DialogBase.java", "SmtpMail.java", "Mailer.java"])
         page.Press("next")
         page.Click(PRODUCT)
+        # The field is in the preview before step 2 is left, and the step is still shown.
+        self.assertIn('add(new Label("Product:"', self.PreviewOf("Mailer.java"))
+        self.assertEqual(page.Step(), "Step 2 of 4")
+        # Clicking a file keeps the focus on it, not on the page.
+        self.assertEqual(page.Active().get_attribute("data-preview-file"), "Mailer.java")
+        page.Type(CUSTOM_COUNT, "many")
+        self.PreviewFiles()
+        self.assertIn("step 2 would refuse: Please enter an integer.", page.Find("#preview-heading").text)
+        self.assertTrue(page.Find("#overlay").get_attribute("hidden"))
+        page.Type(CUSTOM_COUNT, "0")
         page.Press("next")
-        page.WaitPreview()
-        files = [b.get_attribute("data-preview-file") for b in self.driver.find_elements("css selector", "[data-preview-file]")]
-        self.assertEqual(files, ["README.TXT", "DialogBase.java", "SmtpMail.java", "Mailer.java"])
-        page.Find('[data-preview-file="Mailer.java"]').click()
-        text = page.Find("#preview-text").text
-        self.assertIn('add(new Label("Product:"', text)
-        self.assertNotIn(": after step", text)
+        page.Type(TITLE, "Hello preview")
+        self.assertIn("Hello preview", self.PreviewOf("Mailer.java"))
+        self.assertEqual(page.Step(), "Step 3 of 4")
+        page.Press("back")
+        page.Press("back")
+        page.Click(PERSON_TO_PERSON)
+        # The person-to-person mail shows no field of the support mail.
+        self.assertNotIn('"Product:"', self.PreviewOf("Mailer.java"))
 
     def testTheKeyboardWorksAsInADialog(self):
         page = self.page
