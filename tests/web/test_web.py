@@ -71,11 +71,21 @@ class Browser(unittest.TestCase):
         page.Type(RETRY_MINUTES, "5", wait=False)
         page.Press("next")
         page.Press("finish")
-        self.assertIn("Mailer", page.Find("#box-text").text)
+        confirmation = page.Find("#box-text").text
+        self.assertIn("Mailer", confirmation)
+        self.assertIn("Besides these, tidewell writes README.TXT, .tidewell/", confirmation)
+        # Cancel on the confirmation goes back to the frame with the focus in it.
+        page.BoxButton("Cancel")
+        self.assertTrue(self.driver.execute_script("return document.getElementById('frame').contains(document.activeElement)"))
+        page.Press("finish")
         page.BoxButton("OK")
         page.WaitStatus("done")
         status, _, err = self.run.Wait()
         self.assertEqual(status, 0, err)
+        final = page.Find("#box-text").text
+        self.assertIn(f"Created Mailer in {self.run.destination}:", final)
+        self.assertIn(ENDED, final)
+        self.assertTrue(page.Find('[data-box-button="Close"]').is_displayed())
 
         scripted = os.path.join(self.folder.name, "Scripted")
         run = subprocess.run([PROGRAM, "new", "Mailer", "-o", scripted, "--script", ROAD_SCRIPT],
