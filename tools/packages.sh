@@ -11,11 +11,13 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-j
   libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db chromium chromium-driver python3-selenium)
+  man-db chromium chromium-driver python3-selenium npm)
+# Browser-side JavaScript the web tests inject into the page, from the npm registry.
+NPM_PACKAGES=(axe-core@4)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
-TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver)
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its
 # tools some other way, and the build itself reports a missing library.
@@ -55,4 +57,11 @@ ensure_tools() {
   else
     check_tools "${!tools}"
   fi
+}
+
+# Installs NPM_PACKAGES into FOLDER (the web tests look in BUILD/npm) unless they are there.
+ensure_npm_packages() {
+  local folder=$1
+  [[ -f $folder/node_modules/axe-core/axe.min.js ]] && return 0
+  mkdir -p "$folder" && npm install --no-audit --no-fund --silent --prefix "$folder" "${NPM_PACKAGES[@]}"
 }

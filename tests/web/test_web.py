@@ -18,7 +18,7 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 sys.path.insert(0, HERE)
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from webrun import DEADLINE, Page, Profile, StartBrowser, WebRun  # noqa: E402
+from webrun import DEADLINE, AxeSource, Page, Profile, SeriousViolations, StartBrowser, WebRun  # noqa: E402
 
 ENDED = "tidewell has ended; you can close this page."
 ROAD_SCRIPT = os.path.join(os.path.dirname(HERE), "host", "road-of-one-run.script")
@@ -175,7 +175,8 @@ class Browser(unittest.TestCase):
         return {b.get_attribute("data-preview-file"): b for b in self.driver.find_elements("css selector", "[data-preview-file]")}
 
     def PreviewOf(self, path):
-        self.PreviewFiles()[path].click()
+        self.page.WaitPreview()
+        self.page.Find(f'[data-preview-file="{path}"]').click()
         return self.page.Find("#preview-text").text
 
     def testThePreviewShowsTheFilesAsIfTheStepWereLeftNow(self):
@@ -203,6 +204,25 @@ class Browser(unittest.TestCase):
         # The person-to-person mail shows no field of the support mail.
         self.assertNotIn('"Product:"', self.PreviewOf("Mailer.java"))
 
+    def testTabReachesEveryControlAPersonCanChange(self):
+        page = self.page
+        page.Press("next")
+        reached = set()
+        for _ in range(80):
+            reached.add(page.Active().get_attribute("data-id"))
+            page.Active().send_keys(Keys.TAB)
+        changeable = self.driver.execute_script(
+            "return [...document.querySelectorAll('#dialog [data-id]')].filter((e) => !e.disabled && !e.readOnly &&"
+            " ['check', 'edit', 'list', 'radio'].includes(e.dataset.kind)).map((e) => e.dataset.id)")
+        self.assertIn(str(PRODUCT), changeable)
+        self.assertEqual(set(changeable) - reached, set())
+        # Focus on the Product box, then Space.
+        while page.Active().get_attribute("data-id") != str(PRODUCT):
+            page.Active().send_keys(Keys.TAB)
+        page.Active().send_keys(Keys.SPACE)
+        page.WaitIdle()
+        self.assertTrue(page.Control(PRODUCT).is_selected())
+
     def testTheKeyboardWorksAsInADialog(self):
         page = self.page
         active = lambda: self.driver.switch_to.active_element  # noqa: E731
@@ -225,6 +245,79 @@ class Browser(unittest.TestCase):
         active().send_keys(Keys.ENTER)  # Yes, the question's first button
         page.WaitStatus("cancelled")
         self.assertEqual(self.run.Wait()[0], 1)
+
+
+# The page at a phone's, a small window's and a desktop's size: (name, width, height, mobile).
+SIZES = [("phone", 390, 844, True), ("small", 800, 600, False), ("desktop", 1280, 800, False)]
+
+# What the page must hold to at any size: no sideways scrolling, no text under 12 CSS pixels,
+# the frame within the window, and the preview under the dialog below a desktop's width.
+LAYOUT = """
+const page = document.documentElement;
+const small = [];
+for (const element of document.querySelectorAll('body *')) {
+  const own = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+  if (own && element.getClientRects().length && parseFloat(getComputedStyle(element).fontSize) < 12) {
+    small.push(element.tagName + ' ' + element.textContent.slice(0, 30));
+  }
+}
+const frame = document.getElementById('frame').getBoundingClientRect();
+const preview = document.getElementById('preview').getBoundingClientRect();
+return {sideways: page.scrollWidth > page.clientWidth, small,
+        frameFits: frame.left >= 0 && frame.right <= page.clientWidth,
+        previewBelow: preview.top >= frame.bottom, previewBeside: preview.left >= frame.right};
+"""
+
+
+class Looks(unittest.TestCase):
+    """Every step, box and the confirmation at every size, and what axe-core finds on them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.axe = AxeSource(os.path.dirname(os.path.dirname(PROGRAM)))
+        cls.profile = Profile()
+        cls.driver = StartBrowser(cls.profile)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def Views(self, page):
+        """The page's states a person meets on the way: (name, a function that shows it)."""
+        return [
+            ("step 1", lambda: None),
+            ("the cancel question", lambda: page.Press("cancel")),
+            ("step 2 for support", lambda: (page.BoxButton("No"), page.Press("next"))),
+            ("a refusal", lambda: (page.Type(CUSTOM_COUNT, "many"), page.Press("next"))),
+            ("step 3", lambda: (page.BoxButton("OK"), page.Type(CUSTOM_COUNT, "1"), page.Press("next"))),
+            ("step 4", lambda: page.Press("next")),
+            ("the confirmation", lambda: page.Press("finish")),
+            ("step 2 for a person", lambda: (page.BoxButton("Cancel"), page.Press("back"), page.Press("back"),
+                                              page.Press("back"), page.Click(PERSON_TO_PERSON), page.Press("next"))),
+        ]
+
+    def testEveryViewFitsAndHasNoSeriousAccessibilityFault(self):
+        for size, width, height, mobile in SIZES:
+            with self.subTest(size), tempfile.TemporaryDirectory(prefix="tidewell-web-") as root:
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 3 if mobile else 1, "mobile": mobile})
+                run = WebRun(PROGRAM, root)
+                try:
+                    page = Page(self.driver, run)
+                    for name, show in self.Views(page):
+                        show()
+                        page.WaitPreview()
+                        layout = self.driver.execute_script(LAYOUT)
+                        self.assertFalse(layout["sideways"], f"{name} at {size}")
+                        self.assertEqual(layout["small"], [], f"{name} at {size}")
+                        self.assertTrue(layout["frameFits"], f"{name} at {size}")
+                        self.assertTrue(layout["previewBelow" if width < 1200 else "previewBeside"], f"{name} at {size}")
+                        if size == "desktop":
+                            self.assertEqual(SeriousViolations(self.driver, self.axe), [], name)
+                finally:
+                    run.Stop()
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 class Api:

@@ -122,5 +122,31 @@ class Page:
         WebDriverWait(self.driver, DEADLINE).until(lambda d: self.Status() == status)
 
 
+AXE = "node_modules/axe-core/axe.min.js"
+
+
+def AxeSource(build):
+    """axe-core from the npm registry, installed into the build folder on first use."""
+    folder = os.path.join(build, "npm")
+    path = os.path.join(folder, AXE)
+    if not os.path.exists(path):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["npm", "install", "--no-audit", "--no-fund", "--silent", "--prefix", folder, "axe-core@4"],
+                       check=True, timeout=300)
+    with open(path) as file:
+        return file.read()
+
+
+def SeriousViolations(driver, axe):
+    """What axe-core finds of impact critical or serious on the page as it stands."""
+    driver.execute_script(axe + "\n;window.__axe = axe;")
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "window.__axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
+    assert isinstance(result, list), result
+    return [f"{v['id']} ({v['impact']}): {[n['target'] for n in v['nodes']]}" for v in result
+            if v["impact"] in ("critical", "serious")]
+
+
 def Profile():
     return tempfile.mkdtemp(prefix="tidewell-web-chromium-")

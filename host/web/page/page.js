@@ -5,6 +5,8 @@
 const HEARTBEAT_MS = 60 * 1000;
 const PREVIEW_DELAY_MS = 150;  // the preview follows typing once it pauses this long
 const TOKEN_HEADER = "X-Tidewell-Token";
+const MIN_TEXT_PX = 12;
+const CHANGEABLE = ["check", "edit", "list"];
 const TOKEN_KEY = "tidewell-token";
 const ENDED = "tidewell has ended; you can close this page.";
 
@@ -179,7 +181,9 @@ function makeControl(control) {
 }
 
 function buildDialog(dialog) {
-  const font = `${dialog.pointSize}pt ${fontFamily(dialog.font)}`;
+  // No text smaller than 12 CSS pixels, whatever the template's point size.
+  const size = Math.max(MIN_TEXT_PX, (dialog.pointSize * 96) / 72);
+  const font = `${size}px ${fontFamily(dialog.font)}`;
   const units = baseUnits(font);
   const root = document.createElement("div");
   root.className = "page";
@@ -196,7 +200,29 @@ function buildDialog(dialog) {
     root.appendChild(parts.outer);
     controls.push(parts);
   }
-  return { root, controls, units };
+  nameControls(dialog, controls);
+  return { root, controls, units, width: Math.round((dialog.cx * units.x) / 4), height: Math.round((dialog.cy * units.y) / 8) };
+}
+
+// An edit, a list, or a box without a text of its own is named by the label on its left, and where that label
+// heads a row of several controls (a table of fields) also by the heading above it.
+function nameControls(dialog, controls) {
+  const labels = dialog.controls.filter((c) => c.kind === "static" && c.text.trim() !== "");
+  const overlap = (a, size, b, otherSize) => a < b + otherSize && b < a + size;
+  const clean = (label) => label.text.replace(/&/g, "").trim();
+  const unnamed = dialog.controls.map((control, index) => ({ control, index }))
+    .filter(({ control }) => ["edit", "list"].includes(control.kind) ||
+                             (["check", "radio"].includes(control.kind) && control.text.trim() === ""));
+  const rowOf = (c) => labels.filter((l) => l.x < c.x && overlap(l.y, l.cy, c.y, c.cy)).sort((a, b) => b.x - a.x)[0];
+  const columnOf = (c) => labels.filter((l) => l.y + l.cy <= c.y + 2 && overlap(l.x, l.cx, c.x, c.cx))
+    .sort((a, b) => b.y - a.y)[0];
+  for (const { control, index } of unnamed) {
+    const row = rowOf(control);
+    const table = row && unnamed.filter((other) => rowOf(other.control) === row).length > 1;
+    const parts = row ? [row, table ? columnOf(control) : null] : [columnOf(control)];
+    const name = parts.filter(Boolean).map(clean).join(", ");
+    if (name) controls[index].inner.setAttribute("aria-label", name);
+  }
 }
 
 function updateControl(parts, control) {
@@ -220,7 +246,10 @@ function updateControl(parts, control) {
     default:
       break;
   }
-  inner.tabIndex = control.enabled && control.tabStop ? 0 : -1;
+  // Every control a person can change is reached with Tab, even where the template leaves it to
+  // arrow keys that an edit beside it would keep.
+  const changeable = CHANGEABLE.includes(control.kind) && !control.readOnly;
+  inner.tabIndex = control.enabled && (control.tabStop || changeable) ? 0 : -1;
 }
 
 function updateList(list, control) {
@@ -229,6 +258,7 @@ function updateList(list, control) {
     list.replaceChildren(...control.items.map((item, index) => {
       const row = document.createElement("div");
       row.textContent = item;
+      row.setAttribute("role", "option");
       row.dataset.index = String(index);
       row.addEventListener("click", () => {
         list.focus();
@@ -237,7 +267,10 @@ function updateList(list, control) {
       return row;
     }));
   }
-  [...list.children].forEach((row, index) => row.classList.toggle("selected", index === control.selection));
+  [...list.children].forEach((row, index) => {
+    row.classList.toggle("selected", index === control.selection);
+    row.setAttribute("aria-selected", String(index === control.selection));
+  });
   list.setAttribute("aria-disabled", String(!control.enabled));
 }
 
@@ -310,6 +343,7 @@ function drawDialog(dialog) {
   if (changed) {
     $("dialog").replaceChildren(entry.root);
     shownDialog = entry;
+    fitDialog();
   }
   dialog.controls.forEach((control, index) => updateControl(entry.controls[index], control));
   radioTabStops(dialog);
@@ -318,6 +352,34 @@ function drawDialog(dialog) {
     if (first) first.focus();
   }
 }
+
+// The dialog keeps its template's geometry and is scaled down to fit a narrow window; the frame
+// is as wide as the dialog, so a long title is shortened instead of widening it.
+function fitDialog() {
+  if (!shownDialog) return;
+  const { root, width, height } = shownDialog;
+  // The page's padding, the frame's border and the dialog's margin.
+  const frameChrome = 2 * parseFloat(getComputedStyle($("wizard")).paddingLeft) + 2 * 2 + 2 * 8;
+  const scale = Math.min(1, (document.documentElement.clientWidth - frameChrome) / width);
+  root.style.transformOrigin = "top left";
+  root.style.transform = scale < 1 ? `scale(${scale})` : "";
+  $("dialog").style.width = `${Math.floor(width * scale)}px`;
+  $("dialog").style.height = `${Math.floor(height * scale)}px`;
+  $("frame").style.width = `${Math.floor(width * scale) + 2 * 8}px`;
+  placeBox();
+}
+
+// A box stands centred over the frame, within the window.
+function placeBox() {
+  if ($("overlay").hidden) return;
+  const frame = $("frame").getBoundingClientRect();
+  const box = $("box");
+  const within = (start, size, room) => Math.max(8, Math.min(start, room - size - 8));
+  box.style.left = `${within(frame.left + (frame.width - box.offsetWidth) / 2, box.offsetWidth, window.innerWidth)}px`;
+  box.style.top = `${within(frame.top + (frame.height - box.offsetHeight) / 2, box.offsetHeight, window.innerHeight)}px`;
+}
+
+window.addEventListener("resize", fitDialog);
 
 // --- the frame, boxes and the preview ---------------------------------------------------------
 
@@ -366,6 +428,7 @@ function showBox(box) {
     return item;
   }));
   $("box-buttons").replaceChildren(...box.buttons);
+  placeBox();
   if (box.buttons.length) box.buttons[0].focus();
 }
 
