@@ -123,17 +123,15 @@ class Page:
 
 
 AXE = "node_modules/axe-core/axe.min.js"
+PACKAGES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "tools",
+                        "packages.sh")
 
 
 def AxeSource(build):
-    """axe-core from the npm registry, installed into the build folder on first use."""
+    """axe-core from the npm registry, installed into the build folder by tools/packages.sh."""
     folder = os.path.join(build, "npm")
-    path = os.path.join(folder, AXE)
-    if not os.path.exists(path):
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["npm", "install", "--no-audit", "--no-fund", "--silent", "--prefix", folder, "axe-core@4"],
-                       check=True, timeout=300)
-    with open(path) as file:
+    subprocess.run(["bash", "-c", 'source "$0" && ensure_npm_packages "$1"', PACKAGES, folder], check=True, timeout=300)
+    with open(os.path.join(folder, AXE)) as file:
         return file.read()
 
 
