@@ -106,7 +106,8 @@ function fontFamily(name) {
 }
 
 // The dialog font's base units, measured as the dialog manager does: the average width of the
-// alphabet and the font's height.
+// alphabet and the font's height, without rounding them, so that the geometry grows with a
+// font made larger than the template's.
 function baseUnits(font) {
   const probe = document.createElement("span");
   probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;line-height:normal";
@@ -115,7 +116,7 @@ function baseUnits(font) {
   document.body.appendChild(probe);
   const box = probe.getBoundingClientRect();
   probe.remove();
-  return { x: Math.floor((Math.round(box.width) / 26 + 1) / 2), y: Math.round(box.height) };
+  return { x: (box.width / 26 + 1) / 2, y: box.height };
 }
 
 function place(element, control, units) {
