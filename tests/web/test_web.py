@@ -26,6 +26,7 @@ APPLET, TECH_SUPPORT, PERSON_TO_PERSON = 1066, 1007, 1009
 PRODUCT, CUSTOM_COUNT = 1029, 1073
 TITLE, RETRY, RETRY_MINUTES = 1079, 1056, 1057
 P2P_HOST_VALUE = 1043
+USER_NAME_INCLUDE = 1023
 
 
 def Files(folder):
@@ -318,6 +319,36 @@ class Looks(unittest.TestCase):
                 finally:
                     run.Stop()
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+class Polish(unittest.TestCase):
+    """A long name, a box over the frame, and disabled boxes that keep their check."""
+
+    def testALongNameIsShortenedAndBoxesStandOverTheFrame(self):
+        profile = Profile()
+        driver = StartBrowser(profile)
+        self.addCleanup(shutil.rmtree, profile, True)
+        self.addCleanup(driver.quit)
+        with tempfile.TemporaryDirectory(prefix="tidewell-web-") as root:
+            run = WebRun(PROGRAM, root, name="M" + "a" * 99)
+            self.addCleanup(run.Stop)
+            page = Page(driver, run)
+            measures = driver.execute_script(
+                "const t = document.getElementById('title'), f = document.getElementById('frame');"
+                "const d = document.getElementById('dialog');"
+                "return [t.scrollWidth > t.clientWidth, getComputedStyle(t).textOverflow,"
+                " f.clientWidth - d.offsetWidth];")
+            self.assertEqual(measures, [True, "ellipsis", 16])
+            page.Press("next")
+            # The Include box of User Name is checked and disabled: it keeps an outline.
+            include = page.Control(USER_NAME_INCLUDE)
+            self.assertEqual((include.is_selected(), include.is_enabled()), (True, False))
+            self.assertNotEqual(include.value_of_css_property("outline-style"), "none")
+            page.Press("cancel")
+            frame = page.Find("#frame").rect
+            box = page.Find("#box").rect
+            self.assertAlmostEqual(box["x"] + box["width"] / 2, frame["x"] + frame["width"] / 2, delta=2)
+            self.assertAlmostEqual(box["y"] + box["height"] / 2, frame["y"] + frame["height"] / 2, delta=2)
 
 
 class Api:
