@@ -11,7 +11,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-j
   libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db chromium chromium-driver python3-selenium npm)
+  man-db chromium chromium-driver python3-selenium)
 # Browser-side JavaScript the web tests inject into the page, from the npm registry.
 NPM_PACKAGES=(axe-core@4)
 
@@ -59,9 +59,12 @@ ensure_tools() {
   fi
 }
 
-# Installs NPM_PACKAGES into FOLDER (the web tests look in BUILD/npm) unless they are there.
+# Installs NPM_PACKAGES into FOLDER (the web tests look in BUILD/npm) unless they are there. npm
+# itself comes from Debian's package unless the machine has one already (Node.js's own packages
+# bring theirs, which Debian's would conflict with).
 ensure_npm_packages() {
   local folder=$1
   [[ -f $folder/node_modules/axe-core/axe.min.js ]] && return 0
+  command -v npm >/dev/null 2>&1 || install_missing_packages npm || return 1
   mkdir -p "$folder" && npm install --no-audit --no-fund --silent --prefix "$folder" "${NPM_PACKAGES[@]}"
 }
