@@ -22,12 +22,17 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr int kMaxEventStreams = 16;
 // An event stream says something this often, so that a page that went is noticed.
 constexpr auto kEventKeepAlive = std::chrono::seconds(15);
-constexpr const char* kIdleEnding =
-    "No page was heard from for ten minutes, so the wizard was cancelled; nothing was written.";
 
 volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
+
+// What the page shows when the run was cancelled for want of a heartbeat.
+std::string IdleEnding() {
+  return "No page was heard from for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::minutes>(WebServerSession::kIdleLimit).count()) +
+         " minutes, so the wizard was cancelled; nothing was written.";
+}
 
 std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
@@ -88,7 +93,8 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
 }
 
 WebServerSession::~WebServerSession() {
-  m_board.End(R"({"status":"failed","message":"tidewell has ended."})");
+  // A run that ended without concluding still tells the open pages.
+  m_board.End(R"({"status":"failed","message":"The run ended before the project was written."})");
   m_server.CloseConnections();
   m_server.stop();
   m_queue.Close();
@@ -105,7 +111,7 @@ bool WebServerSession::Run() {
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
   if (!m_interrupt) m_interrupt.emplace();
-  m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? kIdleEnding : text);
+  m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? IdleEnding() : text);
   m_server.CloseConnections();
 }
 

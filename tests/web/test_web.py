@@ -168,7 +168,7 @@ class Browser(unittest.TestCase):
         self.addCleanup(self.run.Stop)
         page = Page(self.driver, self.run)
         page.WaitStatus("cancelled")
-        self.assertIn("No page was heard from for ten minutes", page.Find("#box-text").text)
+        self.assertIn("No page was heard from for 10 minutes", page.Find("#box-text").text)
         self.assertEqual(self.run.Wait()[0], 1)
 
     def PreviewFiles(self):
