@@ -17,10 +17,12 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbe
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
   man-db chromium chromium-driver python3-selenium lintian python3-jsonschema
   "${WINDOWS_PACKAGES[@]}")
+# Browser-side JavaScript the web tests inject into the page, from the npm registry.
+NPM_PACKAGES=(axe-core@4)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
-TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine xdotool)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its
@@ -61,4 +63,14 @@ ensure_tools() {
   else
     check_tools "${!tools}"
   fi
+}
+
+# Installs NPM_PACKAGES into FOLDER (the web tests look in BUILD/npm) unless they are there. npm
+# itself comes from Debian's package unless the machine has one already (Node.js's own packages
+# bring theirs, which Debian's would conflict with).
+ensure_npm_packages() {
+  local folder=$1
+  [[ -f $folder/node_modules/axe-core/axe.min.js ]] && return 0
+  command -v npm >/dev/null 2>&1 || install_missing_packages npm || return 1
+  mkdir -p "$folder" && npm install --no-audit --no-fund --silent --prefix "$folder" "${NPM_PACKAGES[@]}"
 }

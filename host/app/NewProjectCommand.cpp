@@ -119,15 +119,24 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     report.Note(note);
     session.Conclude(note);
   } else if (!rejected) {
-    std::string summary = ProjectSummary(o.name, shownDestination, project);
-    if (!o.noRecord) {
-      summary += "Its record of the answers and the files as generated is in " +
-                 ShownPath(writer.Destination() / ProjectRecord::kFolder).string() +
-                 "; tidewell update changes the answers later and keeps your edits.\n";
+    // The terminal shows paths from where tidewell started; the page, which knows no such
+    // place, the absolute ones.
+    const auto summaryAt = [&](const fs::path& destination, const fs::path& record) {
+      std::string summary = ProjectSummary(o.name, destination, project);
+      if (!o.noRecord) {
+        summary += "Its record of the answers and the files as generated is in " + record.string() +
+                   "; tidewell update changes the answers later and keeps your edits.\n";
+      }
+      if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
+      return summary;
+    };
+    if (report.Mode() == OutputMode::Text) {
+      err << WrappedLines(summaryAt(shownDestination, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
+                          TerminalWidth(STDERR_FILENO));
     }
-    if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-    if (report.Mode() == OutputMode::Text) err << WrappedLines(summary, TerminalWidth(STDERR_FILENO));
-    session.Conclude(summary);
+    std::error_code error;
+    const fs::path absolute = fs::absolute(writer.Destination(), error).lexically_normal();
+    session.Conclude(summaryAt(absolute, absolute / ProjectRecord::kFolder));
   }
   if (verified) {
     if (const int signal = CancelSignals::Arrived()) {

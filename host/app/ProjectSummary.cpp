@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kReadMe = "README.TXT";
+constexpr std::string_view kNextSection = "the next section";
 
 // The path as one word of a shell command: quoted when it holds anything but safe characters.
 std::string ShellWord(const std::string& path) {
@@ -45,9 +46,18 @@ std::string BuildAndRunSection(std::string_view readMe) {
   if (first + 1 >= lines.size()) return "";
   std::size_t end = first + 2;
   while (end < lines.size() && !(end + 1 < lines.size() && !lines[end].empty() && IsUnderline(lines[end + 1]))) ++end;
+  const std::size_t nextHeading = end;
   while (end > first + 2 && lines[end - 1].empty()) --end;
   std::string section;
   for (std::size_t i = first; i < end; ++i) section.append(lines[i]).append("\n");
+  // Out of its file the section cannot point at the next one: it names it.
+  if (nextHeading + 1 < lines.size()) {
+    const std::string next = "the section \"" + std::string(lines[nextHeading]) + "\" of " + std::string(kReadMe);
+    for (std::size_t at = section.find(kNextSection); at != std::string::npos; at = section.find(kNextSection, at)) {
+      section.replace(at, kNextSection.size(), next);
+      at += next.size();
+    }
+  }
   return section;
 }
 

@@ -17,6 +17,7 @@
 #include "host/frame/ModuleLocation.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
+#include "host/writing/ProjectRecord.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
   input.web = options.web;
   input.webPort = WebPort(options.webPort).value_or(0);
   input.webOpen = !options.noOpen;
+  input.record = !options.noRecord;
   const bool given = input.script || input.answered || options.noInput || options.web;
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   input.interactive = !given && terminal;
@@ -84,12 +86,12 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   frame.Start();
   if (input.web) {
     m_web.emplace(
-        frame, [&] { return ShownConfirmation(destination); },
+        frame, [&] { return ShownConfirmation(destination, input.record); },
         [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
     const bool confirmed = TerminalPages().Show(frame, [&] {
-      const WebConfirmation confirmation = ShownConfirmation(destination);
+      const WebConfirmation confirmation = ShownConfirmation(destination, input.record);
       return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });
     if (!confirmed) return false;
@@ -116,12 +118,19 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   return true;
 }
 
-WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination) const {
+WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination, bool record) const {
   const TemplateDictionary shown = Snapshot(m_frame->Dictionary());
   WebConfirmation confirmation;
   try {
-    confirmation.text =
-        DestinationLine(destination) + "\n" + WithoutCarriageReturns(ProjectGenerator(m_templates, shown).Confirmation());
+    const ProjectGenerator generator(m_templates, shown);
+    const std::string text = WithoutCarriageReturns(generator.Confirmation());
+    std::vector<std::string> unnamed;
+    for (const GeneratedFile& file : generator.Generate().files) {
+      if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
+    }
+    if (record) unnamed.push_back(std::string(ProjectRecord::kFolder) + "/ (the record of the answers)");
+    confirmation.text = DestinationLine(destination) + "\n" + text;
+    if (!unnamed.empty()) confirmation.text += "\nBesides these, tidewell writes " + JoinedList(unnamed) + ".\n";
   } catch (const HostError& error) {
     confirmation.text = error.what();
   }

@@ -34,6 +34,7 @@ class WizardSession {
     bool web = false;          // the pages are served to a browser
     int webPort = 0;
     bool webOpen = true;
+    bool record = true;  // the project gets its record (not --no-record)
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
     // `options`; the terminal pages are shown on a terminal unless any of them was given, or
@@ -68,8 +69,9 @@ class WizardSession {
 
  private:
   // The confirmation as the pages show it: where the project goes, then the text (or why it
-  // cannot be made), and its warnings.
-  WebConfirmation ShownConfirmation(const std::filesystem::path& destination) const;
+  // cannot be made), the files it does not name (README.TXT, the record when `record`), and
+  // its warnings.
+  WebConfirmation ShownConfirmation(const std::filesystem::path& destination, bool record) const;
 
   std::optional<LoadedModule> m_module;
   const TemplateSource m_templates;

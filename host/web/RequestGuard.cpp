@@ -17,12 +17,6 @@ bool SameSecret(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 RequestGuard::RequestGuard(std::string token, int port) : m_strToken(std::move(token)), m_nPort(port) {}
@@ -44,36 +38,13 @@ std::string RequestGuard::NewToken() {
   return token;
 }
 
-RequestGuard::Verdict RequestGuard::Check(std::string_view host, std::string_view origin, std::string_view cookies,
-                                          std::string_view urlToken, bool stateChange) {
-  if (host != std::string(kLoopback) + ":" + std::to_string(m_nPort)) return Verdict::Refused;
-  if (stateChange && origin != Origin()) return Verdict::Refused;
-  if (HasTokenCookie(cookies)) return Verdict::Allowed;
-  if (stateChange || urlToken.empty() || !SameSecret(urlToken, m_strToken)) return Verdict::Refused;
-  // The address's token works once: whoever saw it in a process list comes too late.
-  if (m_bUrlTokenSpent.exchange(true)) return Verdict::Refused;
-  return Verdict::TokenInUrl;
+bool RequestGuard::Allows(std::string_view host, std::string_view origin, std::string_view token, bool api,
+                          bool stateChange) const {
+  if (host != std::string(kLoopback) + ":" + std::to_string(m_nPort)) return false;
+  if (stateChange && origin != Origin()) return false;
+  return !api || SameSecret(token, m_strToken);
 }
 
-bool RequestGuard::HasTokenCookie(std::string_view cookies) const {
-  const std::string name = CookieName();
-  while (!cookies.empty()) {
-    const std::size_t end = cookies.find(';');
-    const std::string_view cookie = Trimmed(cookies.substr(0, end));
-    cookies = end == std::string_view::npos ? std::string_view() : cookies.substr(end + 1);
-    const std::size_t equals = cookie.find('=');
-    if (equals == std::string_view::npos || cookie.substr(0, equals) != name) continue;
-    if (SameSecret(cookie.substr(equals + 1), m_strToken)) return true;
-  }
-  return false;
-}
-
-std::string RequestGuard::Address() const { return Origin() + "/?token=" + m_strToken; }
+std::string RequestGuard::Address() const { return Origin() + "/#token=" + m_strToken; }
 
 std::string RequestGuard::Origin() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(m_nPort); }
-
-std::string RequestGuard::CookieName() const { return "tidewell-" + std::to_string(m_nPort); }
-
-std::string RequestGuard::SetCookie() const {
-  return CookieName() + "=" + m_strToken + "; Path=/; HttpOnly; SameSite=Strict";
-}

@@ -1,21 +1,14 @@
 // Serving one wizard run to a browser.
 #include "host/web/WebServerSession.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
-#include "host/frame/ProgramOnPath.h"
 #include "host/web/PageAssets.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,17 +18,23 @@ constexpr const char* kFinalHeader = "X-Tidewell-Final";
 // The server compresses bare "application/json" for browsers, which costs more than the
 // transfer on the loopback saves; with its charset the state goes out as it is.
 constexpr const char* kJson = "application/json; charset=utf-8";
+// Each open page holds one event stream; more than these are refused.
+constexpr int kMaxEventStreams = 16;
+// An event stream says something this often, so that a page that went is noticed.
+constexpr auto kEventKeepAlive = std::chrono::seconds(15);
 
 volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
-std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
-std::string_view PathVariable() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr ? path : "";
+// What the page shows when the run was cancelled for want of a heartbeat.
+std::string IdleEnding() {
+  return "No page was heard from for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::minutes>(WebServerSession::kIdleLimit).count()) +
+         " minutes, so the wizard was cancelled; nothing was written.";
 }
+
+std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 const PageAsset* FindAsset(std::string_view path) {
   for (const PageAsset& asset : PageAssets()) {
@@ -58,7 +57,7 @@ WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_pre
 
 WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options),
-      m_pages(m_options, m_queue, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }),
+      m_pages(m_options, m_queue, m_board, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }),
       m_lastHeartbeat(Now()) {
   g_interrupted = 0;
   m_interrupt.emplace();
@@ -90,14 +89,16 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
   // The server can be stopped only once it runs: a run cancelled at once must not leave it.
   while (!m_server.is_running() && !m_bListenEnded) std::this_thread::sleep_for(std::chrono::microseconds(100));
   *m_options.err << "tidewell: the wizard is at " << m_pGuard->Address() << '\n' << std::flush;
-  if (m_options.open) OpenBrowser();
+  if (m_options.open) m_browser.emplace(m_pGuard->Address(), *m_options.err);
 }
 
 WebServerSession::~WebServerSession() {
+  // A run that ended without concluding still tells the open pages.
+  m_board.End(R"({"status":"failed","message":"The run ended before the project was written."})");
+  m_server.CloseConnections();
   m_server.stop();
   m_queue.Close();
   if (m_thread.joinable()) m_thread.join();
-  if (m_browser > 0) waitpid(m_browser, nullptr, WNOHANG);
 }
 
 bool WebServerSession::Run() {
@@ -110,32 +111,25 @@ bool WebServerSession::Run() {
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
   if (!m_interrupt) m_interrupt.emplace();
-  m_pages.Conclude(ending, text);
+  m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? IdleEnding() : text);
+  m_server.CloseConnections();
 }
 
-bool WebServerSession::Stopped() const {
+bool WebServerSession::Stopped() {
   if (g_interrupted != 0) return true;
   const auto idle = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
-  return idle > m_idleLimit;
+  m_bIdle = idle > m_idleLimit;
+  return m_bIdle;
 }
 
 void WebServerSession::Route() {
   m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     const bool stateChange = request.method != "GET" && request.method != "HEAD";
-    const std::string urlToken = request.path == "/" ? request.get_param_value("token") : std::string();
-    const RequestGuard::Verdict verdict =
-        m_pGuard->Check(request.get_header_value("Host"), request.get_header_value("Origin"),
-                        request.get_header_value("Cookie"), urlToken, stateChange);
-    if (verdict == RequestGuard::Verdict::Refused) {
+    if (!m_pGuard->Allows(request.get_header_value("Host"), request.get_header_value("Origin"),
+                          request.get_header_value(RequestGuard::kTokenHeader), request.path.starts_with("/api/"),
+                          stateChange)) {
       response.status = 403;
       response.set_content("refused\n", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (verdict == RequestGuard::Verdict::TokenInUrl) {
-      // The token moves into the cookie and out of the address bar.
-      response.status = 303;
-      response.set_header("Set-Cookie", m_pGuard->SetCookie());
-      response.set_header("Location", "/");
       return httplib::Server::HandlerResponse::Handled;
     }
     m_lastHeartbeat = Now();
@@ -148,11 +142,13 @@ void WebServerSession::Route() {
     response.set_content(reply.body, kJson);
   };
   m_server.Get("/api/state", submit);
+  m_server.Get("/api/preview", submit);
   m_server.Post("/api/action", submit);
   const auto nothing = [](const httplib::Request&, httplib::Response& response) { response.status = 204; };
   m_server.Post("/api/heartbeat", nothing);
   // The page has no icon; the browser asks for one all the same.
   m_server.Get("/favicon.ico", nothing);
+  RouteEvents();
   m_server.Get(R"(/([a-z]+\.(html|css|js))?)", [](const httplib::Request& request, httplib::Response& response) {
     const PageAsset* asset = FindAsset(request.path == "/" ? "/index.html" : request.path);
     if (asset == nullptr) {
@@ -166,26 +162,35 @@ void WebServerSession::Route() {
   });
 }
 
-void WebServerSession::OpenBrowser() {
-  std::string program;
-  if (const char* browser = std::getenv("BROWSER"); browser != nullptr && *browser != '\0') {
-    program = std::string(browser).substr(0, std::string(browser).find(':'));
-  } else if ((std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
-             ProgramOnPath("xdg-open", PathVariable())) {
-    program = "xdg-open";
-  } else {
-    return;
-  }
-  const std::string address = m_pGuard->Address();
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-  if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
-    m_browser = -1;
-    *m_options.err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
-  }
-  posix_spawn_file_actions_destroy(&files);
+// Server-sent events: "version" with each new version of the state, then "end" with the final
+// state, after which the stream ends.
+void WebServerSession::RouteEvents() {
+  m_server.Get("/api/events", [this](const httplib::Request&, httplib::Response& response) {
+    if (++m_nEventStreams > kMaxEventStreams) {
+      --m_nEventStreams;
+      response.status = 503;
+      response.set_content(R"({"error":"too many pages are open"})", kJson);
+      return;
+    }
+    response.set_header("X-Accel-Buffering", "no");
+    auto seen = std::make_shared<long>(-1);
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [this, seen](std::size_t, httplib::DataSink& sink) {
+          const VersionBoard::News news = m_board.Await(*seen, kEventKeepAlive);
+          std::string event;
+          if (news.ended) {
+            event = "event: end\ndata: " + news.final + "\n\n";
+          } else if (news.version != *seen) {
+            *seen = news.version;
+            event = "event: version\ndata: " + std::to_string(news.version) + "\n\n";
+          } else {
+            event = ": still here\n\n";
+          }
+          if (!sink.write(event.data(), event.size())) return false;
+          if (news.ended) sink.done();
+          return true;
+        },
+        [this](bool) { --m_nEventStreams; });
+  });
 }

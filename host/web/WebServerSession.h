@@ -3,7 +3,6 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,10 +10,11 @@
 #include <optional>
 #include <thread>
 
-#include <httplib.h>
-
+#include "host/web/BoundedServer.h"
+#include "host/web/BrowserLauncher.h"
 #include "host/web/RequestGuard.h"
 #include "host/web/RequestQueue.h"
+#include "host/web/VersionBoard.h"
 #include "host/web/WebSession.h"
 #include "host/web/WizardPages.h"
 
@@ -44,19 +44,22 @@ class WebServerSession : public WebSession {
   };
 
   void Route();
-  void OpenBrowser();
-  bool Stopped() const;
+  void RouteEvents();
+  bool Stopped();
 
   WebSessionOptions m_options;
   std::optional<ScopedInterrupt> m_interrupt;
-  httplib::Server m_server;
+  BoundedServer m_server;
   std::unique_ptr<RequestGuard> m_pGuard;
   RequestQueue m_queue;
+  VersionBoard m_board;
   WizardPages m_pages;
   std::thread m_thread;
   std::chrono::seconds m_idleLimit = kIdleLimit;
   std::atomic<std::chrono::steady_clock::rep> m_lastHeartbeat;
   std::atomic<bool> m_bFinalSent{false};
   std::atomic<bool> m_bListenEnded{false};
-  pid_t m_browser = -1;
+  std::atomic<int> m_nEventStreams{0};
+  bool m_bIdle = false;  // the run was cancelled for want of a heartbeat
+  std::optional<BrowserLauncher> m_browser;
 };

@@ -28,7 +28,7 @@ struct WebPreview {
 struct WebSessionOptions {
   WizardFrame* frame = nullptr;  // started; the session drives it on the calling thread
   std::function<WebConfirmation()> confirmation;  // after a Finish that left every step
-  std::function<WebPreview()> preview;            // whenever a step was left
+  std::function<WebPreview()> preview;            // the files as the dictionary stands
   int port = 0;                                   // 0: a free one
   bool open = true;                               // start the desktop's browser
   std::ostream* err = nullptr;                    // where the address goes

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::string_view kBoxVerb = "box ";
+constexpr std::string_view kPreviewPath = "/api/preview";
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kFinalDeadline = std::chrono::seconds(10);
 
@@ -34,6 +35,17 @@ const std::vector<MessageBoxButton>& ConfirmationButtons() {
   return kButtons;
 }
 
+// A text that is not UTF-8 is shown with replacement characters rather than failing the state.
+std::string StateText(const nlohmann::json& state) {
+  return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The question before Cancel, a Yes/No box.
+const std::vector<MessageBoxButton>& QuestionButtons() {
+  static const std::vector<MessageBoxButton> kButtons = MessageBoxButtons(MB_YESNO);
+  return kButtons;
+}
+
 nlohmann::json Labels(const std::vector<MessageBoxButton>& buttons) {
   nlohmann::json labels = nlohmann::json::array();
   for (const MessageBoxButton& button : buttons) labels.push_back(button.label);
@@ -42,10 +54,10 @@ nlohmann::json Labels(const std::vector<MessageBoxButton>& buttons) {
 
 }  // namespace
 
-WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
-                         std::function<bool()> finalSent)
-    : m_options(options), m_queue(queue), m_stop(std::move(stop)), m_finalSent(std::move(finalSent)) {
-  RefreshPreview();
+WizardPages::WizardPages(const WebSessionOptions& options, RequestQueue& queue, VersionBoard& board,
+                         std::function<bool()> stop, std::function<bool()> finalSent)
+    : m_options(options), m_queue(queue), m_board(board), m_stop(std::move(stop)), m_finalSent(std::move(finalSent)) {
+  m_board.Publish(m_nVersion);
 }
 
 WizardPages::~WizardPages() {
@@ -73,6 +85,8 @@ void WizardPages::Conclude(WebSession::Ending ending, const std::string& text) {
   m_boxes.clear();
   m_confirmation.reset();
   m_final = nlohmann::json{{"status", EndingName(ending)}, {"message", text}};
+  Changed();
+  m_board.End(StateText(State()));
   if (!m_pHeld) return;
   ReplyState(std::exchange(m_pHeld, nullptr));
   const auto deadline = std::chrono::steady_clock::now() + kFinalDeadline;
@@ -82,7 +96,11 @@ void WizardPages::Conclude(WebSession::Ending ending, const std::string& text) {
 void WizardPages::Handle(const std::shared_ptr<WebJob>& job) {
   const WebRequest& request = job->Request();
   if (request.method == "GET") {
-    ReplyState(job);
+    if (request.path == kPreviewPath) {
+      ReplyPreview(job);
+    } else {
+      ReplyState(job);
+    }
     return;
   }
   if (m_final) {
@@ -90,14 +108,21 @@ void WizardPages::Handle(const std::shared_ptr<WebJob>& job) {
     return;
   }
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-  if (!body.is_object() || !body.contains("action") || !body["action"].is_string()) {
-    job->Answer(Error(400, R"(the body must be a JSON object {"action": "..."})"));
+  if (!body.is_object() || !body.contains("action") || !body["action"].is_string() || !body.contains("version") ||
+      !body["version"].is_number_integer()) {
+    job->Answer(Error(400, R"(the body must be a JSON object {"action": "...", "version": N})"));
+    return;
+  }
+  // An action made on a state the page no longer shows: the page gets the state as it is.
+  if (body["version"].get<long>() != m_nVersion) {
+    job->Answer(WebReply{409, StateText(State()), false});
     return;
   }
   Act(job, body["action"].get<std::string>());
 }
 
 void WizardPages::Act(const std::shared_ptr<WebJob>& job, const std::string& action) {
+  Changed();
   m_strNotice.clear();
   if (action.starts_with(kBoxVerb)) {
     AnswerBox(job, action.substr(kBoxVerb.size()));
@@ -162,7 +187,6 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
       m_outcome = Outcome::Cancelled;
       return;
     }
-    if (left || taken == ScriptRunner::Taken::Finished) RefreshPreview();
     if (taken == ScriptRunner::Taken::Finished) {
       m_confirmation = m_options.confirmation();
     } else if (moves && !left && m_nBoxesShown == boxesBefore) {
@@ -181,40 +205,92 @@ int WizardPages::ShowBox(const MessageBoxRequest& request) {
           MessageBoxButtons(request.type), {}};
   m_boxes.push_back(std::move(box));
   ++m_nBoxesShown;
+  Changed();
   // The action's request returns with the box open; the next requests are served here.
   if (m_pHeld) ReplyState(std::exchange(m_pHeld, nullptr));
   ServeUntil([this] { return m_boxes.back().answer.has_value() || m_outcome != Outcome::Running; });
   // No one can answer any more after a cancel: the most cautious button the box has.
   const int answer = m_boxes.back().answer.value_or(CautiousAnswer(m_boxes.back().buttons));
   m_boxes.pop_back();
+  Changed();
   // The caller ends the process on Abort: the page is told first.
   if (answer == IDABORT) Conclude(WebSession::Ending::Failed, "The wizard was aborted.");
   return answer;
 }
 
 void WizardPages::RefreshPreview() {
-  m_preview = m_options.preview();
-  m_nPreviewStep = m_options.frame->StepNumber();
-  ++m_nPreviewVersion;
+  WizardFrame& frame = *m_options.frame;
+  CMapStringToString& dictionary = frame.Dictionary();
+  std::vector<std::pair<CString, CString>> saved;
+  for (POSITION position = dictionary.GetStartPosition(); position != nullptr;) {
+    auto& [key, value] = saved.emplace_back();
+    dictionary.GetNextAssoc(position, key, value);
+  }
+  const int shown = frame.StepNumber();
+  const HWND focus = GetFocus();
+  std::string message;
+  {
+    const ScopedMessageBoxProvider unseen([&](const MessageBoxRequest& request) {
+      if (message.empty()) message = request.text;
+      return CautiousAnswer(MessageBoxButtons(request.type));
+    });
+    m_refusal.reset();
+    if (frame.Finish() == WizardFrame::Move::Refused) {
+      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(WizardScreen::kSilentRefusal) : message);
+    }
+    m_preview = m_options.preview();
+    while (frame.StepNumber() > shown && frame.Back() == WizardFrame::Move::Moved) {
+    }
+  }
+  dictionary.RemoveAll();
+  for (const auto& [key, value] : saved) dictionary.SetAt(key, value);
+  if (focus != nullptr) SetFocus(focus);
+  m_nPreviewVersion = m_nVersion;
+}
+
+void WizardPages::Changed() {
+  ++m_nVersion;
+  m_board.Publish(m_nVersion);
 }
 
 void WizardPages::ReplyState(const std::shared_ptr<WebJob>& job) {
-  // A text that is not UTF-8 is shown with replacement characters rather than failing the state.
-  const std::string body = State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  job->Answer(WebReply{200, body, m_final.has_value()});
+  job->Answer(WebReply{200, StateText(State()), m_final.has_value()});
+}
+
+void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
+  // Boxes and the confirmation keep the files of the state before them.
+  if (m_nPreviewVersion == 0 || (m_boxes.empty() && !m_confirmation && m_nPreviewVersion != m_nVersion)) {
+    RefreshPreview();
+  }
+  nlohmann::json files = nlohmann::json::array();
+  for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
+  nlohmann::json refusal = nullptr;
+  if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};
+  const nlohmann::json preview = {{"files", files},
+                                  {"problem", m_preview.problem},
+                                  {"step", m_options.frame->StepNumber()},
+                                  {"refusal", refusal},
+                                  {"version", m_nVersion}};
+  job->Answer(WebReply{200, StateText(preview), false});
 }
 
 nlohmann::json WizardPages::State() const {
-  if (m_final) return *m_final;
+  if (m_final) {
+    nlohmann::json final = *m_final;
+    final["version"] = m_nVersion;
+    return final;
+  }
   const WizardFrame& frame = *m_options.frame;
   nlohmann::json state = {
       {"status", "running"},
+      {"version", m_nVersion},
       {"frame", FrameState(frame)},
       {"dialog", DialogState(*frame.CurrentWindow())},
       {"notice", m_strNotice},
       {"box", nullptr},
       {"confirmation", nullptr},
       {"focus", nullptr},
+      {"cancelQuestion", {{"text", WizardScreen::kAskCancel}, {"buttons", Labels(QuestionButtons())}}},
       {"warnings", m_confirmation ? m_confirmation->warnings : std::vector<std::string>()},
   };
   if (!m_boxes.empty()) {
@@ -228,10 +304,6 @@ nlohmann::json WizardPages::State() const {
   }
   const HWND focus = GetFocus();
   if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
-  nlohmann::json files = nlohmann::json::array();
-  for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
-  state["preview"] = {
-      {"files", files}, {"problem", m_preview.problem}, {"step", m_nPreviewStep}, {"version", m_nPreviewVersion}};
   return state;
 }
 

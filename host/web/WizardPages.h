@@ -13,14 +13,16 @@
 
 #include "host/frame/MessageBoxButtons.h"
 #include "host/web/RequestQueue.h"
+#include "host/web/VersionBoard.h"
 #include "host/web/WebSession.h"
 #include "platform/win32/Win32.h"
 
 class WizardPages {
  public:
   // `stop` is asked between requests: true ends the run as cancelled (Ctrl-C, no heartbeat).
-  // `finalSent` tells when an answer with the final state has gone out.
-  WizardPages(const WebSessionOptions& options, RequestQueue& queue, std::function<bool()> stop,
+  // `finalSent` tells when an answer with the final state has gone out. Every new version of
+  // the state, and the end, go to `board`.
+  WizardPages(const WebSessionOptions& options, RequestQueue& queue, VersionBoard& board, std::function<bool()> stop,
               std::function<bool()> finalSent);
   ~WizardPages();
   WizardPages(const WizardPages&) = delete;
@@ -52,13 +54,20 @@ class WizardPages {
   void AnswerBox(const std::shared_ptr<WebJob>& job, const std::string& label);
   void TakeScriptAction(const std::shared_ptr<WebJob>& job, const std::string& action);
   int ShowBox(const MessageBoxRequest& request);
+  // The files as they would be if the shown step were left now and the later ones kept their
+  // choices: the frame walks on as Finish would, with every box answered unseen, and is put
+  // back as it was. `m_refusal` names a step that would refuse.
   void RefreshPreview();
   void ReplyState(const std::shared_ptr<WebJob>& job);
+  void ReplyPreview(const std::shared_ptr<WebJob>& job);
+  // The state changed: a new version, told to every page.
+  void Changed();
   nlohmann::json State() const;
   static WebReply Error(int status, const std::string& message);
 
   const WebSessionOptions& m_options;
   RequestQueue& m_queue;
+  VersionBoard& m_board;
   std::function<bool()> m_stop;
   std::function<bool()> m_finalSent;
   Outcome m_outcome = Outcome::Running;
@@ -66,8 +75,9 @@ class WizardPages {
   int m_nBoxesShown = 0;
   std::optional<WebConfirmation> m_confirmation;
   WebPreview m_preview;
-  int m_nPreviewStep = 0;     // the step shown when the preview was made
-  int m_nPreviewVersion = 0;  // counts the refreshes, so the page redraws only a new one
+  long m_nPreviewVersion = 0;  // the state's version the preview was made for
+  std::optional<std::pair<int, std::string>> m_refusal;  // the step that would refuse, its message
+  long m_nVersion = 1;
   std::string m_strNotice;
   std::optional<nlohmann::json> m_final;
   std::shared_ptr<WebJob> m_pHeld;  // the request that gets the state after the running action

@@ -41,8 +41,8 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
   } cases[] = {
       {"Main", {"    javac *.java\n", "    java Mailer\n"}},
       {"Applet", {"JDK 26 removed", "            new Mailer().init();\n", "<applet code=\"Mailer.class\""}},
-      {"AppletBased", {"It is a module"}},
-      {"Component", {"It is a module"}},
+      {"AppletBased", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
+      {"Component", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kindKey);
@@ -53,8 +53,12 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
                                     "Building and running\n--------------------\n"))
         << summary;
     for (const char* line : c.lines) EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
-    // The section ends before the next heading, without its blank lines, and is the read-me's own text.
-    const std::string section = summary.substr(summary.find("Building and running"));
+    // The section ends before the next heading, without its blank lines, and is the read-me's own
+    // text, but for naming the section it points at.
+    std::string section = summary.substr(summary.find("Building and running"));
+    EXPECT_EQ(section.find("the next section"), std::string::npos) << summary;
+    const std::string named = "the section \"Using the module\" of README.TXT";
+    if (const std::size_t at = section.find(named); at != std::string::npos) section.replace(at, named.size(), "the next section");
     EXPECT_EQ(section.find("The SMTP server"), std::string::npos) << summary;
     EXPECT_FALSE(section.ends_with("\n\n"));
     std::string readMeLf = readMe;

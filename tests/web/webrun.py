@@ -10,7 +10,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-ADDRESS = re.compile(r"(http://127\.0\.0\.1:(\d+))/\?token=([0-9a-f]+)")
+ADDRESS = re.compile(r"(http://127\.0\.0\.1:(\d+))/#token=([0-9a-f]+)")
 DEADLINE = 30
 
 
@@ -72,6 +72,18 @@ class Page:
         WebDriverWait(self.driver, DEADLINE).until(
             lambda d: d.execute_script("return document.body.dataset.busy === '0' && !!document.body.dataset.status"))
 
+    def WaitPreview(self):
+        """Waits until the preview shows the state the page shows."""
+        self.WaitIdle()
+        WebDriverWait(self.driver, DEADLINE).until(
+            lambda d: d.execute_script("return document.body.dataset.preview === document.body.dataset.version"))
+
+    def Wait(self, condition):
+        WebDriverWait(self.driver, DEADLINE).until(lambda d: condition())
+
+    def Active(self):
+        return self.driver.switch_to.active_element
+
     def Find(self, selector):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
 
@@ -108,6 +120,30 @@ class Page:
 
     def WaitStatus(self, status):
         WebDriverWait(self.driver, DEADLINE).until(lambda d: self.Status() == status)
+
+
+AXE = "node_modules/axe-core/axe.min.js"
+PACKAGES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "tools",
+                        "packages.sh")
+
+
+def AxeSource(build):
+    """axe-core from the npm registry, installed into the build folder by tools/packages.sh."""
+    folder = os.path.join(build, "npm")
+    subprocess.run(["bash", "-c", 'source "$0" && ensure_npm_packages "$1"', PACKAGES, folder], check=True, timeout=300)
+    with open(os.path.join(folder, AXE)) as file:
+        return file.read()
+
+
+def SeriousViolations(driver, axe):
+    """What axe-core finds of impact critical or serious on the page as it stands."""
+    driver.execute_script(axe + "\n;window.__axe = axe;")
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "window.__axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
+    assert isinstance(result, list), result
+    return [f"{v['id']} ({v['impact']}): {[n['target'] for n in v['nodes']]}" for v in result
+            if v["impact"] in ("critical", "serious")]
 
 
 def Profile():

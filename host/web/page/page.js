@@ -3,7 +3,12 @@
 "use strict";
 
 const HEARTBEAT_MS = 60 * 1000;
-const PENDING = /\[[A-Za-z_.]+: after step \d+\]/g;
+const PREVIEW_DELAY_MS = 150;  // the preview follows typing once it pauses this long
+const TOKEN_HEADER = "X-Tidewell-Token";
+const MIN_TEXT_PX = 12;
+const CHANGEABLE = ["check", "edit", "list"];
+const TOKEN_KEY = "tidewell-token";
+const ENDED = "tidewell has ended; you can close this page.";
 
 const dialogs = new Map();  // dialog id -> { root, controls: Map(id -> element), template }
 let state = null;
@@ -12,21 +17,45 @@ let queue = Promise.resolve();
 let busy = 0;  // requests queued or under way
 const pendingTexts = new Map();  // edit id -> text not yet sent
 let shownFile = null;
-let drawnPreview = null;  // the version of the preview on the page
+let previewTimer = null;
+let previewWanted = 0;  // the state's version the preview should show
+let previewLoading = false;
 
 function $(id) { return document.getElementById(id); }
 
+// The token comes in the address's fragment, which no server sees, and stays with this tab.
+function takeToken() {
+  const match = /^#token=([0-9a-f]+)$/.exec(location.hash);
+  if (match) {
+    sessionStorage.setItem(TOKEN_KEY, match[1]);
+    history.replaceState(null, "", location.pathname);
+  }
+  return sessionStorage.getItem(TOKEN_KEY) || "";
+}
+const token = takeToken();
+
 // --- talking to the program -------------------------------------------------------------------
 
-async function request(method, path, body) {
-  const response = await fetch(path, {
+function send(method, path, body) {
+  const headers = { [TOKEN_HEADER]: token };
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  return fetch(path, {
     method,
-    credentials: "same-origin",
-    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    credentials: "omit",
+    headers,
     body: body === undefined ? undefined : JSON.stringify(body),
   });
+}
+
+async function request(method, path, body) {
+  const response = await send(method, path, body);
   if (response.status === 204) return null;
   const answer = await response.json();
+  // An action on a state this page no longer showed: the answer is the state as it is now.
+  if (response.status === 409 && answer.status) {
+    draw(answer);
+    throw new Error("The wizard had changed meanwhile; the page shows it as it is now.");
+  }
   if (!response.ok) throw new Error(answer.error || `${response.status}`);
   return answer;
 }
@@ -40,11 +69,16 @@ function enqueue(job) {
   return queue;
 }
 
+// An action carries the version of the state it was made on.
+function post(action) {
+  return request("POST", "/api/action", { action, version: state.version });
+}
+
 function act(action) {
   enqueue(async () => {
+    if (state.status !== "running") return;
     const started = performance.now();
-    const next = await request("POST", "/api/action", { action });
-    draw(next);
+    draw(await post(action));
     document.body.dataset.roundTrip = (performance.now() - started).toFixed(2);
   });
 }
@@ -60,7 +94,8 @@ function textChanged(id, text) {
     if (!pendingTexts.has(id)) return;
     const value = pendingTexts.get(id);
     pendingTexts.delete(id);
-    draw(await request("POST", "/api/action", { action: `text ${id} ${quoted(value)}` }));
+    if (state.status !== "running") return;
+    draw(await post(`text ${id} ${quoted(value)}`));
   });
 }
 
@@ -71,7 +106,8 @@ function fontFamily(name) {
 }
 
 // The dialog font's base units, measured as the dialog manager does: the average width of the
-// alphabet and the font's height.
+// alphabet and the font's height, without rounding them, so that the geometry grows with a
+// font made larger than the template's.
 function baseUnits(font) {
   const probe = document.createElement("span");
   probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;line-height:normal";
@@ -80,7 +116,7 @@ function baseUnits(font) {
   document.body.appendChild(probe);
   const box = probe.getBoundingClientRect();
   probe.remove();
-  return { x: Math.floor((Math.round(box.width) / 26 + 1) / 2), y: Math.round(box.height) };
+  return { x: (box.width / 26 + 1) / 2, y: box.height };
 }
 
 function place(element, control, units) {
@@ -146,7 +182,9 @@ function makeControl(control) {
 }
 
 function buildDialog(dialog) {
-  const font = `${dialog.pointSize}pt ${fontFamily(dialog.font)}`;
+  // No text smaller than 12 CSS pixels, whatever the template's point size.
+  const size = Math.max(MIN_TEXT_PX, (dialog.pointSize * 96) / 72);
+  const font = `${size}px ${fontFamily(dialog.font)}`;
   const units = baseUnits(font);
   const root = document.createElement("div");
   root.className = "page";
@@ -163,7 +201,29 @@ function buildDialog(dialog) {
     root.appendChild(parts.outer);
     controls.push(parts);
   }
-  return { root, controls, units };
+  nameControls(dialog, controls);
+  return { root, controls, units, width: Math.round((dialog.cx * units.x) / 4), height: Math.round((dialog.cy * units.y) / 8) };
+}
+
+// An edit, a list, or a box without a text of its own is named by the label on its left, and where that label
+// heads a row of several controls (a table of fields) also by the heading above it.
+function nameControls(dialog, controls) {
+  const labels = dialog.controls.filter((c) => c.kind === "static" && c.text.trim() !== "");
+  const overlap = (a, size, b, otherSize) => a < b + otherSize && b < a + size;
+  const clean = (label) => label.text.replace(/&/g, "").trim();
+  const unnamed = dialog.controls.map((control, index) => ({ control, index }))
+    .filter(({ control }) => ["edit", "list"].includes(control.kind) ||
+                             (["check", "radio"].includes(control.kind) && control.text.trim() === ""));
+  const rowOf = (c) => labels.filter((l) => l.x < c.x && overlap(l.y, l.cy, c.y, c.cy)).sort((a, b) => b.x - a.x)[0];
+  const columnOf = (c) => labels.filter((l) => l.y + l.cy <= c.y + 2 && overlap(l.x, l.cx, c.x, c.cx))
+    .sort((a, b) => b.y - a.y)[0];
+  for (const { control, index } of unnamed) {
+    const row = rowOf(control);
+    const table = row && unnamed.filter((other) => rowOf(other.control) === row).length > 1;
+    const parts = row ? [row, table ? columnOf(control) : null] : [columnOf(control)];
+    const name = parts.filter(Boolean).map(clean).join(", ");
+    if (name) controls[index].inner.setAttribute("aria-label", name);
+  }
 }
 
 function updateControl(parts, control) {
@@ -187,7 +247,10 @@ function updateControl(parts, control) {
     default:
       break;
   }
-  inner.tabIndex = control.enabled && control.tabStop ? 0 : -1;
+  // Every control a person can change is reached with Tab, even where the template leaves it to
+  // arrow keys that an edit beside it would keep.
+  const changeable = CHANGEABLE.includes(control.kind) && !control.readOnly;
+  inner.tabIndex = control.enabled && (control.tabStop || changeable) ? 0 : -1;
 }
 
 function updateList(list, control) {
@@ -196,6 +259,7 @@ function updateList(list, control) {
     list.replaceChildren(...control.items.map((item, index) => {
       const row = document.createElement("div");
       row.textContent = item;
+      row.setAttribute("role", "option");
       row.dataset.index = String(index);
       row.addEventListener("click", () => {
         list.focus();
@@ -204,7 +268,10 @@ function updateList(list, control) {
       return row;
     }));
   }
-  [...list.children].forEach((row, index) => row.classList.toggle("selected", index === control.selection));
+  [...list.children].forEach((row, index) => {
+    row.classList.toggle("selected", index === control.selection);
+    row.setAttribute("aria-selected", String(index === control.selection));
+  });
   list.setAttribute("aria-disabled", String(!control.enabled));
 }
 
@@ -277,6 +344,7 @@ function drawDialog(dialog) {
   if (changed) {
     $("dialog").replaceChildren(entry.root);
     shownDialog = entry;
+    fitDialog();
   }
   dialog.controls.forEach((control, index) => updateControl(entry.controls[index], control));
   radioTabStops(dialog);
@@ -285,6 +353,34 @@ function drawDialog(dialog) {
     if (first) first.focus();
   }
 }
+
+// The dialog keeps its template's geometry and is scaled down to fit a narrow window; the frame
+// is as wide as the dialog, so a long title is shortened instead of widening it.
+function fitDialog() {
+  if (!shownDialog) return;
+  const { root, width, height } = shownDialog;
+  // The page's padding, the frame's border and the dialog's margin.
+  const frameChrome = 2 * parseFloat(getComputedStyle($("wizard")).paddingLeft) + 2 * 2 + 2 * 8;
+  const scale = Math.min(1, (document.documentElement.clientWidth - frameChrome) / width);
+  root.style.transformOrigin = "top left";
+  root.style.transform = scale < 1 ? `scale(${scale})` : "";
+  $("dialog").style.width = `${Math.floor(width * scale)}px`;
+  $("dialog").style.height = `${Math.floor(height * scale)}px`;
+  $("frame").style.width = `${Math.floor(width * scale) + 2 * 8}px`;
+  placeBox();
+}
+
+// A box stands centred over the frame, within the window.
+function placeBox() {
+  if ($("overlay").hidden) return;
+  const frame = $("frame").getBoundingClientRect();
+  const box = $("box");
+  const within = (start, size, room) => Math.max(8, Math.min(start, room - size - 8));
+  box.style.left = `${within(frame.left + (frame.width - box.offsetWidth) / 2, box.offsetWidth, window.innerWidth)}px`;
+  box.style.top = `${within(frame.top + (frame.height - box.offsetHeight) / 2, box.offsetHeight, window.innerHeight)}px`;
+}
+
+window.addEventListener("resize", fitDialog);
 
 // --- the frame, boxes and the preview ---------------------------------------------------------
 
@@ -307,71 +403,117 @@ function defaultButton() {
   return state && state.frame && state.frame.canGoNext ? "next" : "finish";
 }
 
-function drawBox(box, confirmation) {
-  const shown = box || confirmation;
-  const overlay = $("overlay");
-  const wasOpen = !overlay.hidden;
-  overlay.hidden = !shown;
+// A box of the page's own (the question before Cancel), or null.
+let question = null;
+
+function boxButton(label, onClick) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = label;
+  button.dataset.boxButton = label;
+  button.addEventListener("click", onClick);
+  return button;
+}
+
+// Shows the overlay with a box: { caption, text, warnings, buttons: [button], kind }.
+function showBox(box) {
+  $("overlay").hidden = false;
   // A box is modal: the frame and the page behind it take no focus and no clicks.
-  $("wizard").inert = !!shown;
-  if (!shown) return wasOpen;
-  const element = $("box");
-  element.classList.toggle("confirmation", !box);
-  $("box-caption").textContent = box ? box.caption : "Tidewell - confirm the new project";
-  $("box-text").textContent = shown.text;
-  $("box-warnings").replaceChildren(...(box ? [] : confirmation.warnings).map((warning) => {
+  $("wizard").inert = true;
+  $("box").className = `box ${box.kind || ""}`;
+  $("box-caption").textContent = box.caption;
+  $("box-text").textContent = box.text;
+  $("box-warnings").replaceChildren(...(box.warnings || []).map((warning) => {
     const item = document.createElement("li");
     item.textContent = warning;
     return item;
   }));
-  $("box-buttons").replaceChildren(...shown.buttons.map((label) => {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = label;
-    button.dataset.boxButton = label;
-    button.addEventListener("click", () => act(`box ${label}`));
-    return button;
-  }));
-  $("box-buttons").firstElementChild.focus();
+  $("box-buttons").replaceChildren(...box.buttons);
+  placeBox();
+  if (box.buttons.length) box.buttons[0].focus();
+}
+
+function hideBox() {
+  const wasOpen = !$("overlay").hidden;
+  $("overlay").hidden = true;
+  $("wizard").inert = false;
+  return wasOpen;
+}
+
+function drawBox(box, confirmation) {
+  if (box) {
+    showBox({ caption: box.caption, text: box.text,
+              buttons: box.buttons.map((label) => boxButton(label, () => act(`box ${label}`))) });
+  } else if (confirmation) {
+    showBox({ caption: "Tidewell - confirm the new project", text: confirmation.text, warnings: confirmation.warnings,
+              kind: "confirmation",
+              buttons: confirmation.buttons.map((label) => boxButton(label, () => act(`box ${label}`))) });
+  } else if (question) {
+    showBox(question);
+  } else {
+    return hideBox();
+  }
   return false;
 }
 
+// Cancel asks first, as the terminal pages do.
+function askCancel() {
+  const { text, buttons } = state.cancelQuestion;
+  const [yes, no] = buttons;
+  const before = document.activeElement;
+  question = {
+    caption: "Tidewell", text,
+    buttons: [
+      boxButton(yes, () => {
+        question = null;
+        act("cancel");
+      }),
+      boxButton(no, () => {
+        question = null;
+        hideBox();
+        focusInDialog(before);
+      }),
+    ],
+  };
+  showBox(question);
+}
+
+// Focus goes back into the dialog: to `element` when it is still there, else the first tab stop.
+function focusInDialog(element) {
+  if (element && element.isConnected && $("wizard").contains(element) && element !== document.body) {
+    element.focus();
+    return;
+  }
+  const first = shownDialog && shownDialog.root.querySelector('[tabindex="0"]');
+  (first || document.querySelector(`[data-button="${defaultButton()}"]`)).focus();
+}
+
 function drawFinal(final) {
-  $("overlay").hidden = false;
-  $("wizard").inert = true;
-  $("box").classList.remove("confirmation");
-  $("box-caption").textContent = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
-  $("box-text").textContent = final.message;
-  $("box-warnings").replaceChildren();
-  $("box-buttons").replaceChildren();
+  question = null;
+  const caption = final.status === "done" ? "Tidewell - the project was written" : "Tidewell";
+  const close = boxButton("Close", () => {
+    window.close();
+    // A page the script did not open may not be closed by it.
+    if (!window.closed) $("box-text").textContent = `${final.message}\n\nThe browser keeps this page open: close it yourself.`;
+  });
+  showBox({ caption, text: `${final.message}\n\n${ENDED}`, buttons: [close] });
   for (const button of document.querySelectorAll("[data-button]")) button.disabled = true;
 }
 
-function marked(text) {
-  const nodes = [];
-  let last = 0;
-  for (const match of text.matchAll(PENDING)) {
-    nodes.push(document.createTextNode(text.slice(last, match.index)));
-    const pending = document.createElement("span");
-    pending.className = "pending";
-    pending.textContent = match[0];
-    nodes.push(pending);
-    last = match.index + match[0].length;
-  }
-  nodes.push(document.createTextNode(text.slice(last)));
-  return nodes;
-}
-
 function drawPreview(preview) {
-  $("preview").querySelector("h2").textContent = `Project files (as the choices stand on step ${preview.step})`;
+  $("preview-heading").textContent = preview.refusal
+    ? `Project files (step ${preview.refusal.step} would refuse: ${preview.refusal.message})`
+    : `Project files (if step ${preview.step} were left now)`;
   $("preview-problem").textContent = preview.problem;
   if (!preview.files.some((file) => file.path === shownFile)) shownFile = preview.files.length ? preview.files[0].path : null;
+  const hadFocus = $("preview-files").contains(document.activeElement);
   $("preview-files").replaceChildren(...preview.files.map((file) => {
     const item = document.createElement("li");
     const button = document.createElement("button");
     button.type = "button";
-    button.replaceChildren(...marked(file.path));
+    button.textContent = file.path;
     button.dataset.previewFile = file.path;
+    button.setAttribute("aria-pressed", String(file.path === shownFile));
     button.classList.toggle("shown", file.path === shownFile);
     button.addEventListener("click", () => {
       shownFile = file.path;
@@ -380,13 +522,44 @@ function drawPreview(preview) {
     item.appendChild(button);
     return item;
   }));
+  if (hadFocus) {
+    const shown = $("preview-files").querySelector("button.shown");
+    if (shown) shown.focus();
+  }
   const file = preview.files.find((f) => f.path === shownFile);
-  $("preview-text").replaceChildren(...marked(file ? file.text : ""));
+  $("preview-text").textContent = file ? file.text : "";
+  document.body.dataset.preview = String(preview.version);
+}
+
+// The preview follows the state, a moment after the last change, one request at a time.
+function wantPreview(version) {
+  if (version <= previewWanted) return;
+  previewWanted = version;
+  clearTimeout(previewTimer);
+  previewTimer = setTimeout(loadPreview, PREVIEW_DELAY_MS);
+}
+
+async function loadPreview() {
+  if (previewLoading) return;
+  previewLoading = true;
+  try {
+    let preview;
+    do {
+      preview = await request("GET", "/api/preview");
+      drawPreview(preview);
+    } while (preview.version < previewWanted && state.status === "running");
+  } catch (error) {
+    $("preview-problem").textContent = error.message;
+  } finally {
+    previewLoading = false;
+  }
 }
 
 function draw(next) {
+  if (state && state.status !== "running") return;
   state = next;
   document.body.dataset.status = next.status;
+  document.body.dataset.version = String(next.version);
   if (next.status !== "running") {
     drawFinal(next);
     return;
@@ -395,15 +568,61 @@ function draw(next) {
   drawDialog(next.dialog);
   showNotice(next.notice);
   const closed = drawBox(next.box, next.confirmation);
-  if ((closed || next.notice) && next.focus !== null) {
+  if (closed) {
+    focusInDialog(next.focus !== null ? elementOf(next.focus) : null);
+  } else if (next.notice && next.focus !== null) {
     const element = elementOf(next.focus);
     if (element) element.focus();
   }
-  if (next.preview.version !== drawnPreview) {
-    drawnPreview = next.preview.version;
-    drawPreview(next.preview);
-  }
+  wantPreview(next.version);
   document.body.dataset.step = String(next.frame.stepNumber);
+}
+
+// --- news from the program --------------------------------------------------------------------
+
+// Server-sent events, read with fetch so that the request carries the token: a new version
+// makes the page fetch the state; the end is the final state.
+async function listen() {
+  let ended = false;
+  try {
+    const response = await send("GET", "/api/events");
+    if (!response.ok) return;
+    const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+    let buffer = "";
+    for (;;) {
+      const { value, done } = await reader.read();
+      if (done) break;
+      buffer += value;
+      for (let end = buffer.indexOf("\n\n"); end >= 0; end = buffer.indexOf("\n\n")) {
+        ended = takeEvent(buffer.slice(0, end)) || ended;
+        buffer = buffer.slice(end + 2);
+      }
+    }
+  } catch (error) {
+    // The program went away.
+  }
+  if (!ended && state && state.status === "running") draw({ status: "failed", message: "The connection to tidewell was lost.", version: state.version });
+}
+
+function takeEvent(message) {
+  let name = "message";
+  let data = "";
+  for (const line of message.split("\n")) {
+    if (line.startsWith("event: ")) name = line.slice(7);
+    else if (line.startsWith("data: ")) data += line.slice(6);
+  }
+  if (name === "version") {
+    const version = Number(data);
+    if (state && version > state.version) {
+      enqueue(async () => {
+        if (version > state.version) draw(await request("GET", "/api/state"));
+      });
+    }
+  } else if (name === "end") {
+    enqueue(async () => draw(JSON.parse(data)));
+    return true;
+  }
+  return false;
 }
 
 // --- keys of the dialog and the frame ---------------------------------------------------------
@@ -418,7 +637,8 @@ document.addEventListener("keydown", (event) => {
   if (!$("overlay").hidden) {
     if (event.key === "Escape") {
       const label = cautiousBoxButton();
-      if (label) act(`box ${label}`);
+      const button = label && document.querySelector(`#box-buttons [data-box-button="${label}"]`);
+      if (button) button.click();
       event.preventDefault();
     }
     return;
@@ -433,16 +653,20 @@ document.addEventListener("keydown", (event) => {
   }
   if (event.key === "Escape") {
     event.preventDefault();
-    act("cancel");
-  } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+    askCancel();
+  } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement) &&
+             $("wizard").contains(event.target) && !$("preview").contains(event.target)) {
     event.preventDefault();
     act(defaultButton());
   }
 });
 
 for (const button of document.querySelectorAll("[data-button]")) {
-  button.addEventListener("click", () => act(button.dataset.button));
+  button.addEventListener("click", () => (button.dataset.button === "cancel" ? askCancel() : act(button.dataset.button)));
 }
 
-setInterval(() => request("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
-enqueue(async () => draw(await request("GET", "/api/state")));
+setInterval(() => send("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
+enqueue(async () => {
+  draw(await request("GET", "/api/state"));
+  listen();
+});

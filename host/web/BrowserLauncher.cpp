@@ -1,0 +1,89 @@
+// Starting the browser through a private launcher page.
+#include "host/web/BrowserLauncher.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "host/frame/ProgramOnPath.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kPageName = "open-tidewell.html";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// BROWSER's first command, else the desktop's ways of opening a page, else none.
+std::string BrowserProgram() {
+  if (const std::string browser = Variable("BROWSER"); !browser.empty()) return browser.substr(0, browser.find(':'));
+  if (Variable("DISPLAY").empty() && Variable("WAYLAND_DISPLAY").empty()) return "";
+  for (const char* program : {"sensible-browser", "xdg-open"}) {
+    if (ProgramOnPath(program, Variable("PATH"))) return program;
+  }
+  return "";
+}
+
+// The folder for the page: the user's runtime folder, else the temporary one.
+std::string PrivateBase() {
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const std::string folder = Variable(name);
+    struct stat info {};
+    if (!folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
+  }
+  return "/tmp";
+}
+
+}  // namespace
+
+BrowserLauncher::BrowserLauncher(const std::string& address, std::ostream& err) {
+  std::string program = BrowserProgram();
+  if (program.empty()) return;
+  if (!WritePage(address)) {
+    err << "tidewell: warning: could not write the page that opens the browser; open the address above yourself\n";
+    return;
+  }
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  for (int fd = 0; fd <= 2; ++fd) {
+    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+  char* argv[] = {program.data(), m_strPage.data(), nullptr};
+  if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
+    m_browser = -1;
+    err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
+  }
+  posix_spawn_file_actions_destroy(&files);
+}
+
+BrowserLauncher::~BrowserLauncher() {
+  if (!m_strPage.empty()) unlink(m_strPage.c_str());
+  if (!m_strFolder.empty()) rmdir(m_strFolder.c_str());
+  if (m_browser > 0) waitpid(m_browser, nullptr, WNOHANG);
+}
+
+bool BrowserLauncher::WritePage(const std::string& address) {
+  std::string folder = PrivateBase() + "/tidewell-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return false;  // made with mode 0700
+  m_strFolder = folder;
+  const std::string page = folder + "/" + kPageName;
+  const int fd = open(page.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  m_strPage = page;
+  // The address holds only URL characters: it needs no escaping.
+  const std::string html = "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<title>Tidewell</title>\n"
+                           "<meta http-equiv=\"refresh\" content=\"0;url=" + address + "\">\n"
+                           "<a href=\"" + address + "\">Open the wizard</a>\n";
+  const bool written = write(fd, html.data(), html.size()) == static_cast<ssize_t>(html.size());
+  return close(fd) == 0 && written;
+}
