@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "host/answers/StepControls.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 void AnswerRunner::Run() {
   // Finish walks the following steps; each gets its answers as its window is made.

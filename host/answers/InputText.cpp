@@ -1,7 +1,7 @@
 // Checking typed text for NUL bytes and malformed UTF-8.
 #include "host/answers/InputText.h"
 
-#include "host/frame/Utf8Sequence.h"
+#include "host/base/Utf8Sequence.h"
 
 std::optional<std::string> InputTextProblem(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {

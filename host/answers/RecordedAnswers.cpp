@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/template/TextLines.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/answers/AnswerHelp.h"
 #include "host/app/CommandLineDefinition.h"
-#include "host/frame/NearestWord.h"
+#include "host/base/NearestWord.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/app/CommandOptions.h"
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 
 struct CommandLine {
   enum class Command { New, Update, Version, Exit };

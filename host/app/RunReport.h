@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/app/CommandOptions.h"
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 #include "host/template/TemplateDictionary.h"
 
 enum class OutputMode { Text, Quiet, Json };

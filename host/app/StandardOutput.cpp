@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 void DeliverStandardOutput(std::ostream& out, const std::string& text) {
   errno = 0;

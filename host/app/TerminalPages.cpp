@@ -1,9 +1,9 @@
 // Showing the wizard as terminal pages, through the part that holds them.
 #include "host/app/TerminalPages.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
 #include "host/terminal/TerminalPart.h"
-#include "host/writing/CancelSignals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 #include "host/frame/WizardFrame.h"
 
 class TerminalPages {

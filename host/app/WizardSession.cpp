@@ -13,8 +13,8 @@
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
 #include "host/app/TerminalPages.h"
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
+#include "host/base/HostError.h"
+#include "host/base/ModuleLocation.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
 

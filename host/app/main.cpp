@@ -11,10 +11,10 @@
 #include "host/app/NewProjectCommand.h"
 #include "host/app/RunReport.h"
 #include "host/app/UpdateCommand.h"
-#include "host/frame/HostError.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
+#include "host/base/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
-#include "host/frame/ModuleLocation.h"
-#include "host/writing/CancelSignals.h"
 #include "platform/classlib/CWinApp.h"
 
 namespace {

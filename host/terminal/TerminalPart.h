@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 #include "host/frame/WizardFrame.h"
 
 namespace terminal_part {

@@ -2,8 +2,8 @@
 #include <exception>
 #include <type_traits>
 
-#include "host/frame/HostError.h"
-#include "host/frame/PartEntry.h"
+#include "host/base/HostError.h"
+#include "host/base/PartEntry.h"
 #include "host/terminal/NcursesTerminal.h"
 #include "host/terminal/TerminalPart.h"
 #include "host/terminal/TerminalWizard.h"

@@ -1,7 +1,7 @@
 // Expanding the project for the preview.
 #include "host/web/ProjectPreview.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/writing/ProjectGenerator.h"
 #include "wizard/DictionaryKeys.h"
 

@@ -1,5 +1,5 @@
 // The web part's entry, the one function the program looks up in it.
-#include "host/frame/PartEntry.h"
+#include "host/base/PartEntry.h"
 #include "host/web/WebServerSession.h"
 
 // The program calls it through this type.

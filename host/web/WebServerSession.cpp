@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/frame/ProgramOnPath.h"
+#include "host/base/ProgramOnPath.h"
 #include "host/web/PageAssets.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 #include "host/web/WebSession.h"
 
 class WebWizard {

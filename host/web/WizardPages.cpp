@@ -6,7 +6,7 @@
 
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"

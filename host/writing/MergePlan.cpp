@@ -1,9 +1,9 @@
 // Deciding per file what an update does, three-way merging where both sides changed it.
 #include "host/writing/MergePlan.h"
 
-#include "host/frame/HostError.h"
-#include "host/frame/ShownPath.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // Calling the merge part through its C interface.
 #include "host/writing/Merger.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/writing/merge/MergeInterface.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 
 class Merger {
  public:

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/frame/FileDescriptor.h"
-#include "host/frame/HostError.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/HostError.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "host/frame/HostError.h"
-#include "host/frame/ShownPath.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 

@@ -18,9 +18,9 @@
 #include <set>
 #include <system_error>
 
-#include "host/frame/FileDescriptor.h"
-#include "host/frame/HostError.h"
-#include "host/writing/CancelSignals.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/HostError.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
 

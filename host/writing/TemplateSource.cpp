@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "host/frame/HostError.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/WholeFile.h"
 #include "platform/classlib/Resources.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerHelp.h"
 #include "host/app/CommandLineDefinition.h"
-#include "host/frame/ExitStatus.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/ExitStatus.h"
+#include "host/base/WholeFile.h"
 
 namespace {
 

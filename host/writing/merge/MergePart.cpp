@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/frame/PartEntry.h"
+#include "host/base/PartEntry.h"
 #include "host/writing/merge/MergeInterface.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 
 class HostError : public std::runtime_error {
  public:

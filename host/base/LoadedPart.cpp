@@ -1,10 +1,10 @@
 // Loading the parts of the program that only some runs need.
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 
 #include <dlfcn.h>
 
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
+#include "host/base/HostError.h"
+#include "host/base/ModuleLocation.h"
 
 namespace {
 

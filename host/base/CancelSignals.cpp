@@ -1,5 +1,5 @@
 // The signal handlers of a run.
-#include "host/writing/CancelSignals.h"
+#include "host/base/CancelSignals.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading a file whole through a stream.
-#include "host/frame/WholeFile.h"
+#include "host/base/WholeFile.h"
 
 #include <fstream>
 #include <iterator>
