@@ -3,7 +3,7 @@
 
 #include "host/base/HostError.h"
 #include "host/writing/ProjectGenerator.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
-#include "host/terminal/WizardScreen.h"
 #include "host/web/WizardState.h"
 
 namespace {
@@ -166,7 +165,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
     if (taken == ScriptRunner::Taken::Finished) {
       m_confirmation = m_options.confirmation();
     } else if (moves && !left && m_nBoxesShown == boxesBefore) {
-      m_strNotice = WizardScreen::kSilentRefusal;
+      m_strNotice = kSilentRefusal;
     }
   } catch (const HostError& error) {
     // The request that waits for the action's answer: this one, or a box's after a box was open.
@@ -177,7 +176,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
 }
 
 int WizardPages::ShowBox(const MessageBoxRequest& request) {
-  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text),
+  Box box{std::string(request.caption.empty() ? kBoxCaption : request.caption), std::string(request.text),
           MessageBoxButtons(request.type), {}};
   m_boxes.push_back(std::move(box));
   ++m_nBoxesShown;
