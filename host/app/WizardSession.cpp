@@ -12,7 +12,6 @@
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
-#include "host/app/TerminalPages.h"
 #include "host/base/HostError.h"
 #include "host/base/ModuleLocation.h"
 #include "host/web/ProjectPreview.h"
@@ -60,7 +59,7 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   input.interactive = !given && terminal;
   input.noTerminal = !given && !terminal;
-  if (input.interactive) TerminalPages().CheckUsable();
+  if (input.interactive) input.pages = std::make_shared<const TerminalPages>();
   return input;
 }
 
@@ -88,7 +87,7 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
         [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
-    const bool confirmed = TerminalPages().Show(frame, [&] {
+    const bool confirmed = input.pages->Show(frame, [&] {
       const WebConfirmation confirmation = ShownConfirmation(destination);
       return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });

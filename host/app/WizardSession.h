@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
+#include "host/app/TerminalPages.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/template/TemplateDictionary.h"
@@ -34,6 +36,7 @@ class WizardSession {
     bool web = false;          // the pages are served to a browser
     int webPort = 0;
     bool webOpen = true;
+    std::shared_ptr<const TerminalPages> pages;  // loaded once, when interactive
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
     // `options`; the terminal pages are shown on a terminal unless any of them was given, or

@@ -1,22 +1,30 @@
-// A failure that ends a tidewell run: the message for standard error and the exit status.
+// A Failure thrown where it ends the run: main reports it and exits with its status. It never
+// leaves the program's own code: a part returns its failures as values (Failure.h).
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
 #include "host/base/ExitStatus.h"
+#include "host/base/Failure.h"
 
 class HostError : public std::runtime_error {
  public:
+  explicit HostError(Failure failure) : std::runtime_error(failure.message), m_failure(std::move(failure)) {}
   // `located`: the message starts with the FILE:LINE of the script or answers line it is about,
   // and is shown as it stands, without the program's name before it.
   HostError(ExitStatus status, const std::string& message, bool located = false)
-      : std::runtime_error(message), m_nStatus(status), m_bLocated(located) {}
+      : HostError(Located(Failure(status, message), located)) {}
 
-  ExitStatus Status() const { return m_nStatus; }
-  bool Located() const { return m_bLocated; }
+  const Failure& GetFailure() const { return m_failure; }
+  ExitStatus Status() const { return m_failure.status; }
+  bool Located() const { return m_failure.located; }
 
  private:
-  ExitStatus m_nStatus;
-  bool m_bLocated;
+  static Failure Located(Failure failure, bool located) {
+    failure.located = located;
+    return failure;
+  }
+
+  Failure m_failure;
 };

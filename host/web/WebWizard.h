@@ -27,6 +27,7 @@ class WebWizard {
 
  private:
   LoadedPart m_part;
+  const WebPart& m_pages;
   std::unique_ptr<WebSession> m_pSession;
   bool m_bCancelled = false;
   bool m_bConcluded = false;
