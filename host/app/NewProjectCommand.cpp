@@ -64,12 +64,20 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
 
+  std::optional<fs::path> answersTarget;
+  if (!o.saveAnswersPath.empty()) answersTarget = PendingFile::Target(o.saveAnswersPath).ValueOrThrow();
   const WizardSession::Input input =
       WizardSession::Input::Read(o, o.answerArguments);
   input.answers.CheckFitsMail();
 
   ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+  if (answersTarget) {
+    for (const fs::path& left : PendingFile::Leftovers(*answersTarget)) {
+      report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
+                  ShownPath(*answersTarget).string() + "; remove it");
+    }
+  }
   if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
 
   WizardSession session(o.modulePath, o.name);
@@ -84,11 +92,15 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   // left behind.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
-  if (!o.saveAnswersPath.empty()) {
-    savedAnswers.emplace(o.saveAnswersPath, "# Answers of tidewell new " + o.name +
+  if (answersTarget) {
+    savedAnswers.emplace(*answersTarget, "# Answers of tidewell new " + o.name +
                                                 "; give them back with --answers.\n" + session.AnswerLines());
   }
 
+  std::error_code unlike;
+  if (savedAnswers && fs::equivalent(savedAnswers->Folder(), writer.Destination(), unlike)) {
+    writer.IgnoreOwnFile(savedAnswers->TemporaryName());
+  }
   GeneratedProject written = project;
   if (!o.noRecord) {
     ProjectRecord::Add(written, project,

@@ -1,6 +1,7 @@
 // The whole of one "tidewell update" run.
 #include "host/app/UpdateCommand.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -29,14 +30,15 @@ namespace {
 RecordedAnswers ReadRecord(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
+  ErrorOr<std::string> text = ReadWholeFile(path);
+  if (!text && text.Error().systemError == ENOENT) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
+  if (!text) Refuse("the record " + shown + " cannot be read: " + text.Error().SystemReason());
   std::optional<RecordedAnswers> record;
   try {
-    record.emplace(RecordedAnswers::Read(shown, *text));
+    record.emplace(RecordedAnswers::Read(shown, text.Value()));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }

@@ -11,4 +11,6 @@ Failure Failure::FromSystem(ExitStatus status, const std::string& text, int erro
   return failure;
 }
 
+std::string Failure::SystemReason() const { return std::strerror(systemError); }
+
 void ThrowFailure(Failure failure) { throw HostError(std::move(failure)); }

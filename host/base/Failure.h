@@ -27,6 +27,8 @@ struct Failure {
 
   // `text` and the system's reason for `error`: "TEXT: No such file or directory".
   static Failure FromSystem(ExitStatus status, const std::string& text, int error);
+  // The system's reason for systemError: "No such file or directory".
+  std::string SystemReason() const;
 };
 
 template <class T>

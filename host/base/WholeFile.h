@@ -1,9 +1,12 @@
-// Reading a file whole.
+// Reading a file whole, keeping the system's reason when it cannot be read.
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
-// The bytes of the file at `path`; nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+#include "host/base/Failure.h"
+
+// The bytes of the file at `path`. Fails with "cannot read PATH: REASON" and the errno in
+// systemError (ENOENT for a missing file, EISDIR for a folder); the status is the caller's to
+// choose.
+ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path);

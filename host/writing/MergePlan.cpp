@@ -21,9 +21,9 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   if (!fs::exists(status)) return std::nullopt;
   if (fs::is_symlink(status)) refuse("it is a symbolic link (an update does not follow links)");
   if (!fs::is_regular_file(status)) refuse("it is not a plain file");
-  std::optional<std::string> bytes = ReadWholeFile(file);
-  if (!bytes) refuse("it cannot be read");
-  return bytes;
+  ErrorOr<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) refuse("it cannot be read: " + bytes.Error().SystemReason());
+  return std::move(bytes.Value());
 }
 
 bool Writes(MergePlan::Outcome outcome) {

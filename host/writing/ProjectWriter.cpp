@@ -42,6 +42,13 @@ fs::path WithoutTrailingSlashes(fs::path path) {
   return path;
 }
 
+// The destination as its staging folder's marker names it: absolute, normal, no trailing slash
+// ("-o ." and "-o /abs/path" name the same folder the same way).
+std::string MarkedPath(const fs::path& destination) {
+  std::error_code error;
+  return WithoutTrailingSlashes(fs::absolute(destination, error).lexically_normal()).string();
+}
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   for (const fs::path& part : fs::path(path)) {
@@ -104,15 +111,14 @@ int CountEntries(int folder, const std::set<std::string>& ignored, std::size_t& 
   return error;
 }
 
-void WriteAll(int folder, const std::string& name, const std::string& bytes, const fs::path& shown) {
+// Writes a staged file; one that will replace a file is flushed to the disk first, so that a
+// power loss after the move leaves the old file or the new one, never an empty one.
+void WriteFile(int folder, const std::string& name, const std::string& bytes, const fs::path& shown, bool replaces) {
   const FileDescriptor out(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!out.IsOpen()) Fail("cannot write " + shown.string() + ": " + Reason(errno));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(out.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("cannot write " + shown.string() + ": " + Reason(errno));
-    done += std::size_t(n);
-  }
+  ErrorOr<void> written = WriteAll(out.Get(), bytes);
+  if (written && replaces) written = FlushToDisk(out.Get());
+  if (!written) Fail("cannot write " + shown.string() + ": " + written.Error().SystemReason());
 }
 
 // The folders of one tree opened without following links, by path relative to its root.
@@ -135,8 +141,11 @@ class OpenedTree {
   std::map<std::string, FileDescriptor> m_folders;
 };
 
-// Writes the project's folders and files into an empty folder of our own.
-void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot) {
+// Writes the project's folders and files into an empty folder of our own; `destination` is the
+// existing folder they go into (-1: a new one). Returns the folders, relative to it, where files
+// will be replaced.
+std::set<std::string> Stage(int root, const GeneratedProject& project, const fs::path& shownRoot, int destination) {
+  std::set<std::string> replacedIn;
   OpenedTree tree{FileDescriptor(dup(root))};
   std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
@@ -158,7 +167,23 @@ void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot)
     CancelSignals::CancelIfArrived();
     const std::vector<std::string> parts = Components(file.path);
     makeFolders(parts, parts.size() - 1);
-    WriteAll(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path);
+    struct stat existing;
+    const bool replaces =
+        destination >= 0 && fstatat(destination, file.path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replaces) replacedIn.insert(fs::path(file.path).parent_path().string());
+    WriteFile(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path, replaces);
+  }
+  return replacedIn;
+}
+
+// After the moves: the folders where files were replaced are flushed, so that their new entries
+// reach the disk with the files.
+void FlushFolders(const fs::path& destination, const std::set<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const fs::path path = folder.empty() ? destination : destination / folder;
+    const FileDescriptor opened(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // The files are in place: a folder that cannot be flushed fails nothing.
+    if (opened.IsOpen()) static_cast<void>(FlushToDisk(opened.Get()));
   }
 }
 
@@ -308,9 +333,9 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
            " are allowed");
   }
-  std::error_code error;
-  const std::string marked = fs::absolute(m_destination, error).lexically_normal().string();
+  const std::string marked = MarkedPath(m_destination);
   std::vector<fs::path> leftovers = LeftoversIn(ParentOf(m_destination), marked);
+  std::error_code error;
 
   struct stat status;
   m_bChecked = true;
@@ -321,8 +346,9 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
     if (!folder.IsOpen()) refuse(Reason(errno));
     if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) refuse(Reason(errno));
+    // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedPath(ParentOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
     std::size_t count = 0;
@@ -369,7 +395,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   std::error_code error;
   {
     std::ofstream marker(staging.Path() / kMarkerName, std::ios::binary);
-    marker << fs::absolute(m_destination, error).lexically_normal().string() << '\n';
+    marker << MarkedPath(m_destination) << '\n';
     marker.close();
     if (!marker) Fail("cannot write " + (staging.Path() / kMarkerName).string() + ": " + Reason(errno));
   }
@@ -377,10 +403,11 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
   const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());
   if (!stagedFolder.IsOpen()) Fail("cannot open " + staged.string() + ": " + Reason(errno));
-  Stage(stagedFolder.Get(), project, staged);
+  const std::set<std::string> replacedIn = Stage(stagedFolder.Get(), project, staged, destination.Get());
 
   if (m_bExisted && !m_bForce) {
     std::set<std::string> ignored = m_leftoverNames;
+    ignored.insert(m_ownNames.begin(), m_ownNames.end());
     ignored.insert(staging.Path().filename().string());
     std::size_t count = 0;
     if (const int failure = CountEntries(destination.Get(), ignored, count)) {
@@ -419,6 +446,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
     }
   }
+  FlushFolders(m_destination, replacedIn);
   std::vector<fs::path> written;
   for (const GeneratedFile& file : project.files) written.push_back(m_destination / file.path);
   return written;

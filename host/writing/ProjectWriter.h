@@ -46,6 +46,9 @@ class ProjectWriter {
                                            const std::function<void(const std::string&)>& waiting = {});
 
   const std::filesystem::path& Destination() const { return m_destination; }
+  // A file of this run's own that is made in the destination before the move (the temporary
+  // file of --save-answers): it does not make the folder not empty.
+  void IgnoreOwnFile(std::string name) { m_ownNames.insert(std::move(name)); }
 
  private:
   std::filesystem::path m_destination;
@@ -53,4 +56,5 @@ class ProjectWriter {
   bool m_bChecked = false;
   bool m_bExisted = false;               // when checked
   std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count
+  std::set<std::string> m_ownNames;       // IgnoreOwnFile
 };

@@ -1,6 +1,7 @@
 // Looking up templates among the module's resources or in a folder.
 #include "host/writing/TemplateSource.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "host/base/HostError.h"
@@ -26,9 +27,13 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
-    if (!bytes) throw NotFound(name, Describe());
-    return std::move(*bytes);
+    ErrorOr<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    if (!bytes && bytes.Error().systemError == ENOENT) throw NotFound(name, Describe());
+    if (!bytes) {
+      throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
+                                                    " cannot be read: " + bytes.Error().SystemReason());
+    }
+    return std::move(bytes.Value());
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
   if (resource == nullptr) throw NotFound(name, Describe());
