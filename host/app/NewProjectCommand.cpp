@@ -60,6 +60,7 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
+  report.SetDryRun(o.dryRun);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + Escaped(o.name) + "\" as the project name: " + *problem);
   }
@@ -126,8 +127,9 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
   } else {
-    writer.Write(written, [&] { report.PrintText(listing); },
+    writer.Write(written, [&] { report.BeforeMove(listing); },
                  [&](const std::string& note) { report.Note(note); });
+    report.Moved();
   }
   if (savedAnswers) savedAnswers->Commit();
 

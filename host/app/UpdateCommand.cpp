@@ -65,6 +65,7 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
+  report.SetDryRun(o.dryRun);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
@@ -119,11 +120,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
       case MergePlan::Outcome::Added: ++added; break;
       case MergePlan::Outcome::Removed: ++removed; break;
       case MergePlan::Outcome::StaysDeleted:
-        report.Note("note: " + shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
+        report.Note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
                     shown(std::string(ProjectRecord::kBase) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("note: kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
+        report.Note("kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
         break;
       default: break;
     }
@@ -151,8 +152,9 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    writer.Write(change, [&] { report.PrintText(listing); },
+    writer.Write(change, [&] { report.BeforeMove(listing); },
                  [&](const std::string& note) { report.Note(note); });
+    report.Moved();
   }
 
   for (const std::string& path : conflicts) {

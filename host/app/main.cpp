@@ -76,7 +76,7 @@ int Run(int argc, char** argv) {
     }
     return int(RunNewCommand(commandLine.options, std::cout, std::cerr));
   } catch (const HostError& error) {
-    RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what(), error.Located());
+    RunReport(mode, std::cout, std::cerr).PrintFailure(error.GetFailure());
     return int(error.Status());
   }
 }

@@ -1,6 +1,7 @@
 """Whole runs of the tidewell program against what it reads and writes beside the wizard: files
 that are not files (a record or template that is a folder, --save-answers naming a folder, a
-device, a fifo or a socket), and what a killed run leaves behind. A run is killed while it is
+device, a fifo or a socket), what a killed run leaves behind, and a --json report whose standard
+output cannot be written. A run is killed while it is
 stopped before its move (TIDEWELL_TEST_STOP_BEFORE_MOVE=1), never at a guessed moment."""
 import os
 import shutil
@@ -125,6 +126,48 @@ class FileRuns(unittest.TestCase):
                                         cwd=self.path("here"), capture_output=True, text=True, timeout=DEADLINE)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr.count(staging + " was left by an interrupted run"), 1, result.stderr)
+
+
+    def test_a_json_report_that_cannot_be_written_before_the_move_cancels_it(self):
+        reading, writing = os.pipe()
+        os.close(reading)
+        with open("/dev/full", "wb") as full:
+            outputs = [("a full disk", full.fileno(), "No space left on device"), ("a closed pipe", writing, "Broken pipe")]
+            for what, output, reason in outputs:
+                with self.subTest(output=what):
+                    result = subprocess.run([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
+                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE, text=True,
+                                            timeout=DEADLINE)
+                    self.assertEqual(result.returncode, 4, result.stderr)
+                    self.assertIn(f"cannot write standard output: {reason}; nothing was written", result.stderr)
+                    self.assertEqual(os.listdir(self.folder), [])
+        os.close(writing)
+        closed = subprocess.run(["sh", "-c", 'exec "$0" new Mailer --no-input --json >&-', PROGRAM], cwd=self.folder,
+                                capture_output=True, text=True, timeout=DEADLINE)
+        self.assertEqual(closed.returncode, 4, closed.stderr)
+        self.assertEqual(os.listdir(self.folder), [])
+
+    def test_a_json_report_cut_after_the_move_keeps_the_status(self):
+        reading, writing = os.pipe()
+        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
+                               stdin=subprocess.DEVNULL, stdout=writing, stderr=subprocess.PIPE, text=True,
+                               env={**os.environ, **STOP})
+        os.close(writing)
+        _, status = os.waitpid(run.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status), "the run ended instead of stopping before its move")
+        # Stopped before its move, the run has written the object's beginning; no one reads the rest.
+        with os.fdopen(reading, "rb") as beginning:
+            self.assertTrue(beginning.read1(1 << 20).startswith(b'{\n  "schema": 1,'))
+        while True:
+            os.kill(run.pid, signal.SIGCONT)
+            _, status = os.waitpid(run.pid, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                break
+        _, stderr = run.communicate(timeout=DEADLINE)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0, stderr)
+        self.assertIn("tidewell: the report on standard output was cut: Broken pipe", stderr)
+        self.assertNotIn("nothing was written", stderr)
+        self.assertIn("Mailer.java", os.listdir(self.path("Mailer")))
 
 
 if __name__ == "__main__":
