@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "host/app/StandardOutput.h"
+#include "host/base/CancelSignals.h"
 
 namespace {
 
@@ -39,7 +40,13 @@ Json ErrorObject(const Failure& failure) {
 }  // namespace
 
 RunReport::RunReport(OutputMode mode, std::ostream& out, std::ostream& err)
-    : m_mode(mode), m_out(out), m_messages(err, mode == OutputMode::Quiet) {}
+    : m_mode(mode), m_out(out), m_messages(err, mode == OutputMode::Quiet) {
+  // A signal that ends the run before the move still leaves its object.
+  if (m_mode == OutputMode::Json) {
+    const Failure cancelled(ExitStatus::Cancelled, CancelSignals::CancelledMessage());
+    CancelSignals::SetCancelReport(JsonBeginning() + JsonRest(ExitStatus::Cancelled, cancelled));
+  }
+}
 
 OutputMode RunReport::ModeOf(const CommandOptions& options) {
   if (options.json) return OutputMode::Json;

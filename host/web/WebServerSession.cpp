@@ -2,7 +2,6 @@
 #include "host/web/WebServerSession.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,9 +25,6 @@ constexpr const char* kFinalHeader = "X-Tidewell-Final";
 // transfer on the loopback saves; with its charset the state goes out as it is.
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
 
 std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
@@ -46,22 +42,11 @@ const PageAsset* FindAsset(std::string_view path) {
 
 }  // namespace
 
-// Ctrl-C cancels the run instead of ending the process while the pages are served.
-WebServerSession::ScopedInterrupt::ScopedInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &m_previous);
-}
-
-WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
-
 WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options),
       m_pages(m_options, m_queue, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }),
       m_lastHeartbeat(Now()) {
-  g_interrupted = 0;
-  m_interrupt.emplace();
+  m_signals.emplace();
   if (const char* idle = std::getenv(kIdleVariable)) m_idleLimit = std::chrono::seconds(std::atoi(idle));
   m_server.set_payload_max_length(kMaxBody);
   // Small answers go out at once instead of waiting for the browser's acknowledgement.
@@ -101,20 +86,20 @@ WebServerSession::~WebServerSession() {
 }
 
 bool WebServerSession::Run() {
-  if (!m_interrupt) m_interrupt.emplace();
+  if (!m_signals) m_signals.emplace();
   const bool confirmed = m_pages.Run();
-  // Writing the project is the program's: so are its signals.
-  m_interrupt.reset();
+  // Writing the project defers signals on its own.
+  m_signals.reset();
   return confirmed;
 }
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
-  if (!m_interrupt) m_interrupt.emplace();
+  if (!m_signals) m_signals.emplace();
   m_pages.Conclude(ending, text);
 }
 
 bool WebServerSession::Stopped() const {
-  if (g_interrupted != 0) return true;
+  if (CancelSignals::Arrived() != 0) return true;
   const auto idle = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
   return idle > m_idleLimit;
 }

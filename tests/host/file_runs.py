@@ -3,6 +3,7 @@ that are not files (a record or template that is a folder, --save-answers naming
 device, a fifo or a socket), what a killed run leaves behind, and a --json report whose standard
 output cannot be written. A run is killed while it is
 stopped before its move (TIDEWELL_TEST_STOP_BEFORE_MOVE=1), never at a guessed moment."""
+import json
 import os
 import shutil
 import signal
@@ -11,6 +12,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
@@ -168,6 +170,28 @@ class FileRuns(unittest.TestCase):
         self.assertIn("tidewell: the report on standard output was cut: Broken pipe", stderr)
         self.assertNotIn("nothing was written", stderr)
         self.assertIn("Mailer.java", os.listdir(self.path("Mailer")))
+
+
+    def test_a_signal_that_ends_a_json_run_leaves_its_object(self):
+        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--script", "-", "--json"], cwd=self.folder,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # Waits until the run reads its script from descriptor 0: read(2) is system call 0.
+        deadline = time.monotonic() + DEADLINE
+        while time.monotonic() < deadline:
+            with open(f"/proc/{run.pid}/syscall") as call:
+                fields = call.read().split()
+            if fields[:2] == ["0", "0x0"]:
+                break
+            time.sleep(0.01)
+        else:
+            run.kill()
+            self.fail("the run never read its script")
+        run.send_signal(signal.SIGTERM)
+        out, err = run.communicate(timeout=DEADLINE)
+        self.assertEqual(run.returncode, 1, err)
+        self.assertEqual(err, "tidewell: cancelled by a signal; nothing was written\n")
+        report = json.loads(out)
+        self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
 
 if __name__ == "__main__":
