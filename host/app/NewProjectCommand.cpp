@@ -15,6 +15,7 @@
 #include "host/app/WizardSession.h"
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
+#include "host/base/Messages.h"
 #include "host/base/ShownPath.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/JavaVerifier.h"
@@ -82,7 +83,8 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
 
   WizardSession session(o.modulePath, o.name);
-  if (!session.Run(input, input.answers, writer.Destination(), err)) {
+  if (!session.Run(input, input.answers, writer.Destination(), err,
+                   [&](const std::string& warning) { report.Warn(warning); })) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
     return ExitStatus::Cancelled;
   }
@@ -169,7 +171,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
       std::string message = "--verify: the project was " + where + ", but javac rejects it:\n" +
                             FirstLines(verified->output, kShownJavacLines);
       if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
-        message += "tidewell: --verify: " + *cause + "\n";
+        message += Messages::MessageLine("--verify: " + *cause);
       }
       message.pop_back();
       report.PrintFailure(ExitStatus::VerifyFailed, message);

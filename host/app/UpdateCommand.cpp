@@ -101,7 +101,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   // For the pages or the script the steps open as the record left them. The notes wait until
   // the pages have given the terminal back.
   if (presetSteps) session.PresetSteps(record.All(), notes);
-  const bool finished = session.Run(input, answers, destination, err);
+  const bool finished =
+      session.Run(input, answers, destination, err, [&](const std::string& warning) { report.Warn(warning); });
   report.NoteLines(notes.str());
   if (!finished) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);

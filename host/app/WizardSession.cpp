@@ -78,13 +78,14 @@ void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
 }
 
 bool WizardSession::Run(const Input& input, const Answers& answers, const std::filesystem::path& destination,
-                        std::ostream& err) {
+                        std::ostream& err, const std::function<void(const std::string&)>& warn) {
   WizardFrame& frame = *m_frame;
   frame.Start();
   if (input.web) {
     m_web.emplace(
         frame, [&] { return ShownConfirmation(destination); },
-        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
+        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err,
+        warn);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
     const bool confirmed = input.pages->Show(frame, [&] {

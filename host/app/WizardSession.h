@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -56,8 +57,10 @@ class WizardSession {
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
   // or terminal pages (whose confirmation names `destination`), else with the initial choices;
-  // the refusals of steps and the web address go to `err`. False when the run was cancelled.
-  bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err);
+  // the refusals of steps and the web address go to `err`, the web pages' warnings to `warn`.
+  // False when the run was cancelled.
+  bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err,
+           const std::function<void(const std::string&)>& warn);
 
   // After a run that was not cancelled.
   const TemplateDictionary& Dictionary() const { return m_dictionary; }

@@ -13,6 +13,7 @@
 #include "host/app/UpdateCommand.h"
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
+#include "host/base/Messages.h"
 #include "host/base/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/CWinApp.h"
@@ -36,7 +37,7 @@ void OpenStandardDescriptors() {
 int Flushed(int status) {
   std::cout.flush();
   if (std::cout) return status;
-  std::cerr << "tidewell: cannot write standard output\n";
+  std::cerr << Messages::MessageLine("cannot write standard output");
   return int(ExitStatus::UsageError);
 }
 
@@ -47,9 +48,9 @@ int ShowVersion() {
       std::cout << "tidewell " << *version << '\n';
       return Flushed(int(ExitStatus::Done));
     }
-    std::cerr << "tidewell: the wizard module " << module.Path() << " has no version block\n";
+    std::cerr << Messages::MessageLine("the wizard module " + module.Path() + " has no version block");
   } catch (const ModuleLoadError& error) {
-    std::cerr << "tidewell: " << error.what() << '\n';
+    std::cerr << Messages::MessageLine(error.what());
   }
   return int(ExitStatus::GenerationFailed);
 }
@@ -89,9 +90,9 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {
-    std::cerr << "tidewell: internal error: " << error.what() << '\n';
+    std::cerr << Messages::MessageLine(std::string("internal error: ") + error.what());
   } catch (...) {
-    std::cerr << "tidewell: internal error\n";
+    std::cerr << Messages::MessageLine("internal error");
   }
   return int(ExitStatus::GenerationFailed);
 }

@@ -47,7 +47,7 @@ void OnSignal(int signal) {
 std::string CancelSignals::CancelledMessage() { return "cancelled by a signal; nothing was written"; }
 
 void CancelSignals::Install() {
-  g_strCancelled = Messages::ErrorLine(CancelledMessage());
+  g_strCancelled = Messages::MessageLine(CancelledMessage());
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnSignal;

@@ -19,7 +19,7 @@ std::string Prefixed(std::string_view kind, std::string_view text) {
 
 }  // namespace
 
-std::string Messages::ErrorLine(std::string_view text) { return Prefixed("", text); }
+std::string Messages::MessageLine(std::string_view text) { return Prefixed("", text); }
 
 std::string Messages::WarningLine(std::string_view text) { return Prefixed(kWarning, text); }
 
@@ -30,7 +30,7 @@ std::string Messages::StepRefusalLine(int step, std::string_view text) {
 }
 
 std::string Messages::FailureLine(const Failure& failure) {
-  return failure.located ? failure.message + "\n" : ErrorLine(failure.message);
+  return failure.located ? failure.message + "\n" : MessageLine(failure.message);
 }
 
 void Messages::Error(const Failure& failure) { m_err << FailureLine(failure) << std::flush; }

@@ -1,5 +1,5 @@
 // The forms of the program's messages on standard error, each spelled here once:
-//   tidewell: MESSAGE             an error
+//   tidewell: MESSAGE             an error, or what the run says beside its output
 //   tidewell: warning: MESSAGE    a warning
 //   tidewell: note: MESSAGE       a note (dropped by -q)
 //   step N: MESSAGE               a step that refused to be left
@@ -19,7 +19,7 @@ class Messages {
   static constexpr std::string_view kProgram = "tidewell";
 
   // The lines of each form, with their newline.
-  static std::string ErrorLine(std::string_view text);
+  static std::string MessageLine(std::string_view text);
   static std::string WarningLine(std::string_view text);
   static std::string NoteLine(std::string_view text);
   static std::string StepRefusalLine(int step, std::string_view text);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/base/Messages.h"
 #include "host/base/ProgramOnPath.h"
 #include "host/web/PageAssets.h"
 
@@ -74,7 +75,7 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
   });
   // The server can be stopped only once it runs: a run cancelled at once must not leave it.
   while (!m_server.is_running() && !m_bListenEnded) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  *m_options.err << "tidewell: the wizard is at " << m_pGuard->Address() << '\n' << std::flush;
+  *m_options.err << Messages::MessageLine("the wizard is at " + m_pGuard->Address()) << std::flush;
   if (m_options.open) OpenBrowser();
 }
 
@@ -170,7 +171,7 @@ void WebServerSession::OpenBrowser() {
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
     m_browser = -1;
-    *m_options.err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
+    m_options.warn("could not start " + program + "; open the address above yourself");
   }
   posix_spawn_file_actions_destroy(&files);
 }

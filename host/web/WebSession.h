@@ -34,6 +34,7 @@ struct WebSessionOptions {
   int port = 0;                                   // 0: a free one
   bool open = true;                               // start the desktop's browser
   std::ostream* err = nullptr;                    // where the address goes
+  std::function<void(const std::string&)> warn;   // a warning of the run
 };
 
 class WebSession {

@@ -4,7 +4,8 @@
 #include "host/base/HostError.h"
 
 WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
-                     std::function<WebPreview()> preview, int port, bool open, std::ostream& err)
+                     std::function<WebPreview()> preview, int port, bool open, std::ostream& err,
+                     std::function<void(const std::string&)> warn)
     : m_part(LoadedPart::Load(Part::WebPages).ValueOrThrow()), m_pages(m_part.Get<const WebPart>()) {
   WebSessionOptions options;
   options.frame = &frame;
@@ -13,6 +14,7 @@ WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confir
   options.port = port;
   options.open = open;
   options.err = &err;
+  options.warn = std::move(warn);
   m_pSession = m_pages.Start(options).ValueOrThrow();
 }
 
