@@ -342,6 +342,7 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   m_bExisted = lstat(m_destination.c_str(), &status) == 0;
   if (!m_bExisted && errno != ENOENT) refuse(Reason(errno));
   if (m_bExisted) {
+    if (S_ISLNK(status.st_mode)) refuse("it is a symbolic link (the project is not written through links)");
     if (!S_ISDIR(status.st_mode)) refuse("it exists and is not a folder");
     const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
     if (!folder.IsOpen()) refuse(Reason(errno));

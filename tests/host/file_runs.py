@@ -194,5 +194,24 @@ class FileRuns(unittest.TestCase):
         self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
 
+    def test_paths_in_messages_and_listings(self):
+        os.symlink(self.folder, self.path("link"))
+        linked = self.run_tidewell("new", "Mailer", "-o", "link")
+        self.assertEqual(linked.returncode, 3, linked.stderr)
+        self.assertIn("cannot create the project in link: it is a symbolic link", linked.stderr)
+
+        odd = "a\x1b[31mb\nc"
+        listed = self.run_tidewell("new", "Mailer", "-o", odd)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        lines = listed.stdout.decode().splitlines()
+        self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
+        self.assertNotIn(b"\x1b", listed.stdout)
+
+        if shutil.which("javac"):
+            verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})
+            self.assertEqual(verified.returncode, 0, verified.stderr)
+            self.assertIn("--verify: the project compiles with javac", verified.stderr)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
