@@ -129,9 +129,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
   } else {
-    writer.Write(written, [&] { report.BeforeMove(listing); },
-                 [&](const std::string& note) { report.Note(note); });
-    report.Moved();
+    report.WriteProject(writer, written, listing);
   }
   if (savedAnswers) savedAnswers->Commit();
 
@@ -151,7 +149,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
                  "; tidewell update changes the answers later and keeps your edits.\n";
     }
     if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-    if (report.Mode() == OutputMode::Text) err << summary;
+    report.PrintSummary(summary);
     session.Conclude(summary);
   }
   if (verified) {

@@ -127,6 +127,15 @@ void RunReport::BeforeMove(const std::string& text) {
   m_bBegun = true;
 }
 
+void RunReport::WriteProject(ProjectWriter& writer, const GeneratedProject& project, const std::string& listing) {
+  writer.Write(project, [&] { BeforeMove(listing); }, [this](const std::string& note) { Note(note); });
+  Moved();
+}
+
+void RunReport::PrintSummary(const std::string& summary) {
+  if (m_mode == OutputMode::Text) m_messages.Summary(summary);
+}
+
 void RunReport::PrintText(const std::string& text) {
   if (m_mode == OutputMode::Text) DeliverStandardOutput(m_out, text);
 }

@@ -16,6 +16,8 @@
 #include "host/base/Failure.h"
 #include "host/base/Messages.h"
 #include "host/template/TemplateDictionary.h"
+#include "host/writing/GeneratedProject.h"
+#include "host/writing/ProjectWriter.h"
 
 enum class OutputMode { Text, Quiet, Json };
 
@@ -66,6 +68,11 @@ class RunReport {
   void BeforeMove(const std::string& text);
   // The files are in place: from here on the report lists them whatever ends the run.
   void Moved() { m_bMoved = true; }
+  // The ending that new and update share: writes `project` with `writer`, with BeforeMove(listing)
+  // right before its move and notes of waiting for another run; then the files count as moved.
+  void WriteProject(ProjectWriter& writer, const GeneratedProject& project, const std::string& listing);
+  // The summary of a successful run on standard error, in text mode only.
+  void PrintSummary(const std::string& summary);
   // The text of standard output of a run without a move (a dry run), as BeforeMove.
   void PrintText(const std::string& text);
   // With --json, the object (or its rest) of a run that ended with `status` on standard output.

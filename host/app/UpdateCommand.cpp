@@ -153,9 +153,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    writer.Write(change, [&] { report.BeforeMove(listing); },
-                 [&](const std::string& note) { report.Note(note); });
-    report.Moved();
+    report.WriteProject(writer, change, listing);
   }
 
   for (const std::string& path : conflicts) {
@@ -171,13 +169,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
   if (o.dryRun) {
     report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
-  } else if (report.Mode() == OutputMode::Text) {
-    if (counts.empty()) {
-      err << "The " << project << " already matches these answers; its record was rewritten.\n";
-    } else {
-      err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
-            << shown(ProjectRecord::kPrevious) << ".\n";
-    }
+  } else if (counts.empty()) {
+    report.PrintSummary("The " + project + " already matches these answers; its record was rewritten.\n");
+  } else {
+    report.PrintSummary("Updated the " + project + ": files " + counts + ". The versions replaced are in " +
+                        shown(ProjectRecord::kPrevious) + ".\n");
   }
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);

@@ -45,6 +45,10 @@ void Messages::Note(const std::string& text) {
   if (!m_bQuiet) m_err << NoteLine(text) << std::flush;
 }
 
+void Messages::Summary(std::string_view text) {
+  if (!m_bQuiet) m_err << text << std::flush;
+}
+
 void Messages::NoteLines(std::string_view lines) {
   const std::string prefix = NoteLine("").substr(0, NoteLine("").size() - 1);
   while (!lines.empty()) {

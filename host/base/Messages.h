@@ -35,6 +35,8 @@ class Messages {
   // Lines written elsewhere in the note form (NoteLine) before they could be written here: each
   // is kept as a note and written unless quiet.
   void NoteLines(std::string_view lines);
+  // The summary of a successful run: plain text, dropped when quiet.
+  void Summary(std::string_view text);
 
   const std::vector<std::string>& Warnings() const { return m_warnings; }
   const std::vector<std::string>& Notes() const { return m_notes; }
