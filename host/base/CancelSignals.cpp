@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "host/base/HostError.h"
@@ -61,7 +62,9 @@ void CancelSignals::SetTerminalRestore(void (*restore)()) { g_pRestore.store(res
 
 void CancelSignals::SetCancelReport(std::string report) {
   // Each report is kept for the rest of the run: the handler may be reading the one before.
-  g_pReport.store(new std::string(std::move(report)));
+  static std::list<std::string> reports;
+  reports.push_back(std::move(report));
+  g_pReport.store(&reports.back());
 }
 
 int CancelSignals::Arrived() { return g_nArrived; }
