@@ -19,6 +19,7 @@ std::optional<std::string> WriteStandardOutput(std::ostream& out, const std::str
 
 void DeliverStandardOutput(std::ostream& out, const std::string& text) {
   if (const std::optional<std::string> failure = WriteStandardOutput(out, text)) {
-    throw HostError(ExitStatus::GenerationFailed, "cannot write standard output: " + *failure + "; nothing was written");
+    throw HostError(ExitStatus::GenerationFailed,
+                    "cannot write standard output: " + *failure + "; nothing was written");
   }
 }

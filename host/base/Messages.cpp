@@ -50,7 +50,7 @@ void Messages::Summary(std::string_view text) {
 }
 
 void Messages::NoteLines(std::string_view lines) {
-  const std::string prefix = NoteLine("").substr(0, NoteLine("").size() - 1);
+  const std::string prefix = std::string(kProgram) + ": " + std::string(kNote);
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
     std::string_view line = lines.substr(0, end);

@@ -21,8 +21,8 @@ WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confir
 WebWizard::~WebWizard() {
   if (!m_bConcluded) {
     if (m_bCancelled) {
-      static_cast<void>(
-          m_pages.Conclude(*m_pSession, WebSession::Ending::Cancelled, "The wizard was cancelled; nothing was written."));
+      static_cast<void>(m_pages.Conclude(*m_pSession, WebSession::Ending::Cancelled,
+                                         "The wizard was cancelled; nothing was written."));
     } else {
       static_cast<void>(m_pages.Conclude(*m_pSession, WebSession::Ending::Failed,
                                          "The project was not written; the terminal says why."));

@@ -21,11 +21,12 @@ namespace {
 fs::path VerifyFolderPattern(std::string& problem) {
   // An empty TMPDIR counts as unset.
   const char* variable = std::getenv("TMPDIR");
-  const fs::path folder = variable != nullptr && *variable != '\0' ? fs::path(variable) : fs::path("/tmp");
+  const bool given = variable != nullptr && *variable != '\0';
+  const fs::path folder = given ? fs::path(variable) : fs::path("/tmp");
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
-    problem = "no folder for temporary files (" + (variable != nullptr && *variable != '\0' ? "TMPDIR=" : std::string()) +
-              folder.string() + "): " + (error ? error.message() : std::string("it is not a folder"));
+    problem = "no folder for temporary files (" + std::string(given ? "TMPDIR=" : "") + folder.string() +
+              "): " + (error ? error.message() : std::string("it is not a folder"));
     return {};
   }
   return folder / "tidewell-verify-XXXXXX";

@@ -25,7 +25,9 @@ constexpr int kMaxLinks = 40;
 }
 
 // ".NAME.tidewell-" for `target`.
-std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + std::string(kTemporaryInfix); }
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + std::string(kTemporaryInfix);
+}
 
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -58,7 +60,9 @@ ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
     if (!S_ISLNK(status.st_mode) || links == kMaxLinks) return refuse("a chain of too many symbolic links");
     std::error_code error;
     const fs::path link = fs::read_symlink(target, error);
-    if (error) return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error.value());
+    if (error) {
+      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error.value());
+    }
     target = link.is_absolute() ? link : FolderOf(target) / link;
   }
 }
@@ -93,7 +97,9 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
     unlink(m_temporary.c_str());
     Fail(m_path, failure.systemError);
   };
-  if (m_bReplaces && fchmod(out.Get(), old.st_mode & 07777) != 0) fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", errno));
+  if (m_bReplaces && fchmod(out.Get(), old.st_mode & 07777) != 0) {
+    fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", errno));
+  }
   ErrorOr<void> written = WriteAll(out.Get(), bytes);
   if (written && m_bReplaces) written = FlushToDisk(out.Get());
   if (!written) fail(written.Error());
