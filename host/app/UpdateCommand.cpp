@@ -151,7 +151,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     report.PrintText(diff);
   } else {
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
-    ProjectWriter writer(destination, true);
+    ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     report.WriteProject(writer, change, listing);
   }

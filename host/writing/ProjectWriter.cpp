@@ -321,16 +321,18 @@ class MoveIntoFolder {
 
 }  // namespace
 
-ProjectWriter::ProjectWriter(fs::path destination, bool force)
-    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force) {}
+ProjectWriter::ProjectWriter(fs::path destination, bool force, Purpose purpose)
+    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
+
+void ProjectWriter::Refuse(const std::string& why) const {
+  const char* doing = m_purpose == Purpose::Update ? "cannot update the project in " : "cannot create the project in ";
+  throw HostError(ExitStatus::InputRefused, doing + m_destination.string() + ": " + why);
+}
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
-  const auto refuse = [this](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
-  };
   const std::string name = m_destination.filename().string();
   if (name.size() > NAME_MAX) {
-    refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
+    Refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
            " are allowed");
   }
   const std::string marked = MarkedPath(m_destination);
@@ -340,25 +342,25 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   struct stat status;
   m_bChecked = true;
   m_bExisted = lstat(m_destination.c_str(), &status) == 0;
-  if (!m_bExisted && errno != ENOENT) refuse(Reason(errno));
+  if (!m_bExisted && errno != ENOENT) Refuse(Reason(errno));
   if (m_bExisted) {
-    if (S_ISLNK(status.st_mode)) refuse("it is a symbolic link (the project is not written through links)");
-    if (!S_ISDIR(status.st_mode)) refuse("it exists and is not a folder");
+    if (S_ISLNK(status.st_mode)) Refuse("it is a symbolic link (the project is not written through links)");
+    if (!S_ISDIR(status.st_mode)) Refuse("it exists and is not a folder");
     const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!folder.IsOpen()) refuse(Reason(errno));
-    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) refuse(Reason(errno));
+    if (!folder.IsOpen()) Refuse(Reason(errno));
+    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Refuse(Reason(errno));
     // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
     if (MarkedPath(ParentOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
     std::size_t count = 0;
-    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) refuse(Reason(failure));
-    if (!m_bForce && count > 0) refuse("the folder is not empty (--force writes into it anyway)");
+    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) Refuse(Reason(failure));
+    if (!m_bForce && count > 0) Refuse("the folder is not empty (--force writes into it anyway)");
   } else {
     const fs::path parent = ParentOf(m_destination);
-    if (!fs::is_directory(parent, error)) refuse("the folder " + parent.string() + " does not exist");
-    if (access(parent.c_str(), W_OK | X_OK) != 0) refuse("cannot write into " + parent.string() + ": " + Reason(errno));
+    if (!fs::is_directory(parent, error)) Refuse("the folder " + parent.string() + " does not exist");
+    if (access(parent.c_str(), W_OK | X_OK) != 0) Refuse("cannot write into " + parent.string() + ": " + Reason(errno));
   }
   std::vector<std::string> warnings;
   for (const fs::path& leftover : leftovers) {
@@ -373,13 +375,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  const auto refuseChanged = [this](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
-  };
   FileDescriptor destination;
   if (m_bExisted) {
     destination = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!destination.IsOpen()) refuseChanged("the folder cannot be opened any more: " + Reason(errno));
+    if (!destination.IsOpen()) Refuse("the folder cannot be opened any more: " + Reason(errno));
     if (flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
       if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
       while (flock(destination.Get(), LOCK_EX) != 0) {
@@ -412,9 +411,9 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     ignored.insert(staging.Path().filename().string());
     std::size_t count = 0;
     if (const int failure = CountEntries(destination.Get(), ignored, count)) {
-      refuseChanged(Reason(failure));
+      Refuse(Reason(failure));
     }
-    if (count > 0) refuseChanged("the folder is not empty any more");
+    if (count > 0) Refuse("the folder is not empty any more");
   }
   std::optional<MoveIntoFolder> moves;
   if (m_bExisted) {
@@ -443,7 +442,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
     if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST || errno == ENOTEMPTY) refuseChanged("the folder was created meanwhile");
+      if (errno == EEXIST || errno == ENOTEMPTY) Refuse("the folder was created meanwhile");
       Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
     }
   }
