@@ -2,8 +2,8 @@
 #include "steps/Cstm1Dlg.h"
 
 #include "platform/classlib/DataExchange.h"
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
 #include "wizard/TidewellAw.h"
 

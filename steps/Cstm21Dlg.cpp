@@ -3,9 +3,9 @@
 
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/DataExchange.h"
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
 #include "steps/FieldEntries.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
 #include "wizard/TidewellAw.h"
 

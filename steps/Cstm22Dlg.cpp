@@ -2,9 +2,9 @@
 #include "steps/Cstm22Dlg.h"
 
 #include "platform/classlib/DataExchange.h"
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
 #include "steps/FieldEntries.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TidewellAw.h"
 
 Cstm22Dlg::Cstm22Dlg()

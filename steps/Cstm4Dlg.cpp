@@ -2,9 +2,9 @@
 #include "steps/Cstm4Dlg.h"
 
 #include "platform/classlib/DataExchange.h"
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
 #include "wizard/Debug.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
 #include "wizard/TidewellAw.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/classlib/CMapStringToString.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 // Writes one standard row: an included row sets its main key and sets or removes its visible,
 // read-only and value keys from the boxes and the edit; a row left out loses every key.

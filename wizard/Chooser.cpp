@@ -1,6 +1,7 @@
 // Decides which step follows which, and owns the five step objects of a run.
 #include "wizard/Chooser.h"
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
 #include "steps/Cstm1Dlg.h"
 #include "steps/Cstm21Dlg.h"
@@ -8,7 +9,6 @@
 #include "steps/Cstm3Dlg.h"
 #include "steps/Cstm4Dlg.h"
 #include "wizard/Debug.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
 #include "wizard/TidewellAw.h"
 

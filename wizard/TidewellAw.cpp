@@ -2,10 +2,10 @@
 #include "wizard/TidewellAw.h"
 
 #include "platform/wizardlib/WizardHost.h"
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
 #include "wizard/Chooser.h"
 #include "wizard/Debug.h"
-#include "wizard/DictionaryKeys.h"
 #include "wizard/TableText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "host/answers/AnswerCatalogue.h"
-#include "host/frame/ModuleLocation.h"
+#include "host/base/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
 #include "platform/classlib/Resources.h"
 

@@ -4,7 +4,8 @@
 #include <ostream>
 
 #include "host/answers/StepControls.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
+#include "host/base/Messages.h"
 
 void AnswerRunner::Run() {
   // Finish walks the following steps; each gets its answers as its window is made.
@@ -39,7 +40,7 @@ void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
       try {
         Give(answer, binding);
       } catch (const HostError& error) {
-        *notes << "tidewell: note: skipped " << error.what() << '\n';
+        *notes << Messages::NoteLine(std::string("skipped ") + error.what());
       }
     }
   }

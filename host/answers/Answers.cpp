@@ -6,11 +6,11 @@
 
 #include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
-#include "host/frame/HostError.h"
-#include "host/frame/NearestWord.h"
+#include "host/base/HostError.h"
+#include "host/base/NearestWord.h"
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 namespace {
 

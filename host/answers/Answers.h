@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/answers/AnswerCatalogue.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 struct Answer {
   const AnswerKey* key = nullptr;

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/frame/FileDescriptor.h"
-#include "host/frame/HostError.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/HostError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "host/frame/Utf8Sequence.h"
+#include "host/base/Utf8Sequence.h"
 
 std::optional<std::string> InputTextProblem(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {

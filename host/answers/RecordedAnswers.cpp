@@ -4,7 +4,8 @@
 #include <optional>
 #include <ostream>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
+#include "host/base/Messages.h"
 #include "host/template/TextLines.h"
 
 namespace {
@@ -62,8 +63,8 @@ Answers RecordedAnswers::Under(const Answers& fresh, std::ostream& notes) const 
   for (const Answer& answer : m_answers.All()) {
     if (fresh.Find(answer.key->name) != nullptr) continue;
     if (std::optional<std::string> misfit = Misfit(answer, switches, mail)) {
-      notes << "tidewell: note: dropped the recorded answer " << answer.key->name << "=" << answer.value << ": "
-            << *misfit << '\n';
+      notes << Messages::NoteLine("dropped the recorded answer " + answer.key->name + "=" + answer.value + ": " +
+                                  *misfit);
       continue;
     }
     combined.AddChecked(answer);

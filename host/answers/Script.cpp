@@ -6,7 +6,7 @@
 
 #include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/template/TextLines.h"
 
 namespace {

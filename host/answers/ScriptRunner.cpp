@@ -6,7 +6,7 @@
 
 #include "host/answers/InputFile.h"
 #include "host/answers/StepControls.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace {
 

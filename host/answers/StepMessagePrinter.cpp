@@ -3,14 +3,15 @@
 
 #include <ostream>
 
+#include "host/base/Messages.h"
+
 StepMessagePrinter::StepMessagePrinter(const WizardFrame& frame, std::ostream& out)
     : m_frame(frame), m_out(out), m_provider([this](const MessageBoxRequest& request) { return Show(request); }) {}
 
 int StepMessagePrinter::Show(const MessageBoxRequest& request) {
   const bool assertion = (request.type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
-  m_out << "step " << m_frame.StepNumber() << ": ";
-  if (assertion) m_out << request.caption << ' ';
-  m_out << request.text << '\n';
-  m_out.flush();
+  const std::string text =
+      assertion ? std::string(request.caption) + " " + std::string(request.text) : std::string(request.text);
+  m_out << Messages::StepRefusalLine(m_frame.StepNumber(), text) << std::flush;
   return assertion ? IDIGNORE : IDOK;
 }

@@ -7,7 +7,7 @@
 #include "host/answers/AnswerHelp.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/WrappedText.h"
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 
 namespace {
 

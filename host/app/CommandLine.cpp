@@ -9,7 +9,7 @@
 #include "host/app/CommandHelp.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/WrappedText.h"
-#include "host/frame/NearestWord.h"
+#include "host/base/NearestWord.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/app/CommandOptions.h"
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 
 struct CommandLine {
   // Help is shown while parsing; Parse returns Exit for it.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "host/app/JdkOnPath.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 namespace {
 

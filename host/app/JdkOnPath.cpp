@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/frame/ProgramOnPath.h"
+#include "host/base/ProgramOnPath.h"
 
 namespace fs = std::filesystem;
 

@@ -17,10 +17,11 @@
 #include "host/app/RunReport.h"
 #include "host/app/WizardSession.h"
 #include "host/app/WrappedText.h"
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
-#include "host/frame/ShownPath.h"
-#include "host/writing/CancelSignals.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
+#include "host/base/Messages.h"
+#include "host/base/ShownPath.h"
+#include "host/frame/LoadedModule.h"
 #include "host/writing/JavaVerifier.h"
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectRecord.h"
@@ -48,20 +49,30 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
+  report.SetDryRun(o.dryRun);
   if (auto problem = ProjectNameProblem(o.name)) {
     throw HostError(ExitStatus::InputRefused, "cannot use \"" + TypedText(o.name) + "\" as the project name: " + *problem);
   }
 
+  std::optional<fs::path> answersTarget;
+  if (!o.saveAnswersPath.empty()) answersTarget = PendingFile::Target(o.saveAnswersPath).ValueOrThrow();
   const WizardSession::Input input =
       WizardSession::Input::Read(o, o.answerArguments);
   input.answers.CheckFitsMail();
 
   ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+  if (answersTarget) {
+    for (const fs::path& left : PendingFile::Leftovers(*answersTarget)) {
+      report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
+                  ShownPath(*answersTarget).string() + "; remove it");
+    }
+  }
   if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
 
   WizardSession session(o.modulePath, o.name);
-  if (!session.Run(input, input.answers, writer.Destination(), err)) {
+  if (!session.Run(input, input.answers, writer.Destination(), err,
+                   [&](const std::string& warning) { report.Warn(warning); })) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
     return ExitStatus::Cancelled;
   }
@@ -72,11 +83,15 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   // left behind.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
-  if (!o.saveAnswersPath.empty()) {
-    savedAnswers.emplace(o.saveAnswersPath, "# Answers of tidewell new " + o.name +
+  if (answersTarget) {
+    savedAnswers.emplace(*answersTarget, "# Answers of tidewell new " + o.name +
                                                 "; give them back with --answers.\n" + session.AnswerLines());
   }
 
+  std::error_code unlike;
+  if (savedAnswers && fs::equivalent(savedAnswers->Folder(), writer.Destination(), unlike)) {
+    writer.IgnoreOwnFile(savedAnswers->TemporaryName());
+  }
   GeneratedProject written = project;
   if (!o.noRecord) {
     ProjectRecord::Add(written, project,
@@ -105,8 +120,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     report.PrintText(listing);
     CancelSignals::CancelIfArrived();
   } else {
-    writer.Write(written, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { report.Note(note); });
+    report.WriteProject(writer, written, listing);
   }
   if (savedAnswers) savedAnswers->Commit();
 
@@ -130,10 +144,8 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
       if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
       return summary;
     };
-    if (report.Mode() == OutputMode::Text) {
-      err << WrappedLines(summaryAt(shownDestination, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
-                          TerminalWidth(STDERR_FILENO));
-    }
+    report.PrintSummary(WrappedLines(summaryAt(shownDestination, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
+                                     TerminalWidth(STDERR_FILENO)));
     std::error_code error;
     const fs::path absolute = fs::absolute(writer.Destination(), error).lexically_normal();
     session.Conclude(summaryAt(absolute, absolute / ProjectRecord::kFolder));
@@ -155,7 +167,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
       std::string message = "--verify: the project was " + where + ", but javac rejects it:\n" +
                             FirstLines(verified->output, kShownJavacLines);
       if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
-        message += "tidewell: --verify: " + *cause + "\n";
+        message += Messages::MessageLine("--verify: " + *cause);
       }
       message.pop_back();
       report.PrintFailure(ExitStatus::VerifyFailed, message);

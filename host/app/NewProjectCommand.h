@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 #include "host/app/CommandOptions.h"
-#include "host/frame/ExitStatus.h"
+#include "host/base/ExitStatus.h"
 
 // Runs the command; a script on standard input ("--script -") is read from descriptor 0 itself.
 // Throws HostError for every failure, with its exit status.

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "host/answers/InputText.h"
-#include "host/frame/Utf8Sequence.h"
+#include "host/base/Utf8Sequence.h"
 
 namespace {
 

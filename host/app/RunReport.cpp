@@ -6,6 +6,47 @@
 #include <ostream>
 
 #include "host/app/StandardOutput.h"
+#include "host/base/CancelSignals.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json TextOrNull(const std::string& text) { return text.empty() ? Json() : Json(text); }
+
+// Values are checked UTF-8; a byte that is not still must not make the report fail.
+std::string Dumped(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+// `  "key": VALUE`, a member of the object as its pieces write it, indented one level.
+std::string Member(const char* key, const Json& value) {
+  std::string member = "  " + Dumped(key) + ": ";
+  for (const char c : Dumped(value)) {
+    member += c;
+    if (c == '\n') member += "  ";
+  }
+  return member;
+}
+
+Json ErrorObject(const Failure& failure) {
+  Json error;
+  error["status"] = static_cast<int>(failure.status);
+  error["message"] = failure.message;
+  error["file"] = TextOrNull(failure.file);
+  error["line"] = failure.line > 0 ? Json(failure.line) : Json();
+  error["key"] = TextOrNull(failure.key);
+  return error;
+}
+
+}  // namespace
+
+RunReport::RunReport(OutputMode mode, std::ostream& out, std::ostream& err)
+    : m_mode(mode), m_out(out), m_messages(err, mode == OutputMode::Quiet) {
+  // A signal that ends the run before the move still leaves its object.
+  if (m_mode == OutputMode::Json) {
+    const Failure cancelled(ExitStatus::Cancelled, CancelSignals::CancelledMessage());
+    CancelSignals::SetCancelReport(JsonBeginning() + JsonRest(ExitStatus::Cancelled, cancelled));
+  }
+}
 
 OutputMode RunReport::ModeOf(const CommandOptions& options) {
   if (options.json) return OutputMode::Json;
@@ -13,74 +54,112 @@ OutputMode RunReport::ModeOf(const CommandOptions& options) {
 }
 
 std::string RunReport::Listing(const std::string& confirmation, const std::vector<std::string>& files) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string text = confirmation + "\n";
-  for (const std::string& file : files) text += file + "\n";
+  // One line a file: a control character in a path (ESC, a line end) is written \xNN.
+  for (const std::string& file : files) {
+    for (const char c : file) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7F) {
+        text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+      } else {
+        text += c;
+      }
+    }
+    text += "\n";
+  }
   return text;
-}
-
-void RunReport::Warn(const std::string& text) {
-  m_warnings.push_back(text);
-  m_err << "tidewell: warning: " << text << '\n';
-}
-
-void RunReport::Note(const std::string& text) {
-  if (m_mode != OutputMode::Quiet) m_err << "tidewell: " << text << '\n';
-}
-
-void RunReport::NoteLines(const std::string& lines) {
-  if (m_mode != OutputMode::Quiet) m_err << lines;
 }
 
 void RunReport::SetProject(std::string destination, std::vector<std::string> files, std::vector<std::string> replaced) {
   m_strDestination = std::move(destination);
-  m_files = std::move(files);
-  m_replaced = std::move(replaced);
+  m_files.clear();
+  for (std::string& file : files) {
+    const bool existed = std::find(replaced.begin(), replaced.end(), file) != replaced.end();
+    m_files.push_back({std::move(file), existed ? "replaced" : "created"});
+  }
 }
 
-void RunReport::SetUpdate(std::string diff, std::vector<std::string> conflicts) {
+void RunReport::SetUpdate(std::string diff, const std::vector<std::string>& conflicts) {
   m_bUpdate = true;
   m_strDiff = std::move(diff);
-  m_conflicts = std::move(conflicts);
+  for (ReportedFile& file : m_files) {
+    if (std::find(conflicts.begin(), conflicts.end(), file.path) != conflicts.end()) file.outcome = "conflict";
+  }
 }
 
 std::vector<std::string> RunReport::Created() const {
   std::vector<std::string> created;
-  for (const std::string& file : m_files) {
-    if (std::find(m_replaced.begin(), m_replaced.end(), file) == m_replaced.end()) created.push_back(file);
+  for (const ReportedFile& file : m_files) {
+    if (file.outcome == "created") created.push_back(file.path);
   }
   return created;
 }
 
-std::string RunReport::Json(ExitStatus status, const std::optional<std::string>& error) const {
-  nlohmann::ordered_json object;
-  object["status"] = static_cast<int>(status);
-  object["destination"] = m_strDestination.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(m_strDestination);
-  object["files"] = m_files;
-  object["replaced"] = m_replaced;
-  object["record"] = m_strRecord.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(m_strRecord);
-  object["dictionary"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : m_dictionary) object["dictionary"][key] = value;
-  object["warnings"] = m_warnings;
-  if (m_bUpdate) {
-    object["diff"] = m_strDiff;
-    object["conflicts"] = m_conflicts;
+std::string RunReport::JsonBeginning() const {
+  Json dictionary = Json::object();
+  for (const auto& [key, value] : m_dictionary) dictionary[key] = value;
+  return "{\n" + Member("schema", kSchema) + ",\n" + Member("dry_run", m_bDryRun) + ",\n" +
+         Member("destination", TextOrNull(m_strDestination)) + ",\n" + Member("record", TextOrNull(m_strRecord)) +
+         ",\n" + Member("dictionary", dictionary) + ",\n";
+}
+
+std::string RunReport::JsonRest(ExitStatus status, const std::optional<Failure>& error) const {
+  // The files of a run that moved them, or that would have, as a dry run that did not fail.
+  const bool failed = status == ExitStatus::Cancelled || status == ExitStatus::UsageError ||
+                      status == ExitStatus::InputRefused || status == ExitStatus::GenerationFailed;
+  Json files = Json::array();
+  if (m_bMoved || (m_bDryRun && !failed)) {
+    for (const ReportedFile& file : m_files) files.push_back(Json{{"path", file.path}, {"outcome", file.outcome}});
   }
-  object["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json();
-  // Values are checked UTF-8; a byte that is not still must not make the report fail.
-  return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  std::string rest = Member("files", files) + ",\n";
+  if (m_bUpdate) rest += Member("diff", m_strDiff) + ",\n";
+  rest += Member("warnings", m_messages.Warnings()) + ",\n" + Member("notes", m_messages.Notes()) + ",\n" +
+          Member("error", error ? ErrorObject(*error) : Json()) + ",\n" + Member("status", static_cast<int>(status)) +
+          "\n}\n";
+  return rest;
+}
+
+void RunReport::BeforeMove(const std::string& text) {
+  if (m_mode == OutputMode::Text) DeliverStandardOutput(m_out, text);
+  if (m_mode != OutputMode::Json) return;
+  DeliverStandardOutput(m_out, JsonBeginning());
+  m_bBegun = true;
+}
+
+void RunReport::WriteProject(ProjectWriter& writer, const GeneratedProject& project, const std::string& listing) {
+  writer.Write(project, [&] { BeforeMove(listing); }, [this](const std::string& note) { Note(note); });
+  Moved();
+}
+
+void RunReport::PrintSummary(const std::string& summary) {
+  if (m_mode == OutputMode::Text) m_messages.Summary(summary);
 }
 
 void RunReport::PrintText(const std::string& text) {
   if (m_mode == OutputMode::Text) DeliverStandardOutput(m_out, text);
 }
 
-void RunReport::PrintJson(ExitStatus status) {
-  if (m_mode == OutputMode::Json) DeliverStandardOutput(m_out, Json(status, std::nullopt));
+void RunReport::PrintJsonRest(ExitStatus status, const std::optional<Failure>& error) {
+  if (m_mode != OutputMode::Json) return;
+  if (!m_bBegun) {
+    DeliverStandardOutput(m_out, JsonBeginning() + JsonRest(status, error));
+    return;
+  }
+  if (const std::optional<std::string> cut = WriteStandardOutput(m_out, JsonRest(status, error))) {
+    m_messages.Error(Failure(status, "the report on standard output was cut: " + *cut));
+  }
 }
 
-void RunReport::PrintFailure(ExitStatus status, const std::string& message, bool located) {
-  m_err << (located ? "" : "tidewell: ") << message << '\n';
+void RunReport::PrintJson(ExitStatus status) { PrintJsonRest(status, std::nullopt); }
+
+void RunReport::PrintFailure(const Failure& failure) {
+  m_messages.Error(failure);
   if (m_mode != OutputMode::Json) return;
-  m_out << Json(status, message);
-  m_out.flush();
+  if (!m_bBegun) {
+    // The run ends in this failure whether or not its report gets out.
+    static_cast<void>(WriteStandardOutput(m_out, JsonBeginning() + JsonRest(failure.status, failure)));
+    return;
+  }
+  PrintJsonRest(failure.status, failure);
 }

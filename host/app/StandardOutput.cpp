@@ -5,15 +5,21 @@
 #include <cstring>
 #include <ostream>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
-void DeliverStandardOutput(std::ostream& out, const std::string& text) {
+std::optional<std::string> WriteStandardOutput(std::ostream& out, const std::string& text) {
   errno = 0;
   out << text;
   out.flush();
-  if (!out) {
-    throw HostError(ExitStatus::GenerationFailed, std::string("cannot write standard output") +
-                                                      (errno != 0 ? std::string(": ") + std::strerror(errno) : "") +
-                                                      "; nothing was written");
+  if (out) return std::nullopt;
+  const int error = errno;
+  out.clear();  // a later report still gets its try
+  return error != 0 ? std::strerror(error) : std::string("it cannot be written");
+}
+
+void DeliverStandardOutput(std::ostream& out, const std::string& text) {
+  if (const std::optional<std::string> failure = WriteStandardOutput(out, text)) {
+    throw HostError(ExitStatus::GenerationFailed,
+                    "cannot write standard output: " + *failure + "; nothing was written");
   }
 }

@@ -5,20 +5,22 @@
 #include <functional>
 #include <string>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 #include "host/frame/WizardFrame.h"
+#include "host/terminal/TerminalPart.h"
 
 class TerminalPages {
  public:
-  // Loads the part. Throws HostError (generation failed) naming it when it is missing or broken.
+  // Loads the part and checks the terminal. Throws HostError: generation failed, naming the
+  // part, when it is missing or broken; a usage error saying what to do when the terminal cannot
+  // show the pages.
   TerminalPages();
 
-  // Throws HostError (usage error, saying what to do) when the terminal cannot show the pages.
-  void CheckUsable() const;
   // Shows the pages until the user confirms the confirmation text after Finish (true) or
   // cancels (false); a signal meanwhile puts the terminal back before the run ends.
   bool Show(WizardFrame& frame, const std::function<std::string()>& confirmationText) const;
 
  private:
   LoadedPart m_part;
+  const TerminalPart& m_pages;
 };

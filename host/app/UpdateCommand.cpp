@@ -1,6 +1,7 @@
 // The whole of one "tidewell update" run.
 #include "host/app/UpdateCommand.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -11,10 +12,10 @@
 #include "host/app/ProjectName.h"
 #include "host/app/RunReport.h"
 #include "host/app/WizardSession.h"
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
-#include "host/frame/ShownPath.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
+#include "host/frame/LoadedModule.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -29,14 +30,15 @@ namespace {
 RecordedAnswers ReadRecord(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
+  ErrorOr<std::string> text = ReadWholeFile(path);
+  if (!text && text.Error().systemError == ENOENT) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
+  if (!text) Refuse("the record " + shown + " cannot be read: " + text.Error().SystemReason());
   std::optional<RecordedAnswers> record;
   try {
-    record.emplace(RecordedAnswers::Read(shown, *text));
+    record.emplace(RecordedAnswers::Read(shown, text.Value()));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
@@ -63,6 +65,7 @@ void Count(std::string& summary, std::size_t count, const char* what) {
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
+  report.SetDryRun(o.dryRun);
   std::string folder;
   std::vector<std::string> answerArguments;
   for (const std::string& operand : o.operands) {
@@ -98,7 +101,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   // For the pages or the script the steps open as the record left them. The notes wait until
   // the pages have given the terminal back.
   if (presetSteps) session.PresetSteps(record.All(), notes);
-  const bool finished = session.Run(input, answers, destination, err);
+  const bool finished =
+      session.Run(input, answers, destination, err, [&](const std::string& warning) { report.Warn(warning); });
   report.NoteLines(notes.str());
   if (!finished) {
     report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
@@ -117,11 +121,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
       case MergePlan::Outcome::Added: ++added; break;
       case MergePlan::Outcome::Removed: ++removed; break;
       case MergePlan::Outcome::StaysDeleted:
-        report.Note("note: " + shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
+        report.Note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
                     shown(std::string(ProjectRecord::kBase) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("note: kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
+        report.Note("kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
         break;
       default: break;
     }
@@ -147,10 +151,9 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     report.PrintText(diff);
   } else {
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
-    ProjectWriter writer(destination, true);
+    ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    writer.Write(change, [&] { report.PrintText(listing); },
-                 [&](const std::string& note) { report.Note(note); });
+    report.WriteProject(writer, change, listing);
   }
 
   for (const std::string& path : conflicts) {
@@ -166,13 +169,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
   if (o.dryRun) {
     report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
-  } else if (report.Mode() == OutputMode::Text) {
-    if (counts.empty()) {
-      err << "The " << project << " already matches these answers; its record was rewritten.\n";
-    } else {
-      err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
-            << shown(ProjectRecord::kPrevious) << ".\n";
-    }
+  } else if (counts.empty()) {
+    report.PrintSummary("The " + project + " already matches these answers; its record was rewritten.\n");
+  } else {
+    report.PrintSummary("Updated the " + project + ": files " + counts + ". The versions replaced are in " +
+                        shown(ProjectRecord::kPrevious) + ".\n");
   }
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);

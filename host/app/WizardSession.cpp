@@ -12,9 +12,8 @@
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
-#include "host/app/TerminalPages.h"
-#include "host/frame/HostError.h"
-#include "host/frame/ModuleLocation.h"
+#include "host/base/HostError.h"
+#include "host/base/ModuleLocation.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
 #include "host/writing/ProjectRecord.h"
@@ -62,7 +61,7 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   input.interactive = !given && terminal;
   input.noTerminal = !given && !terminal;
-  if (input.interactive) TerminalPages().CheckUsable();
+  if (input.interactive) input.pages = std::make_shared<const TerminalPages>();
   return input;
 }
 
@@ -81,16 +80,17 @@ void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
 }
 
 bool WizardSession::Run(const Input& input, const Answers& answers, const std::filesystem::path& destination,
-                        std::ostream& err) {
+                        std::ostream& err, const std::function<void(const std::string&)>& warn) {
   WizardFrame& frame = *m_frame;
   frame.Start();
   if (input.web) {
     m_web.emplace(
         frame, [&] { return ShownConfirmation(destination, input.record); },
-        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err);
+        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err,
+        warn);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
-    const bool confirmed = TerminalPages().Show(frame, [&] {
+    const bool confirmed = input.pages->Show(frame, [&] {
       const WebConfirmation confirmation = ShownConfirmation(destination, input.record);
       return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });

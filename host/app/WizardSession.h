@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
+#include "host/app/TerminalPages.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/template/TemplateDictionary.h"
@@ -35,6 +38,7 @@ class WizardSession {
     int webPort = 0;
     bool webOpen = true;
     bool record = true;  // the project gets its record (not --no-record)
+    std::shared_ptr<const TerminalPages> pages;  // loaded once, when interactive
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
     // `options`; the terminal pages are shown on a terminal unless any of them was given, or
@@ -54,8 +58,10 @@ class WizardSession {
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
   // or terminal pages (whose confirmation names `destination`), else with the initial choices;
-  // the refusals of steps and the web address go to `err`. False when the run was cancelled.
-  bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err);
+  // the refusals of steps and the web address go to `err`, the web pages' warnings to `warn`.
+  // False when the run was cancelled.
+  bool Run(const Input& input, const Answers& answers, const std::filesystem::path& destination, std::ostream& err,
+           const std::function<void(const std::string&)>& warn);
 
   // After a run that was not cancelled.
   const TemplateDictionary& Dictionary() const { return m_dictionary; }

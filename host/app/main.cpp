@@ -11,10 +11,11 @@
 #include "host/app/NewProjectCommand.h"
 #include "host/app/RunReport.h"
 #include "host/app/UpdateCommand.h"
-#include "host/frame/HostError.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
+#include "host/base/Messages.h"
+#include "host/base/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
-#include "host/frame/ModuleLocation.h"
-#include "host/writing/CancelSignals.h"
 #include "platform/classlib/CWinApp.h"
 
 namespace {
@@ -36,7 +37,7 @@ void OpenStandardDescriptors() {
 int Flushed(int status) {
   std::cout.flush();
   if (std::cout) return status;
-  std::cerr << "tidewell: cannot write standard output\n";
+  std::cerr << Messages::MessageLine("cannot write standard output");
   return int(ExitStatus::UsageError);
 }
 
@@ -49,9 +50,9 @@ int ShowVersion() {
                 << CommandLineDefinition::kLicence << '\n';
       return Flushed(int(ExitStatus::Done));
     }
-    std::cerr << "tidewell: the wizard module " << module.Path() << " has no version block\n";
+    std::cerr << Messages::MessageLine("the wizard module " + module.Path() + " has no version block");
   } catch (const ModuleLoadError& error) {
-    std::cerr << "tidewell: " << error.what() << '\n';
+    std::cerr << Messages::MessageLine(error.what());
   }
   return int(ExitStatus::GenerationFailed);
 }
@@ -78,7 +79,7 @@ int Run(int argc, char** argv) {
     }
     return int(RunNewCommand(commandLine.options, std::cout, std::cerr));
   } catch (const HostError& error) {
-    RunReport(mode, std::cout, std::cerr).PrintFailure(error.Status(), error.what(), error.Located());
+    RunReport(mode, std::cout, std::cerr).PrintFailure(error.GetFailure());
     return int(error.Status());
   }
 }
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {
-    std::cerr << "tidewell: internal error: " << error.what() << '\n';
+    std::cerr << Messages::MessageLine(std::string("internal error: ") + error.what());
   } catch (...) {
-    std::cerr << "tidewell: internal error\n";
+    std::cerr << Messages::MessageLine("internal error");
   }
   return int(ExitStatus::GenerationFailed);
 }

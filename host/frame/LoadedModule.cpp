@@ -1,8 +1,9 @@
-// Loads a wizard module with dlopen and unloads it with dlclose.
+// Loads a wizard module with dlopen and unloads it with dlclose, and reads its version block.
 #include "host/frame/LoadedModule.h"
 
 #include <dlfcn.h>
 
+#include "platform/classlib/Resources.h"
 #include "platform/wizardlib/WizardHost.h"
 
 LoadedModule::LoadedModule(std::string path) : m_strPath(std::move(path)) {
@@ -22,4 +23,13 @@ LoadedModule::LoadedModule(std::string path) : m_strPath(std::move(path)) {
 LoadedModule::~LoadedModule() {
   UnregisterWizard();
   dlclose(m_pHandle);
+}
+
+std::optional<std::string> LoadedModuleVersion() {
+  for (HINSTANCE module : AfxGetResourceChain()) {
+    if (module == nullptr || module->version == nullptr) continue;
+    const auto& v = module->version->productVersion;
+    return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
+  }
+  return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // A wizard module loaded for as long as this object lives.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,3 +32,6 @@ class LoadedModule {
   void* m_pHandle = nullptr;
   CustomWizardBase* m_pWizard = nullptr;
 };
+
+// "1.0.0.1": the product version of the version block of a module in the resource chain.
+std::optional<std::string> LoadedModuleVersion();

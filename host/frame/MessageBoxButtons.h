@@ -1,11 +1,19 @@
-// The buttons of a message box, as MessageBoxA offers them for each type, for the front-ends
-// that show boxes.
+// The buttons of a message box, as MessageBoxA offers them for each type, and the texts of the
+// boxes, for the front-ends that show boxes.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/Win32.h"
+
+// The caption of a box whose request names none.
+inline constexpr std::string_view kBoxCaption = "Tidewell";
+// What a box says when a step refuses to be left without saying why.
+inline constexpr std::string_view kSilentRefusal = "This step cannot be left with its current choices.";
+// What Cancel and Escape ask before the wizard is cancelled.
+inline constexpr std::string_view kAskCancel = "Cancel the wizard?";
 
 struct MessageBoxButton {
   std::string label;  // "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"

@@ -5,7 +5,7 @@
 
 #include "platform/classlib/Window.h"
 #include "platform/wizardlib/WizardHost.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 namespace {
 

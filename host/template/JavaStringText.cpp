@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/base/Utf8Sequence.h"
 #include "host/template/ByteSearch.h"
 
 namespace {
@@ -56,39 +57,6 @@ void AppendAscii(std::string& out, unsigned char c) {
   out += static_cast<char>(c);
 }
 
-// Decodes the sequence that starts at value[i] with lead byte lead; returns the code point and
-// advances i, or returns -1 for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF).
-long DecodeMultiByte(std::string_view value, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(value[i]);
-  int length = 0;
-  std::uint32_t code = 0;
-  std::uint32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-    minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    minimum = 0x10000;
-  } else {
-    return -1;
-  }
-  if (value.size() - i < static_cast<std::size_t>(length)) return -1;
-  for (int k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(value[i + k]);
-    if ((next & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
-  i += length;
-  return static_cast<long>(code);
-}
-
 // With kWrite, appends the literal text of value to out; either way returns the length of value
 // as javac stores it, or nothing when it is not valid UTF-8.
 template <bool kWrite>
@@ -109,8 +77,10 @@ std::optional<JavaStringLength> ConvertJavaStringText(std::string& out, std::str
       ++i;
       continue;
     }
-    const long code = DecodeMultiByte(value, i);
-    if (code < 0) return std::nullopt;
+    char32_t code = 0;
+    const std::size_t sequence = Utf8Sequence(value.substr(i), code);
+    if (sequence == 0) return std::nullopt;
+    i += sequence;
     if (code < 0x10000) {
       if constexpr (kWrite) AppendUnicodeEscape(out, static_cast<std::uint32_t>(code));
       length += {ModifiedUtf8Length(static_cast<std::uint32_t>(code)), 1};

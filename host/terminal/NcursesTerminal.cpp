@@ -1,7 +1,7 @@
 // The real terminal through ncursesw: wide characters in and out.
 #include "host/terminal/NcursesTerminal.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1

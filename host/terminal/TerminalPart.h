@@ -1,36 +1,24 @@
-// The terminal pages as a part loaded on demand (tidewell-pages.so beside the module), so that
-// only runs that show pages load ncurses: the part's file, its entries and their types, shared
-// by the part and the host. No exception leaves an entry: an entry reports what it caught as a
-// Failure, and the host throws it as an error of its own.
+// The terminal pages as a part loaded on demand (LoadedPart.h), so that only runs that show pages
+// load ncurses: the interface its entry returns, shared by the part and the host. No exception
+// leaves it: each function returns what it caught as a Failure.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "host/frame/ExitStatus.h"
+#include "host/base/Failure.h"
 #include "host/frame/WizardFrame.h"
 
-namespace terminal_part {
+class TerminalPart {
+ public:
+  // NcursesTerminal::CheckUsable: fails when the terminal cannot show the pages.
+  virtual ErrorOr<void> CheckUsable() const = 0;
+  // TerminalWizard(frame).Run(confirmationText): whether the user confirmed.
+  virtual ErrorOr<bool> Show(WizardFrame& frame, const std::function<std::string()>& confirmationText) const = 0;
+  // NcursesTerminal::RestoreAfterSignal, for the signal handler: async-signal-safe.
+  using RestoreFunction = void();
+  virtual RestoreFunction* RestoreAfterSignal() const = 0;
 
-inline constexpr const char* kFileName = "tidewell-pages.so";
-inline constexpr const char* kDescription = "the terminal pages";
-inline constexpr const char* kShowEntry = "TidewellShowPages";
-inline constexpr const char* kCheckEntry = "TidewellCheckTerminal";
-inline constexpr const char* kRestoreEntry = "TidewellRestoreTerminal";
-
-// What ended an entry instead of its result.
-struct Failure {
-  ExitStatus status;
-  std::string message;
+ protected:
+  ~TerminalPart() = default;
 };
-
-// TerminalWizard(frame).Run(confirmationText): whether the user confirmed.
-using ShowEntry = bool(WizardFrame& frame, const std::function<std::string()>& confirmationText,
-                       std::optional<Failure>& failure);
-// NcursesTerminal::CheckUsable: fails when the terminal cannot show the pages.
-using CheckEntry = void(std::optional<Failure>& failure);
-// NcursesTerminal::RestoreAfterSignal: async-signal-safe.
-using RestoreEntry = void();
-
-}  // namespace terminal_part

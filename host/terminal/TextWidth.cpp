@@ -4,7 +4,7 @@
 #include <locale.h>
 #include <wchar.h>
 
-#include "host/frame/Utf8Sequence.h"
+#include "host/base/Utf8Sequence.h"
 
 namespace {
 

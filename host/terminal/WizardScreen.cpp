@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/terminal/TextWidth.h"
 #include "host/terminal/TextWrap.h"
@@ -22,7 +23,7 @@ WizardScreen::WizardScreen(WizardFrame& frame, Terminal& terminal, std::function
 
 bool WizardScreen::Run() {
   const ScopedMessageBoxProvider provider([this](const MessageBoxRequest& request) {
-    ModalBox box(request.caption.empty() ? std::string(kCaption) : std::string(request.caption),
+    ModalBox box(request.caption.empty() ? std::string(kBoxCaption) : std::string(request.caption),
                  std::string(request.text), request.type);
     const int answer = ShowBox(box);
     // The caller ends the process on Abort: give the terminal back first.
@@ -133,7 +134,7 @@ WizardScreen::Outcome WizardScreen::AfterMove(WizardFrame::Move move, int boxesB
   if (move == WizardFrame::Move::NotAllowed) return Outcome::Running;
   if (move == WizardFrame::Move::Refused) {
     if (m_nBoxesShown == boxesBefore) {
-      ModalBox box(std::string(kCaption), std::string(kSilentRefusal), MB_OK);
+      ModalBox box(std::string(kBoxCaption), std::string(kSilentRefusal), MB_OK);
       ShowBox(box);
     }
     // A failed exchange puts the focus on the control at fault.
@@ -242,6 +243,6 @@ int WizardScreen::ShowBox(ModalBox& box) {
 }
 
 bool WizardScreen::AskCancel() {
-  ModalBox box(std::string(kCaption), std::string(kAskCancel), MB_YESNO);
+  ModalBox box(std::string(kBoxCaption), std::string(kAskCancel), MB_YESNO);
   return ShowBox(box) == IDYES;
 }

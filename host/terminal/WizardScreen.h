@@ -20,9 +20,6 @@
 class WizardScreen {
  public:
   static constexpr std::string_view kTooSmall = "Make the terminal at least 80 x 24";
-  static constexpr std::string_view kCaption = "Tidewell";
-  static constexpr std::string_view kAskCancel = "Cancel the wizard?";
-  static constexpr std::string_view kSilentRefusal = "This step cannot be left with its current choices.";
 
   enum class Outcome { Running, Confirmed, Cancelled };
 

@@ -8,10 +8,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ostream>
-#include <vector>
 
-#include "host/frame/ProgramOnPath.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/ProgramOnPath.h"
 
 extern char** environ;
 
@@ -46,11 +45,11 @@ std::string PrivateBase() {
 
 }  // namespace
 
-BrowserLauncher::BrowserLauncher(const std::string& address, std::ostream& err) {
+BrowserLauncher::BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn) {
   std::string program = BrowserProgram();
   if (program.empty()) return;
   if (!WritePage(address)) {
-    err << "tidewell: warning: could not write the page that opens the browser; open the address above yourself\n";
+    warn("could not write the page that opens the browser; open the address above yourself");
     return;
   }
   posix_spawn_file_actions_t files;
@@ -61,7 +60,7 @@ BrowserLauncher::BrowserLauncher(const std::string& address, std::ostream& err) 
   char* argv[] = {program.data(), m_strPage.data(), nullptr};
   if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
     m_browser = -1;
-    err << "tidewell: warning: could not start " << program << "; open the address above yourself\n";
+    warn("could not start " + program + "; open the address above yourself");
   }
   posix_spawn_file_actions_destroy(&files);
 }
@@ -77,13 +76,12 @@ bool BrowserLauncher::WritePage(const std::string& address) {
   if (mkdtemp(folder.data()) == nullptr) return false;  // made with mode 0700
   m_strFolder = folder;
   const std::string page = folder + "/" + kPageName;
-  const int fd = open(page.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  const FileDescriptor file(open(page.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file.IsOpen()) return false;
   m_strPage = page;
   // The address holds only URL characters: it needs no escaping.
   const std::string html = "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<title>Tidewell</title>\n"
                            "<meta http-equiv=\"refresh\" content=\"0;url=" + address + "\">\n"
                            "<a href=\"" + address + "\">Open the wizard</a>\n";
-  const bool written = write(fd, html.data(), html.size()) == static_cast<ssize_t>(html.size());
-  return close(fd) == 0 && written;
+  return WriteAll(file.Get(), html).HasValue();
 }

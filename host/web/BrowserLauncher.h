@@ -5,14 +5,14 @@
 
 #include <sys/types.h>
 
-#include <iosfwd>
+#include <functional>
 #include <string>
 
 class BrowserLauncher {
  public:
   // BROWSER, else sensible-browser, else xdg-open (these two only on a desktop); none: nothing
-  // is started. A failure is a warning on `err`.
-  BrowserLauncher(const std::string& address, std::ostream& err);
+  // is started. A failure is a warning of the run.
+  BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn);
   ~BrowserLauncher();  // removes the launcher page
   BrowserLauncher(const BrowserLauncher&) = delete;
   BrowserLauncher& operator=(const BrowserLauncher&) = delete;

@@ -1,9 +1,9 @@
 // Expanding the project for the preview.
 #include "host/web/ProjectPreview.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/writing/ProjectGenerator.h"
-#include "wizard/DictionaryKeys.h"
+#include "resources/DictionaryKeys.h"
 
 namespace {
 

@@ -1,10 +1,25 @@
-// The web part's entry, the one function the program looks up in it.
-#include "host/frame/PartEntry.h"
+// The web part's entry: its interface, which turns what the session throws into failures.
+#include "host/base/PartEntry.h"
 #include "host/web/WebServerSession.h"
 
-// The program calls it through this type.
-extern "C" CreateWebSessionFunction TidewellCreateWebSession;
+namespace {
 
-TIDEWELL_PART_ENTRY WebSession* TidewellCreateWebSession(const WebSessionOptions& options) {
-  return new WebServerSession(options);
+class Pages final : public WebPart {
+ public:
+  ErrorOr<std::unique_ptr<WebSession>> Start(const WebSessionOptions& options) const override {
+    return Guarded(Part::WebPages, [&] { return std::unique_ptr<WebSession>(new WebServerSession(options)); });
+  }
+  ErrorOr<bool> Run(WebSession& session) const override {
+    return Guarded(Part::WebPages, [&] { return session.Run(); });
+  }
+  ErrorOr<void> Conclude(WebSession& session, WebSession::Ending ending, const std::string& text) const override {
+    return Guarded(Part::WebPages, [&] { session.Conclude(ending, text); });
+  }
+};
+
+}  // namespace
+
+TIDEWELL_PART_ENTRY(const WebPart) {
+  static const Pages pages;
+  return &pages;
 }

@@ -1,13 +1,13 @@
 // Serving one wizard run to a browser.
 #include "host/web/WebServerSession.h"
 
-#include <signal.h>
 
 #include <cstdlib>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "host/base/Messages.h"
 #include "host/web/PageAssets.h"
 
 namespace {
@@ -23,9 +23,6 @@ constexpr int kMaxEventStreams = 16;
 // An event stream says something this often, so that a page that went is noticed.
 constexpr auto kEventKeepAlive = std::chrono::seconds(15);
 
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
 
 // What the page shows when the run was cancelled for want of a heartbeat.
 std::string IdleEnding() {
@@ -45,22 +42,11 @@ const PageAsset* FindAsset(std::string_view path) {
 
 }  // namespace
 
-// Ctrl-C cancels the run instead of ending the process while the pages are served.
-WebServerSession::ScopedInterrupt::ScopedInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &m_previous);
-}
-
-WebServerSession::ScopedInterrupt::~ScopedInterrupt() { sigaction(SIGINT, &m_previous, nullptr); }
-
 WebServerSession::WebServerSession(const WebSessionOptions& options)
     : m_options(options),
       m_pages(m_options, m_queue, m_board, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }),
       m_lastHeartbeat(Now()) {
-  g_interrupted = 0;
-  m_interrupt.emplace();
+  m_signals.emplace();
   if (const char* idle = std::getenv(kIdleVariable)) m_idleLimit = std::chrono::seconds(std::atoi(idle));
   m_server.set_payload_max_length(kMaxBody);
   // Small answers go out at once instead of waiting for the browser's acknowledgement.
@@ -88,8 +74,8 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
   });
   // The server can be stopped only once it runs: a run cancelled at once must not leave it.
   while (!m_server.is_running() && !m_bListenEnded) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  *m_options.err << "tidewell: the wizard is at " << m_pGuard->Address() << '\n' << std::flush;
-  if (m_options.open) m_browser.emplace(m_pGuard->Address(), *m_options.err);
+  *m_options.err << Messages::MessageLine("the wizard is at " + m_pGuard->Address()) << std::flush;
+  if (m_options.open) m_browser.emplace(m_pGuard->Address(), m_options.warn);
 }
 
 WebServerSession::~WebServerSession() {
@@ -102,21 +88,21 @@ WebServerSession::~WebServerSession() {
 }
 
 bool WebServerSession::Run() {
-  if (!m_interrupt) m_interrupt.emplace();
+  if (!m_signals) m_signals.emplace();
   const bool confirmed = m_pages.Run();
-  // Writing the project is the program's: so are its signals.
-  m_interrupt.reset();
+  // Writing the project defers signals on its own.
+  m_signals.reset();
   return confirmed;
 }
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
-  if (!m_interrupt) m_interrupt.emplace();
+  if (!m_signals) m_signals.emplace();
   m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? IdleEnding() : text);
   m_server.CloseConnections();
 }
 
 bool WebServerSession::Stopped() {
-  if (g_interrupted != 0) return true;
+  if (CancelSignals::Arrived() != 0) return true;
   const auto idle = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
   m_bIdle = idle > m_idleLimit;
   return m_bIdle;

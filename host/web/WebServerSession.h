@@ -2,7 +2,6 @@
 // hand every request of the model to the user-interface thread.
 #pragma once
 
-#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/base/CancelSignals.h"
 #include "host/web/BoundedServer.h"
 #include "host/web/BrowserLauncher.h"
 #include "host/web/RequestGuard.h"
@@ -31,24 +31,14 @@ class WebServerSession : public WebSession {
   static constexpr std::chrono::seconds kIdleLimit{600};
 
  private:
-  // Ctrl-C sets a flag that cancels the run, from the address shown until the run is decided.
-  class ScopedInterrupt {
-   public:
-    ScopedInterrupt();
-    ~ScopedInterrupt();
-    ScopedInterrupt(const ScopedInterrupt&) = delete;
-    ScopedInterrupt& operator=(const ScopedInterrupt&) = delete;
-
-   private:
-    struct sigaction m_previous {};
-  };
-
   void Route();
   void RouteEvents();
   bool Stopped();
 
   WebSessionOptions m_options;
-  std::optional<ScopedInterrupt> m_interrupt;
+  // From the address shown until the run is decided, a signal is only noted by the program's
+  // handler, and cancels the run as the pages' Cancel does.
+  std::optional<CancelSignals::Deferral> m_signals;
   BoundedServer m_server;
   std::unique_ptr<RequestGuard> m_pGuard;
   RequestQueue m_queue;

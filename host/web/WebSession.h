@@ -1,5 +1,5 @@
 // What the program and the web part share: the session that serves one wizard run to a
-// browser, and the part's one entry function that makes it.
+// browser, and the part's interface that starts and drives it.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/base/Failure.h"
 
 class WizardFrame;
 
@@ -32,6 +34,7 @@ struct WebSessionOptions {
   int port = 0;                                   // 0: a free one
   bool open = true;                               // start the desktop's browser
   std::ostream* err = nullptr;                    // where the address goes
+  std::function<void(const std::string&)> warn;   // a warning of the run
 };
 
 class WebSession {
@@ -47,7 +50,14 @@ class WebSession {
   virtual void Conclude(Ending ending, const std::string& text) = 0;
 };
 
-// The part's entry: throws std::runtime_error when the server cannot start.
-using CreateWebSessionFunction = WebSession*(const WebSessionOptions& options);
-inline constexpr const char* kCreateWebSessionName = "TidewellCreateWebSession";
-inline constexpr const char* kWebPartFile = "tidewell-web.so";
+// The part's interface, what its entry returns (LoadedPart.h): no exception leaves it.
+class WebPart {
+ public:
+  // Starts the server; fails when it cannot listen.
+  virtual ErrorOr<std::unique_ptr<WebSession>> Start(const WebSessionOptions& options) const = 0;
+  virtual ErrorOr<bool> Run(WebSession& session) const = 0;
+  virtual ErrorOr<void> Conclude(WebSession& session, WebSession::Ending ending, const std::string& text) const = 0;
+
+ protected:
+  ~WebPart() = default;
+};

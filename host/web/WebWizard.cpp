@@ -1,32 +1,12 @@
 // Loading the web part and driving its session.
 #include "host/web/WebWizard.h"
 
-#include <stdexcept>
-
-#include "host/frame/HostError.h"
-
-namespace {
-
-constexpr const char* kPartDescription = "the web pages";
-
-// What the part's code throws is thrown again as an error of the program's own, so that callers
-// deal with one kind of error whichever side failed.
-template <typename Body>
-auto Guarded(Body body) {
-  try {
-    return body();
-  } catch (const HostError& error) {
-    throw HostError(error.Status(), error.what());
-  } catch (const std::exception& error) {
-    throw HostError(ExitStatus::GenerationFailed, std::string(kPartDescription) + ": " + error.what());
-  }
-}
-
-}  // namespace
+#include "host/base/HostError.h"
 
 WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
-                     std::function<WebPreview()> preview, int port, bool open, std::ostream& err)
-    : m_part(kWebPartFile, kPartDescription) {
+                     std::function<WebPreview()> preview, int port, bool open, std::ostream& err,
+                     std::function<void(const std::string&)> warn)
+    : m_part(LoadedPart::Load(Part::WebPages).ValueOrThrow()), m_pages(m_part.Get<const WebPart>()) {
   WebSessionOptions options;
   options.frame = &frame;
   options.confirmation = std::move(confirmation);
@@ -34,16 +14,18 @@ WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confir
   options.port = port;
   options.open = open;
   options.err = &err;
-  auto* create = m_part.Entry<CreateWebSessionFunction>(kCreateWebSessionName);
-  m_pSession.reset(Guarded([&] { return create(options); }));
+  options.warn = std::move(warn);
+  m_pSession = m_pages.Start(options).ValueOrThrow();
 }
 
 WebWizard::~WebWizard() {
   if (!m_bConcluded) {
     if (m_bCancelled) {
-      m_pSession->Conclude(WebSession::Ending::Cancelled, "The wizard was cancelled; nothing was written.");
+      static_cast<void>(m_pages.Conclude(*m_pSession, WebSession::Ending::Cancelled,
+                                         "The wizard was cancelled; nothing was written."));
     } else {
-      m_pSession->Conclude(WebSession::Ending::Failed, "The project was not written; the terminal says why.");
+      static_cast<void>(m_pages.Conclude(*m_pSession, WebSession::Ending::Failed,
+                                         "The project was not written; the terminal says why."));
     }
   }
   // The session's code lives in the part: it goes before the part is unloaded.
@@ -51,11 +33,11 @@ WebWizard::~WebWizard() {
 }
 
 bool WebWizard::Run() {
-  m_bCancelled = !Guarded([this] { return m_pSession->Run(); });
+  m_bCancelled = !m_pages.Run(*m_pSession).ValueOrThrow();
   return !m_bCancelled;
 }
 
 void WebWizard::Conclude(const std::string& text) {
   m_bConcluded = true;
-  Guarded([&] { m_pSession->Conclude(WebSession::Ending::Done, text); });
+  m_pages.Conclude(*m_pSession, WebSession::Ending::Done, text).ValueOrThrow();
 }

@@ -2,19 +2,20 @@
 // pay for the HTTP server) and serves the run's pages through it.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
 #include "host/web/WebSession.h"
 
 class WebWizard {
  public:
-  // Loads the part and starts its server; the address goes to `err`. Throws HostError
+  // Loads the part and starts its server; the address goes to `err`, warnings to `warn`. Throws HostError
   // (generation failed) when the part is missing or broken or cannot listen.
   WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<WebPreview()> preview,
-            int port, bool open, std::ostream& err);
+            int port, bool open, std::ostream& err, std::function<void(const std::string&)> warn);
   // A run that did not conclude ends on the page as failed (the terminal says why) or cancelled.
   ~WebWizard();
   WebWizard(const WebWizard&) = delete;
@@ -27,6 +28,7 @@ class WebWizard {
 
  private:
   LoadedPart m_part;
+  const WebPart& m_pages;
   std::unique_ptr<WebSession> m_pSession;
   bool m_bCancelled = false;
   bool m_bConcluded = false;

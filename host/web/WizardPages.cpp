@@ -6,11 +6,10 @@
 
 #include "host/answers/Script.h"
 #include "host/answers/ScriptRunner.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
-#include "host/terminal/WizardScreen.h"
 #include "host/web/WizardState.h"
 
 namespace {
@@ -190,7 +189,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
     if (taken == ScriptRunner::Taken::Finished) {
       m_confirmation = m_options.confirmation();
     } else if (moves && !left && m_nBoxesShown == boxesBefore) {
-      m_strNotice = WizardScreen::kSilentRefusal;
+      m_strNotice = kSilentRefusal;
     }
   } catch (const HostError& error) {
     // The request that waits for the action's answer: this one, or a box's after a box was open.
@@ -201,7 +200,7 @@ void WizardPages::TakeScriptAction(const std::shared_ptr<WebJob>& job, const std
 }
 
 int WizardPages::ShowBox(const MessageBoxRequest& request) {
-  Box box{std::string(request.caption.empty() ? WizardScreen::kCaption : request.caption), std::string(request.text),
+  Box box{std::string(request.caption.empty() ? kBoxCaption : request.caption), std::string(request.text),
           MessageBoxButtons(request.type), {}};
   m_boxes.push_back(std::move(box));
   ++m_nBoxesShown;
@@ -236,7 +235,7 @@ void WizardPages::RefreshPreview() {
     });
     m_refusal.reset();
     if (frame.Finish() == WizardFrame::Move::Refused) {
-      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(WizardScreen::kSilentRefusal) : message);
+      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(kSilentRefusal) : message);
     }
     m_preview = m_options.preview();
     while (frame.StepNumber() > shown && frame.Back() == WizardFrame::Move::Moved) {
@@ -290,7 +289,7 @@ nlohmann::json WizardPages::State() const {
       {"box", nullptr},
       {"confirmation", nullptr},
       {"focus", nullptr},
-      {"cancelQuestion", {{"text", WizardScreen::kAskCancel}, {"buttons", Labels(QuestionButtons())}}},
+      {"cancelQuestion", {{"text", kAskCancel}, {"buttons", Labels(QuestionButtons())}}},
       {"warnings", m_confirmation ? m_confirmation->warnings : std::vector<std::string>()},
   };
   if (!m_boxes.empty()) {

@@ -20,12 +20,14 @@ namespace {
 
 // The pattern of a temporary folder; empty, with `problem` set, when there is no usable one.
 fs::path VerifyFolderPattern(std::string& problem) {
+  // An empty TMPDIR counts as unset.
+  const char* variable = std::getenv("TMPDIR");
+  const bool given = variable != nullptr && *variable != '\0';
+  const fs::path folder = given ? fs::path(variable) : fs::path("/tmp");
   std::error_code error;
-  const fs::path folder = fs::temp_directory_path(error);
-  if (error) {
-    const char* variable = std::getenv("TMPDIR");
-    problem = "no folder for temporary files (TMPDIR=" + std::string(variable != nullptr ? variable : "") +
-              "): " + error.message();
+  if (!fs::is_directory(folder, error)) {
+    problem = "no folder for temporary files (" + std::string(given ? "TMPDIR=" : "") + folder.string() +
+              "): " + (error ? error.message() : std::string("it is not a folder"));
     return {};
   }
   return folder / "tidewell-verify-XXXXXX";

@@ -1,9 +1,9 @@
 // Deciding per file what an update does, three-way merging where both sides changed it.
 #include "host/writing/MergePlan.h"
 
-#include "host/frame/HostError.h"
-#include "host/frame/ShownPath.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;
@@ -21,9 +21,9 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   if (!fs::exists(status)) return std::nullopt;
   if (fs::is_symlink(status)) refuse("it is a symbolic link (an update does not follow links)");
   if (!fs::is_regular_file(status)) refuse("it is not a plain file");
-  std::optional<std::string> bytes = ReadWholeFile(file);
-  if (!bytes) refuse("it cannot be read");
-  return bytes;
+  ErrorOr<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) refuse("it cannot be read: " + bytes.Error().SystemReason());
+  return std::move(bytes.Value());
 }
 
 bool Writes(MergePlan::Outcome outcome) {

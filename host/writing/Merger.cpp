@@ -1,8 +1,7 @@
 // Calling the merge part through its C interface.
 #include "host/writing/Merger.h"
 
-#include "host/frame/HostError.h"
-#include "host/writing/merge/MergeInterface.h"
+#include "host/base/HostError.h"
 
 namespace {
 
@@ -10,17 +9,12 @@ TidewellBuffer BufferOf(const std::string& text) { return {text.data(), text.siz
 
 }  // namespace
 
-Merger::Merger() : m_part(kPartFileName, "the merge part") {
-  // Every entry is looked up once here, so that a broken part fails before anything is done.
-  m_part.Entry<TidewellMergeFileFunction>(kTidewellMergeFile);
-  m_part.Entry<TidewellDiffFunction>(kTidewellDiff);
-  m_part.Entry<TidewellChangedInWorkTreeFunction>(kTidewellChangedInWorkTree);
-  m_part.Entry<TidewellMergeFreeFunction>(kTidewellMergeFree);
-}
+Merger::Merger()
+    : m_part(LoadedPart::Load(Part::Merge).ValueOrThrow()), m_functions(m_part.Get<TidewellMergePart>()) {}
 
 std::string Merger::Take(int status, char* text, std::size_t size, const std::string& what) const {
   std::string taken = text != nullptr ? std::string(text, size) : std::string();
-  m_part.Entry<TidewellMergeFreeFunction>(kTidewellMergeFree)(text);
+  m_functions.free(text);
   if (status == kTidewellFailed) throw HostError(ExitStatus::GenerationFailed, what + ": " + taken);
   return taken;
 }
@@ -29,7 +23,7 @@ Merger::Merged Merger::MergeFile(const std::string& path, const std::string& bas
                                  const std::string& theirs) const {
   char* text = nullptr;
   std::size_t size = 0;
-  const int status = m_part.Entry<TidewellMergeFileFunction>(kTidewellMergeFile)(
+  const int status = m_functions.mergeFile(
       BufferOf(base), BufferOf(yours), BufferOf(theirs), path.c_str(), &text, &size);
   Merged merged;
   merged.bytes = Take(status, text, size, "merging " + path);
@@ -42,7 +36,7 @@ std::string Merger::Diff(const std::string& path, const std::optional<std::strin
   static const std::string kNothing;
   char* text = nullptr;
   std::size_t size = 0;
-  const int status = m_part.Entry<TidewellDiffFunction>(kTidewellDiff)(
+  const int status = m_functions.diff(
       BufferOf(before.value_or(kNothing)), BufferOf(after.value_or(kNothing)), path.c_str(), !before, !after, &text,
       &size);
   return Take(status, text, size, "comparing " + path);
@@ -55,7 +49,7 @@ std::vector<std::string> Merger::ChangedInWorkTree(const std::filesystem::path& 
   list += '\0';
   char* text = nullptr;
   std::size_t size = 0;
-  const int status = m_part.Entry<TidewellChangedInWorkTreeFunction>(kTidewellChangedInWorkTree)(
+  const int status = m_functions.changedInWorkTree(
       folder.c_str(), list.c_str(), &text, &size);
   const std::string changed = Take(status, text, size, "checking the git work tree of " + folder.string());
   std::vector<std::string> result;

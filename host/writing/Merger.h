@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/frame/LoadedPart.h"
+#include "host/base/LoadedPart.h"
+#include "host/writing/merge/MergeInterface.h"
 
 class Merger {
  public:
-  static constexpr const char* kPartFileName = "tidewell-merge.so";
-
   struct Merged {
     std::string bytes;
     bool conflicts = false;  // the bytes hold conflict markers
@@ -37,4 +36,5 @@ class Merger {
   std::string Take(int status, char* text, std::size_t size, const std::string& what) const;
 
   LoadedPart m_part;
+  const TidewellMergePart& m_functions;
 };

@@ -1,55 +1,122 @@
 // Writing a file through a temporary file and a rename.
 #include "host/writing/PendingFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <random>
 
-#include "host/frame/FileDescriptor.h"
-#include "host/frame/HostError.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/HostError.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kTemporaryInfix = ".tidewell-";
+constexpr std::size_t kRandomLength = 6;
+constexpr int kMaxLinks = 40;
+
 [[noreturn]] void Fail(const fs::path& path, int error) {
-  throw HostError(ExitStatus::GenerationFailed, "cannot write " + path.string() + ": " + std::strerror(error));
+  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + path.string(), error));
 }
+
+// ".NAME.tidewell-" for `target`.
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + std::string(kTemporaryInfix);
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix;
+  for (std::size_t i = 0; i < kRandomLength; ++i) suffix += kLetters[pick(generator)];
+  return suffix;
+}
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
 
 }  // namespace
 
-PendingFile::PendingFile(fs::path path, std::string_view bytes) : m_path(std::move(path)) {
-  const fs::path parent = m_path.parent_path().empty() ? fs::path(".") : m_path.parent_path();
-  std::string pattern = (parent / ".tidewell-XXXXXX").string();
-  const FileDescriptor out(mkstemp(pattern.data()));
-  if (!out.IsOpen()) Fail(m_path, errno);
-  m_temporary = pattern;
-  // The destructor does not run for a constructor that throws.
-  const auto fail = [this](int error) {
-    unlink(m_temporary.c_str());
-    Fail(m_path, error);
-  };
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(out.Get(), 0666 & ~mask);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(out.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(errno);
-    done += std::size_t(n);
+ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
+  fs::path target = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (lstat(target.c_str(), &status) != 0) return target;  // a new name (or one the write will fail on)
+    const auto refuse = [&](const std::string& what) {
+      return Failure(ExitStatus::UsageError, "cannot save the answers to " + path.string() +
+                                                 (target == path ? "" : " (a link to " + target.string() + ")") +
+                                                 ": it is " + what + ", not a file");
+    };
+    if (S_ISREG(status.st_mode)) return target;
+    if (S_ISDIR(status.st_mode)) return refuse("a folder");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return refuse("a device");
+    if (S_ISFIFO(status.st_mode)) return refuse("a fifo");
+    if (S_ISSOCK(status.st_mode)) return refuse("a socket");
+    if (!S_ISLNK(status.st_mode) || links == kMaxLinks) return refuse("a chain of too many symbolic links");
+    std::error_code error;
+    const fs::path link = fs::read_symlink(target, error);
+    if (error) {
+      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error.value());
+    }
+    target = link.is_absolute() ? link : FolderOf(target) / link;
   }
-  if (fsync(out.Get()) != 0 && errno != EINVAL) fail(errno);
+}
+
+std::vector<fs::path> PendingFile::Leftovers(const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(FolderOf(target), error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() == prefix.size() + kRandomLength && name.starts_with(prefix)) found.push_back(entry->path());
+  }
+  return found;
+}
+
+PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::move(target)) {
+  struct stat old;
+  m_bReplaces = stat(m_path.c_str(), &old) == 0;
+  // Made with the mode the process's umask gives a new file, or given the replaced file's.
+  FileDescriptor out;
+  for (int attempt = 0; !out.IsOpen(); ++attempt) {
+    m_temporary = FolderOf(m_path) / (TemporaryPrefix(m_path) + RandomSuffix());
+    out = FileDescriptor(open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.IsOpen() && (errno != EEXIST || attempt == 100)) {
+      const int error = errno;
+      m_temporary.clear();
+      Fail(m_path, error);
+    }
+  }
+  // The destructor does not run for a constructor that throws.
+  const auto fail = [this](const Failure& failure) {
+    unlink(m_temporary.c_str());
+    Fail(m_path, failure.systemError);
+  };
+  if (m_bReplaces && fchmod(out.Get(), old.st_mode & 07777) != 0) {
+    fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", errno));
+  }
+  ErrorOr<void> written = WriteAll(out.Get(), bytes);
+  if (written && m_bReplaces) written = FlushToDisk(out.Get());
+  if (!written) fail(written.Error());
 }
 
 PendingFile::~PendingFile() {
   if (!m_temporary.empty()) unlink(m_temporary.c_str());
 }
 
+fs::path PendingFile::Folder() const { return FolderOf(m_path); }
+
 void PendingFile::Commit() {
   if (std::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, errno);
   m_temporary.clear();
+  if (m_bReplaces) {
+    const FileDescriptor folder(open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The file is in place: a folder that cannot be flushed fails nothing.
+    if (folder.IsOpen()) static_cast<void>(FlushToDisk(folder.Get()));
+  }
 }

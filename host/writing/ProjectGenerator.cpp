@@ -1,7 +1,7 @@
 // Expanding the project's templates in memory.
 #include "host/writing/ProjectGenerator.h"
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/template/ExpandTemplate.h"
 #include "host/template/FileList.h"
 

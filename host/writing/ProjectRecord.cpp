@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "host/frame/HostError.h"
-#include "host/frame/ShownPath.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +41,9 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
     const fs::file_status status = entry->symlink_status();
     if (fs::is_directory(status)) continue;
     if (!fs::is_regular_file(status)) refuse(entry->path(), "it is not a plain file");
-    std::optional<std::string> bytes = ReadWholeFile(entry->path());
-    if (!bytes) refuse(entry->path(), "it cannot be read");
-    files.emplace(entry->path().lexically_relative(root).string(), std::move(*bytes));
+    ErrorOr<std::string> bytes = ReadWholeFile(entry->path());
+    if (!bytes) refuse(entry->path(), "it cannot be read: " + bytes.Error().SystemReason());
+    files.emplace(entry->path().lexically_relative(root).string(), std::move(bytes.Value()));
   }
   if (error) refuse(root, error.message());
   return files;

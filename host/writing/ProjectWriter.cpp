@@ -18,9 +18,9 @@
 #include <set>
 #include <system_error>
 
-#include "host/frame/FileDescriptor.h"
-#include "host/frame/HostError.h"
-#include "host/writing/CancelSignals.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/FileDescriptor.h"
+#include "host/base/HostError.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
 
@@ -40,6 +40,13 @@ fs::path ParentOf(const fs::path& destination) {
 fs::path WithoutTrailingSlashes(fs::path path) {
   while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
   return path;
+}
+
+// The destination as its staging folder's marker names it: absolute, normal, no trailing slash
+// ("-o ." and "-o /abs/path" name the same folder the same way).
+std::string MarkedPath(const fs::path& destination) {
+  std::error_code error;
+  return WithoutTrailingSlashes(fs::absolute(destination, error).lexically_normal()).string();
 }
 
 std::vector<std::string> Components(const std::string& path) {
@@ -104,15 +111,14 @@ int CountEntries(int folder, const std::set<std::string>& ignored, std::size_t& 
   return error;
 }
 
-void WriteAll(int folder, const std::string& name, const std::string& bytes, const fs::path& shown) {
+// Writes a staged file; one that will replace a file is flushed to the disk first, so that a
+// power loss after the move leaves the old file or the new one, never an empty one.
+void WriteFile(int folder, const std::string& name, const std::string& bytes, const fs::path& shown, bool replaces) {
   const FileDescriptor out(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!out.IsOpen()) Fail("cannot write " + shown.string() + ": " + Reason(errno));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(out.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("cannot write " + shown.string() + ": " + Reason(errno));
-    done += std::size_t(n);
-  }
+  ErrorOr<void> written = WriteAll(out.Get(), bytes);
+  if (written && replaces) written = FlushToDisk(out.Get());
+  if (!written) Fail("cannot write " + shown.string() + ": " + written.Error().SystemReason());
 }
 
 // The folders of one tree opened without following links, by path relative to its root.
@@ -135,8 +141,11 @@ class OpenedTree {
   std::map<std::string, FileDescriptor> m_folders;
 };
 
-// Writes the project's folders and files into an empty folder of our own.
-void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot) {
+// Writes the project's folders and files into an empty folder of our own; `destination` is the
+// existing folder they go into (-1: a new one). Returns the folders, relative to it, where files
+// will be replaced.
+std::set<std::string> Stage(int root, const GeneratedProject& project, const fs::path& shownRoot, int destination) {
+  std::set<std::string> replacedIn;
   OpenedTree tree{FileDescriptor(dup(root))};
   std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
@@ -158,7 +167,23 @@ void Stage(int root, const GeneratedProject& project, const fs::path& shownRoot)
     CancelSignals::CancelIfArrived();
     const std::vector<std::string> parts = Components(file.path);
     makeFolders(parts, parts.size() - 1);
-    WriteAll(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path);
+    struct stat existing;
+    const bool replaces =
+        destination >= 0 && fstatat(destination, file.path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replaces) replacedIn.insert(fs::path(file.path).parent_path().string());
+    WriteFile(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path, replaces);
+  }
+  return replacedIn;
+}
+
+// After the moves: the folders where files were replaced are flushed, so that their new entries
+// reach the disk with the files.
+void FlushFolders(const fs::path& destination, const std::set<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const fs::path path = folder.empty() ? destination : destination / folder;
+    const FileDescriptor opened(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // The files are in place: a folder that cannot be flushed fails nothing.
+    if (opened.IsOpen()) static_cast<void>(FlushToDisk(opened.Get()));
   }
 }
 
@@ -296,42 +321,46 @@ class MoveIntoFolder {
 
 }  // namespace
 
-ProjectWriter::ProjectWriter(fs::path destination, bool force)
-    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force) {}
+ProjectWriter::ProjectWriter(fs::path destination, bool force, Purpose purpose)
+    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
+
+void ProjectWriter::Refuse(const std::string& why) const {
+  const char* doing = m_purpose == Purpose::Update ? "cannot update the project in " : "cannot create the project in ";
+  throw HostError(ExitStatus::InputRefused, doing + m_destination.string() + ": " + why);
+}
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
-  const auto refuse = [this](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
-  };
   const std::string name = m_destination.filename().string();
   if (name.size() > NAME_MAX) {
-    refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
+    Refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
            " are allowed");
   }
-  std::error_code error;
-  const std::string marked = fs::absolute(m_destination, error).lexically_normal().string();
+  const std::string marked = MarkedPath(m_destination);
   std::vector<fs::path> leftovers = LeftoversIn(ParentOf(m_destination), marked);
+  std::error_code error;
 
   struct stat status;
   m_bChecked = true;
   m_bExisted = lstat(m_destination.c_str(), &status) == 0;
-  if (!m_bExisted && errno != ENOENT) refuse(Reason(errno));
+  if (!m_bExisted && errno != ENOENT) Refuse(Reason(errno));
   if (m_bExisted) {
-    if (!S_ISDIR(status.st_mode)) refuse("it exists and is not a folder");
+    if (S_ISLNK(status.st_mode)) Refuse("it is a symbolic link (the project is not written through links)");
+    if (!S_ISDIR(status.st_mode)) Refuse("it exists and is not a folder");
     const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!folder.IsOpen()) refuse(Reason(errno));
-    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) refuse(Reason(errno));
+    if (!folder.IsOpen()) Refuse(Reason(errno));
+    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Refuse(Reason(errno));
+    // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedPath(ParentOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
     std::size_t count = 0;
-    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) refuse(Reason(failure));
-    if (!m_bForce && count > 0) refuse("the folder is not empty (--force writes into it anyway)");
+    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) Refuse(Reason(failure));
+    if (!m_bForce && count > 0) Refuse("the folder is not empty (--force writes into it anyway)");
   } else {
     const fs::path parent = ParentOf(m_destination);
-    if (!fs::is_directory(parent, error)) refuse("the folder " + parent.string() + " does not exist");
-    if (access(parent.c_str(), W_OK | X_OK) != 0) refuse("cannot write into " + parent.string() + ": " + Reason(errno));
+    if (!fs::is_directory(parent, error)) Refuse("the folder " + parent.string() + " does not exist");
+    if (access(parent.c_str(), W_OK | X_OK) != 0) Refuse("cannot write into " + parent.string() + ": " + Reason(errno));
   }
   std::vector<std::string> warnings;
   for (const fs::path& leftover : leftovers) {
@@ -346,13 +375,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  const auto refuseChanged = [this](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot create the project in " + m_destination.string() + ": " + why);
-  };
   FileDescriptor destination;
   if (m_bExisted) {
     destination = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!destination.IsOpen()) refuseChanged("the folder cannot be opened any more: " + Reason(errno));
+    if (!destination.IsOpen()) Refuse("the folder cannot be opened any more: " + Reason(errno));
     if (flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
       if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
       while (flock(destination.Get(), LOCK_EX) != 0) {
@@ -369,7 +395,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   std::error_code error;
   {
     std::ofstream marker(staging.Path() / kMarkerName, std::ios::binary);
-    marker << fs::absolute(m_destination, error).lexically_normal().string() << '\n';
+    marker << MarkedPath(m_destination) << '\n';
     marker.close();
     if (!marker) Fail("cannot write " + (staging.Path() / kMarkerName).string() + ": " + Reason(errno));
   }
@@ -377,16 +403,17 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
   const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());
   if (!stagedFolder.IsOpen()) Fail("cannot open " + staged.string() + ": " + Reason(errno));
-  Stage(stagedFolder.Get(), project, staged);
+  const std::set<std::string> replacedIn = Stage(stagedFolder.Get(), project, staged, destination.Get());
 
   if (m_bExisted && !m_bForce) {
     std::set<std::string> ignored = m_leftoverNames;
+    ignored.insert(m_ownNames.begin(), m_ownNames.end());
     ignored.insert(staging.Path().filename().string());
     std::size_t count = 0;
     if (const int failure = CountEntries(destination.Get(), ignored, count)) {
-      refuseChanged(Reason(failure));
+      Refuse(Reason(failure));
     }
-    if (count > 0) refuseChanged("the folder is not empty any more");
+    if (count > 0) Refuse("the folder is not empty any more");
   }
   std::optional<MoveIntoFolder> moves;
   if (m_bExisted) {
@@ -415,10 +442,11 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
     if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST || errno == ENOTEMPTY) refuseChanged("the folder was created meanwhile");
+      if (errno == EEXIST || errno == ENOTEMPTY) Refuse("the folder was created meanwhile");
       Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
     }
   }
+  FlushFolders(m_destination, replacedIn);
   std::vector<fs::path> written;
   for (const GeneratedFile& file : project.files) written.push_back(m_destination / file.path);
   return written;

@@ -25,9 +25,12 @@ class ProjectWriter {
   static constexpr const char* kMarkerName = "destination";
   static constexpr const char* kStagedFolderName = "project";
 
+  // What the refusals say the run was doing: "cannot create the project in …", "cannot update …".
+  enum class Purpose { Create, Update };
+
   // With force, an existing non-empty destination is accepted: the generated files replace
   // files of the same names and nothing else in it is touched.
-  ProjectWriter(std::filesystem::path destination, bool force);
+  ProjectWriter(std::filesystem::path destination, bool force, Purpose purpose = Purpose::Create);
 
   // Throws HostError (input refused) when the destination cannot take the project: it is not
   // a folder, it is not empty (without force), it cannot be read or written, its name is too
@@ -46,11 +49,18 @@ class ProjectWriter {
                                            const std::function<void(const std::string&)>& waiting = {});
 
   const std::filesystem::path& Destination() const { return m_destination; }
+  // A file of this run's own that is made in the destination before the move (the temporary
+  // file of --save-answers): it does not make the folder not empty.
+  void IgnoreOwnFile(std::string name) { m_ownNames.insert(std::move(name)); }
 
  private:
+  [[noreturn]] void Refuse(const std::string& why) const;
+
   std::filesystem::path m_destination;
   bool m_bForce;
+  Purpose m_purpose;
   bool m_bChecked = false;
   bool m_bExisted = false;               // when checked
   std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count
+  std::set<std::string> m_ownNames;       // IgnoreOwnFile
 };

@@ -1,10 +1,11 @@
 // Looking up templates among the module's resources or in a folder.
 #include "host/writing/TemplateSource.h"
 
+#include <cerrno>
 #include <cstdlib>
 
-#include "host/frame/HostError.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/HostError.h"
+#include "host/base/WholeFile.h"
 #include "platform/classlib/Resources.h"
 
 namespace {
@@ -26,9 +27,13 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
-    if (!bytes) throw NotFound(name, Describe());
-    return std::move(*bytes);
+    ErrorOr<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    if (!bytes && bytes.Error().systemError == ENOENT) throw NotFound(name, Describe());
+    if (!bytes) {
+      throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
+                                                    " cannot be read: " + bytes.Error().SystemReason());
+    }
+    return std::move(bytes.Value());
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
   if (resource == nullptr) throw NotFound(name, Describe());

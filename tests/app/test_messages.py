@@ -11,7 +11,7 @@ import unittest
 
 PROGRAM = os.path.abspath(sys.argv.pop(1))
 MODULE = os.path.join(os.path.dirname(PROGRAM), "tidewell.awx")
-NO_TERMINAL = "tidewell: no terminal on standard input and output: every step keeps its initial choices\n"
+NO_TERMINAL = "tidewell: note: no terminal on standard input and output: every step keeps its initial choices\n"
 FILES = ["README.TXT", "DialogBase.java", "SmtpMail.java", "Mailer.java"]
 RECORD = ".tidewell"
 
@@ -189,11 +189,11 @@ class Modes(Runs):
         done = self.run_program("new", "Mailer", "--json", "kind=applet", "title=Zoë")
         self.assertEqual(done.returncode, 0, done.stderr)
         report = json.loads(done.stdout)
-        self.assertEqual(list(report), ["status", "destination", "files", "replaced", "record", "dictionary",
-                                        "warnings", "error"])
-        self.assertEqual(report["status"], 0)
+        self.assertEqual(sorted(report), ["destination", "dictionary", "dry_run", "error", "files", "notes", "record",
+                                          "schema", "status", "warnings"])
+        self.assertEqual((report["schema"], report["status"], report["dry_run"]), (1, 0, False))
         self.assertEqual(report["destination"], "Mailer")
-        self.assertEqual(report["files"], ["Mailer/" + name for name in FILES])
+        self.assertEqual(report["files"], [{"path": "Mailer/" + name, "outcome": "created"} for name in FILES])
         self.assertEqual(report["dictionary"]["Title"], "Zoë")
         self.assertEqual(report["dictionary"]["Root"], "Mailer")
         self.assertIsNone(report["error"])
@@ -202,19 +202,21 @@ class Modes(Runs):
         self.assertEqual(refused.returncode, 3)
         report = json.loads(refused.stdout)
         self.assertEqual(report["status"], 3)
-        self.assertIn("cannot use \"class\" as the project name", report["error"])
+        self.assertIn("cannot use \"class\" as the project name", report["error"]["message"])
+        self.assertEqual(sorted(report["error"]), ["file", "key", "line", "message", "status"])
+        self.assertEqual(report["error"]["status"], 3)
         self.assertEqual(report["files"], [])
 
         mistyped = self.run_program("new", "Mailer", "--json", "--frce")
         self.assertEqual(mistyped.returncode, 2)
-        self.assertEqual(json.loads(mistyped.stdout)["error"],
+        self.assertEqual(json.loads(mistyped.stdout)["error"]["message"],
                          "unknown option '--frce'; did you mean '--force'? (tidewell new --help lists the options)")
 
         failed = self.run_program("new", "Mailer", "-o", "x", "--json", "--awx", "/nonexistent/tidewell.awx")
         self.assertEqual(failed.returncode, 4)
         report = json.loads(failed.stdout)
         self.assertEqual(report["status"], 4)
-        self.assertIn("/nonexistent/tidewell.awx", report["error"])
+        self.assertIn("/nonexistent/tidewell.awx", report["error"]["message"])
         self.assertFalse(os.path.exists(os.path.join(self.work, "x")))
 
 
@@ -259,7 +261,7 @@ class Destination(Runs):
                 out.write("mine\n")
         dry = self.run_program("new", "Mailer", "--no-input", "--force", "--dry-run")
         self.assertEqual(dry.returncode, 0, dry.stderr)
-        self.assertIn("tidewell: dry run; nothing was written to Mailer; these files exist and would be replaced: "
+        self.assertIn("tidewell: note: dry run; nothing was written to Mailer; these files exist and would be replaced: "
                       "Mailer/Mailer.java\n", dry.stderr)
         with open(os.path.join(folder, "Mailer.java")) as mine:
             self.assertEqual(mine.read(), "mine\n")
@@ -269,7 +271,7 @@ class Destination(Runs):
         self.assertIn("Replaced: Mailer/Mailer.java.\n"
                       "Newly created: Mailer/README.TXT, Mailer/DialogBase.java, Mailer/SmtpMail.java.\n", forced.stderr)
         report = json.loads(self.run_program("new", "Mailer", "--no-input", "--force", "--json").stdout)
-        self.assertEqual(report["replaced"], ["Mailer/" + name for name in FILES])
+        self.assertEqual(report["files"], [{"path": "Mailer/" + name, "outcome": "replaced"} for name in FILES])
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 
 #include "host/answers/Answers.h"
 #include "host/answers/InputText.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "tests/fuzz/LocatedError.h"
 #include "host/template/EscapedValue.h"
 

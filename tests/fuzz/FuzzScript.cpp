@@ -8,7 +8,7 @@
 
 #include "host/answers/InputText.h"
 #include "host/answers/Script.h"
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "tests/fuzz/LocatedError.h"
 
 namespace {

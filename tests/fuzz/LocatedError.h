@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 // A refused input is a usage error located at a line of the file called name; anything else
 // stops the fuzzer.

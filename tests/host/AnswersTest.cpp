@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the "did you mean" hint: near typos are named, words far from every candidate not.
-#include "host/frame/NearestWord.h"
+#include "host/base/NearestWord.h"
 
 #include <gtest/gtest.h>
 

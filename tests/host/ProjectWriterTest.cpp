@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace fs = std::filesystem;
 

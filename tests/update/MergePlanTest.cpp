@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "host/frame/HostError.h"
+#include "host/base/HostError.h"
 
 namespace {
 

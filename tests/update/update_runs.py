@@ -153,7 +153,7 @@ class UpdateRuns(unittest.TestCase):
         planned = json.loads(self.update("title=Support Mail", "--dry-run", "--json", status=6).stdout)
         self.assertEqual(self.tree(), before)
         self.assertEqual(planned["status"], 6)
-        self.assertEqual(planned["conflicts"], ["Mailer.java"])
+        self.assertIn({"path": "Mailer.java", "outcome": "conflict"}, planned["files"])
         self.assertIn('+        super(f, "Support Mail");', planned["diff"])
         self.assertEqual(planned["dictionary"]["Title"], "Support Mail")
         quiet = self.update("retry=5", "-q")

@@ -609,16 +609,19 @@ class Runs(unittest.TestCase):
             finally:
                 run.Stop()
 
-    def testCtrlCCancels(self):
-        with tempfile.TemporaryDirectory() as root:
-            run = WebRun(PROGRAM, root)
-            try:
-                run.process.send_signal(signal.SIGINT)
-                status, _, err = run.Wait()
-            finally:
-                run.Stop()
-            self.assertEqual(status, 1, err)
-            self.assertIn("cancelled", err)
+    def testSignalsCancelOneWay(self):
+        for signal_number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=signal_number.name), tempfile.TemporaryDirectory() as root:
+                run = WebRun(PROGRAM, root, extra=("--no-open", "--json"))
+                try:
+                    run.process.send_signal(signal_number)
+                    status, out, err = run.Wait()
+                finally:
+                    run.Stop()
+                self.assertEqual(status, 1, err)
+                self.assertIn("tidewell: the wizard was cancelled; nothing was written", err)
+                report = json.loads(out)
+                self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
     def testWithoutAHeartbeatTheRunIsCancelled(self):
         with tempfile.TemporaryDirectory() as root:

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Step 1: the project-kind key and the step-2 variant that follows the mail kind.
 #include "tests/wizard/WizardRunTest.h"
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

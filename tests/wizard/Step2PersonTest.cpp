@@ -1,8 +1,8 @@
 // Step 2 for person-to-person mail: the page decides every key of its rows.
 #include "tests/wizard/WizardRunTest.h"
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Step 3: the title and the retry interval.
 #include "tests/wizard/WizardRunTest.h"
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Whole runs: the road of one run, leaving every step untouched, and a second run.
 #include "tests/wizard/WizardRunTest.h"
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

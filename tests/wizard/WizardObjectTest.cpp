@@ -5,8 +5,8 @@
 #include <fstream>
 #include <new>
 
+#include "resources/DictionaryKeys.h"
 #include "resources/resource.h"
-#include "wizard/DictionaryKeys.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerHelp.h"
 #include "host/app/CommandLineDefinition.h"
-#include "host/frame/ExitStatus.h"
-#include "host/frame/WholeFile.h"
+#include "host/base/ExitStatus.h"
+#include "host/base/WholeFile.h"
 
 namespace {
 
@@ -188,12 +188,12 @@ int main(int argc, char** argv) {
     std::cerr << "usage: tidewell_docs man TEMPLATE VERSION OUT | completion TEMPLATE OUT\n";
     return 2;
   }
-  std::optional<std::string> read = ReadWholeFile(argv[2]);
+  ErrorOr<std::string> read = ReadWholeFile(argv[2]);
   if (!read) {
-    std::cerr << "tidewell_docs: cannot read " << argv[2] << ": " << std::strerror(errno) << '\n';
+    std::cerr << "tidewell_docs: " << read.Error().message << '\n';
     return 1;
   }
-  std::string text = std::move(*read);
+  std::string text = std::move(read.Value());
   const char* outPath = argv[argc - 1];
   try {
     if (mode == "man") {

@@ -1,6 +1,6 @@
 // The functions of the merge part (tidewell-merge.so), which holds libgit2 so that only
-// "tidewell update" loads it. Plain C types cross the boundary; texts the part returns are
-// released with TidewellMergeFree.
+// "tidewell update" loads it; its entry returns them as a TidewellMergePart. Plain C types cross
+// the boundary; texts the part returns are released with its free function.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +29,11 @@ using TidewellDiffFunction = int(TidewellBuffer before, TidewellBuffer after, co
 using TidewellChangedInWorkTreeFunction = int(const char* folder, const char* paths, char** out, std::size_t* outSize);
 using TidewellMergeFreeFunction = void(char* text);
 
-inline constexpr const char* kTidewellMergeFile = "TidewellMergeFile";
-inline constexpr const char* kTidewellDiff = "TidewellDiff";
-inline constexpr const char* kTidewellChangedInWorkTree = "TidewellChangedInWorkTree";
-inline constexpr const char* kTidewellMergeFree = "TidewellMergeFree";
+struct TidewellMergePart {
+  TidewellMergeFileFunction* mergeFile;
+  TidewellDiffFunction* diff;
+  TidewellChangedInWorkTreeFunction* changedInWorkTree;
+  TidewellMergeFreeFunction* free;
+};
 
 }  // extern "C"

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "host/frame/PartEntry.h"
+#include "host/base/PartEntry.h"
 #include "host/writing/merge/MergeInterface.h"
 
 namespace {
@@ -45,9 +44,7 @@ git_merge_file_input Input(TidewellBuffer buffer, const char* path) {
   return input;
 }
 
-}  // namespace
-
-TIDEWELL_PART_ENTRY int TidewellMergeFile(TidewellBuffer base, TidewellBuffer yours, TidewellBuffer theirs,
+int TidewellMergeFile(TidewellBuffer base, TidewellBuffer yours, TidewellBuffer theirs,
                                           const char* path, char** out, std::size_t* outSize) {
   const git_merge_file_input ancestor = Input(base, path);
   const git_merge_file_input ours = Input(yours, path);
@@ -66,7 +63,7 @@ TIDEWELL_PART_ENTRY int TidewellMergeFile(TidewellBuffer base, TidewellBuffer yo
   return status;
 }
 
-TIDEWELL_PART_ENTRY int TidewellDiff(TidewellBuffer before, TidewellBuffer after, const char* path, bool created,
+int TidewellDiff(TidewellBuffer before, TidewellBuffer after, const char* path, bool created,
                                      bool removed, char** out, std::size_t* outSize) {
   git_diff_options options;
   git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
@@ -84,7 +81,7 @@ TIDEWELL_PART_ENTRY int TidewellDiff(TidewellBuffer before, TidewellBuffer after
   return status;
 }
 
-TIDEWELL_PART_ENTRY int TidewellChangedInWorkTree(const char* folder, const char* paths, char** out,
+int TidewellChangedInWorkTree(const char* folder, const char* paths, char** out,
                                                   std::size_t* outSize) {
   git_repository* repository = nullptr;
   const int opened = git_repository_open_ext(&repository, folder, 0, nullptr);
@@ -133,9 +130,11 @@ TIDEWELL_PART_ENTRY int TidewellChangedInWorkTree(const char* folder, const char
   return Give(changed, kTidewellMerged, out, outSize);
 }
 
-TIDEWELL_PART_ENTRY void TidewellMergeFree(char* text) { std::free(text); }
+void TidewellMergeFree(char* text) { std::free(text); }
 
-static_assert(std::is_same_v<decltype(TidewellMergeFile), TidewellMergeFileFunction>);
-static_assert(std::is_same_v<decltype(TidewellDiff), TidewellDiffFunction>);
-static_assert(std::is_same_v<decltype(TidewellChangedInWorkTree), TidewellChangedInWorkTreeFunction>);
-static_assert(std::is_same_v<decltype(TidewellMergeFree), TidewellMergeFreeFunction>);
+}  // namespace
+
+TIDEWELL_PART_ENTRY(TidewellMergePart) {
+  static TidewellMergePart part{TidewellMergeFile, TidewellDiff, TidewellChangedInWorkTree, TidewellMergeFree};
+  return &part;
+}

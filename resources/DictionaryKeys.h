@@ -1,4 +1,6 @@
-// Names for the template dictionary's keys and marker values, made from DictionaryKeys.def.
+// Names for the template dictionary's keys and marker values, made from DictionaryKeys.def: the
+// agreement between the module, which fills the dictionary, and the host, which sets its own
+// entries and reads the rest.
 #pragma once
 
 #include "platform/classlib/CString.h"
@@ -7,18 +9,18 @@
 namespace Keys {
 #define TIDEWELL_KEY(name, key) inline constexpr char name[] = key;
 #define TIDEWELL_TEXT_KEY(name, key, textId) inline constexpr char name[] = key;
-#include "wizard/DictionaryKeys.def"
+#include "resources/DictionaryKeys.def"
 }  // namespace Keys
 
 // Prefixes of the custom-field keys; IndexedKey appends the index character.
 namespace IndexedKeys {
 #define TIDEWELL_INDEXED_KEY(name, prefix) inline constexpr char name[] = prefix;
-#include "wizard/DictionaryKeys.def"
+#include "resources/DictionaryKeys.def"
 }  // namespace IndexedKeys
 
 namespace Markers {
 #define TIDEWELL_MARKER(name, value) inline constexpr char name[] = value;
-#include "wizard/DictionaryKeys.def"
+#include "resources/DictionaryKeys.def"
 }  // namespace Markers
 
 // A key of a generated text and the string-table text it holds.
@@ -30,13 +32,13 @@ struct TextKey {
 // The texts of the generated program, in the order step 1 writes them.
 inline constexpr TextKey kProgramTexts[] = {
 #define TIDEWELL_TEXT_KEY(name, key, textId) {Keys::name, textId},
-#include "wizard/DictionaryKeys.def"
+#include "resources/DictionaryKeys.def"
 };
 
 // The five prefixes of one custom-field group.
 inline constexpr const char* kCustomFieldPrefixes[] = {
 #define TIDEWELL_INDEXED_KEY(name, prefix) IndexedKeys::name,
-#include "wizard/DictionaryKeys.def"
+#include "resources/DictionaryKeys.def"
 };
 
 // Index and count are one character each, so a run holds at most nine custom-field groups.

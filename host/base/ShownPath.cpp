@@ -1,5 +1,5 @@
 // Showing paths relative to the current folder.
-#include "host/frame/ShownPath.h"
+#include "host/base/ShownPath.h"
 
 namespace fs = std::filesystem;
 

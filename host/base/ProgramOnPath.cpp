@@ -1,5 +1,5 @@
 // Looking a program up in the folders of a PATH value.
-#include "host/frame/ProgramOnPath.h"
+#include "host/base/ProgramOnPath.h"
 
 #include <unistd.h>
 

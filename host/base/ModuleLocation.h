@@ -1,9 +1,7 @@
-// Where the host finds the wizard module and the parts loaded on demand, and what the loaded
-// module says about itself.
+// Where the host finds the wizard module and the parts loaded on demand.
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 inline constexpr const char* kModuleFileName = "tidewell.awx";
@@ -13,5 +11,3 @@ inline constexpr const char* kModuleFileName = "tidewell.awx";
 std::filesystem::path ModuleFolder();
 // tidewell.awx in the module folder.
 std::string DefaultModulePath();
-// "1.0.0.1": the product version of the version block of a module in the resource chain.
-std::optional<std::string> LoadedModuleVersion();

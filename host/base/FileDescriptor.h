@@ -1,9 +1,12 @@
-// An open file descriptor, closed when destroyed.
+// An open file descriptor, closed when destroyed, and the one loop that writes to one.
 #pragma once
 
 #include <unistd.h>
 
+#include <string_view>
 #include <utility>
+
+#include "host/base/Failure.h"
 
 class FileDescriptor {
  public:
@@ -24,3 +27,10 @@ class FileDescriptor {
  private:
   int m_nFd = -1;
 };
+
+// Writes all of `bytes` to `fd`, again after a short write or an interrupted one. Fails with the
+// system's reason (the message is "write"; callers say what was written).
+ErrorOr<void> WriteAll(int fd, std::string_view bytes);
+// fsync, for a file that replaces another or a folder whose entries were replaced; a file
+// system that cannot flush (EINVAL) is no failure.
+ErrorOr<void> FlushToDisk(int fd);

@@ -5,7 +5,7 @@
 
 enum class ExitStatus {
 #define EXIT_STATUS(name, status, meaning) name = status,
-#include "host/frame/ExitStatus.def"
+#include "host/base/ExitStatus.def"
 #undef EXIT_STATUS
 };
 
@@ -16,6 +16,6 @@ struct ExitStatusRow {
 
 inline constexpr ExitStatusRow kExitStatusRows[] = {
 #define EXIT_STATUS(name, status, meaning) {ExitStatus::name, meaning},
-#include "host/frame/ExitStatus.def"
+#include "host/base/ExitStatus.def"
 #undef EXIT_STATUS
 };

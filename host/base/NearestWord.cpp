@@ -1,5 +1,5 @@
 // Edit distance between words, and the nearest candidate.
-#include "host/frame/NearestWord.h"
+#include "host/base/NearestWord.h"
 
 #include <algorithm>
 #include <optional>

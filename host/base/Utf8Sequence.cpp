@@ -1,5 +1,5 @@
 // Decoding one UTF-8 sequence by the ranges each of its bytes may take.
-#include "host/frame/Utf8Sequence.h"
+#include "host/base/Utf8Sequence.h"
 
 std::size_t Utf8Sequence(std::string_view text, char32_t& ch) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

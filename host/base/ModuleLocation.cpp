@@ -1,7 +1,5 @@
-// Finding the wizard module from the program's own location, and reading its version block.
-#include "host/frame/ModuleLocation.h"
-
-#include "platform/classlib/Resources.h"
+// Finding the wizard module from the program's own location.
+#include "host/base/ModuleLocation.h"
 
 std::filesystem::path ModuleFolder() {
   std::error_code error;
@@ -14,12 +12,3 @@ std::filesystem::path ModuleFolder() {
 }
 
 std::string DefaultModulePath() { return (ModuleFolder() / kModuleFileName).string(); }
-
-std::optional<std::string> LoadedModuleVersion() {
-  for (HINSTANCE module : AfxGetResourceChain()) {
-    if (module == nullptr || module->version == nullptr) continue;
-    const auto& v = module->version->productVersion;
-    return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
-  }
-  return std::nullopt;
-}

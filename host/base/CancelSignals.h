@@ -3,12 +3,18 @@
 // only noted, and the code that deferred it checks between steps, undoes its work and ends.
 #pragma once
 
+#include <string>
+
 class CancelSignals {
  public:
   // Installs the handlers and ignores SIGPIPE.
   static void Install();
   // Called from the handler before the run ends; must be async-signal-safe.
   static void SetTerminalRestore(void (*restore)());
+  // What the handler writes on standard output when it ends the run (the --json object).
+  static void SetCancelReport(std::string report);
+  // The handler's message when it ends the run: "cancelled by a signal; nothing was written".
+  static std::string CancelledMessage();
 
   // The signal noted inside a deferred stretch, or 0.
   static int Arrived();

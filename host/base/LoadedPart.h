@@ -1,0 +1,57 @@
+// The parts of the program that only some runs need (the terminal pages, the web pages, the
+// merge of an update): shared objects of their own in the module folder, loaded on demand so
+// that other runs do not pay for loading them. Each exports one C function, kPartEntryName,
+// that returns its interface (a class its own header gives, whose functions return failures as
+// values and never throw).
+#pragma once
+
+#include <string>
+
+#include "host/base/Failure.h"
+
+enum class Part { TerminalPages, WebPages, Merge };
+
+struct PartRow {
+  Part part;
+  const char* fileName;     // in the module folder; the part's target builds it under this name
+  const char* description;  // for messages: "cannot load the web pages (...)"
+};
+
+inline constexpr PartRow kPartRows[] = {
+    {Part::TerminalPages, "tidewell-pages.so", "the terminal pages"},
+    {Part::WebPages, "tidewell-web.so", "the web pages"},
+    {Part::Merge, "tidewell-merge.so", "the merge part"},
+};
+
+inline constexpr const char* kPartEntryName = "TidewellPart";
+
+const PartRow& RowOf(Part part);
+
+class LoadedPart {
+ public:
+  // Loads the part from the module folder (ModuleFolder) and finds its entry. Fails (generation
+  // failed) naming the part, its path and the loader's reason when it is missing or broken.
+  static ErrorOr<LoadedPart> Load(Part part);
+  ~LoadedPart();
+  LoadedPart(LoadedPart&& other) noexcept;
+  LoadedPart& operator=(LoadedPart&&) = delete;
+  LoadedPart(const LoadedPart&) = delete;
+  LoadedPart& operator=(const LoadedPart&) = delete;
+
+  // The interface the part's entry returns, as the type its header gives.
+  template <typename Interface>
+  Interface& Get() const {
+    return *reinterpret_cast<Interface* (*)()>(m_pEntry)();
+  }
+
+  const std::string& Path() const { return m_strPath; }
+
+ private:
+  LoadedPart(const PartRow& row, std::string path, void* handle);
+  ErrorOr<void*> Symbol(const char* name) const;
+
+  const PartRow* m_pRow;
+  std::string m_strPath;
+  void* m_pHandle = nullptr;
+  void* m_pEntry = nullptr;
+};

@@ -1,0 +1,217 @@
+"""Whole runs of the tidewell program against what it reads and writes beside the wizard: files
+that are not files (a record or template that is a folder, --save-answers naming a folder, a
+device, a fifo or a socket), what a killed run leaves behind, and a --json report whose standard
+output cannot be written. A run is killed while it is
+stopped before its move (TIDEWELL_TEST_STOP_BEFORE_MOVE=1), never at a guessed moment."""
+import json
+import os
+import shutil
+import signal
+import socket
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+STOP = {"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"}
+DEADLINE = 60
+
+
+class FileRuns(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tidewell-files-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def run_tidewell(self, *arguments, env=None):
+        result = subprocess.run([PROGRAM, *arguments, "--no-input"], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                capture_output=True, env={**os.environ, **(env or {})}, timeout=DEADLINE)
+        result.stderr = result.stderr.decode(errors="replace")
+        return result
+
+    def killed_before_its_move(self, *arguments, cwd=None):
+        """Starts a run that stops itself before its first move, and kills it there."""
+        run = subprocess.Popen([PROGRAM, *arguments, "--no-input"], cwd=cwd or self.folder, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env={**os.environ, **STOP})
+        _, status = os.waitpid(run.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status), "the run ended instead of stopping before its move")
+        os.kill(run.pid, signal.SIGKILL)
+        run.communicate(timeout=DEADLINE)
+
+    def test_saved_answers_go_to_a_file_or_a_new_name_only(self):
+        os.mkdir(self.path("folder"))
+        os.mkfifo(self.path("fifo"))
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(self.path("socket"))
+        self.addCleanup(listening.close)
+        cases = [("folder", "a folder"), ("fifo", "a fifo"), ("socket", "a socket")]
+        os.symlink("folder", self.path("link-to-folder"))
+        cases.append(("link-to-folder", "a folder"))
+        if os.geteuid() == 0:
+            os.mknod(self.path("device"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+            cases.append(("device", "a device"))
+        for name, what in cases:
+            with self.subTest(name=name):
+                before = os.lstat(self.path(name))
+                result = self.run_tidewell("new", "Mailer", "--save-answers", name)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(f"tidewell: cannot save the answers to {name}", result.stderr)
+                self.assertIn(f"it is {what}, not a file", result.stderr)
+                self.assertFalse(os.path.exists(self.path("Mailer")), "the project was written")
+                after = os.lstat(self.path(name))
+                self.assertEqual((after.st_ino, after.st_mode), (before.st_ino, before.st_mode))
+
+    def test_saved_answers_through_a_link_and_into_the_empty_destination(self):
+        with open(self.path("real.answers"), "w") as old:
+            old.write("kind=applet\n")
+        os.chmod(self.path("real.answers"), 0o640)
+        os.symlink("real.answers", self.path("link.answers"))
+        through = self.run_tidewell("new", "Mailer", "--save-answers", "link.answers")
+        self.assertEqual(through.returncode, 0, through.stderr)
+        self.assertEqual(os.readlink(self.path("link.answers")), "real.answers")
+        with open(self.path("real.answers")) as saved:
+            self.assertIn("kind=application\n", saved.read())
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("real.answers")).st_mode), 0o640)
+
+        os.mkdir(self.path("E"))
+        inside = self.run_tidewell("new", "Other", "-o", "E", "--save-answers", "E/a.answers")
+        self.assertEqual(inside.returncode, 0, inside.stderr)
+        self.assertIn("a.answers", os.listdir(self.path("E")))
+        self.assertIn("Other.java", os.listdir(self.path("E")))
+        self.assertEqual([name for name in os.listdir(self.path("E")) if "tidewell-" in name], [])
+
+    def test_a_record_or_template_that_is_a_folder_gives_the_reason(self):
+        self.assertEqual(self.run_tidewell("new", "Mailer").returncode, 0)
+        os.remove(self.path("Mailer", ".tidewell", "answers"))
+        os.mkdir(self.path("Mailer", ".tidewell", "answers"))
+        update = self.run_tidewell("update", "Mailer")
+        self.assertEqual(update.returncode, 3, update.stderr)
+        self.assertIn("the record Mailer/.tidewell/answers cannot be read: Is a directory", update.stderr)
+        self.assertNotIn("internal error", update.stderr)
+
+        templates = self.path("templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        os.remove(os.path.join(templates, "README.TXT"))
+        os.mkdir(os.path.join(templates, "README.TXT"))
+        new = self.run_tidewell("new", "Other", env={"TIDEWELL_TEMPLATES": templates})
+        self.assertEqual(new.returncode, 3, new.stderr)
+        self.assertIn("template README.TXT in the folder " + templates, new.stderr)
+        self.assertIn("cannot be read: Is a directory", new.stderr)
+        self.assertFalse(os.path.exists(self.path("Other")))
+
+    def test_a_killed_run_leaves_what_the_next_run_reports(self):
+        with open(self.path("saved.answers"), "w") as old:
+            old.write("kind=applet\n")
+        self.killed_before_its_move("new", "Mailer", "--save-answers", "saved.answers")
+        [left] = [name for name in os.listdir(self.folder) if name.startswith(".saved.answers.")]
+        again = self.run_tidewell("new", "Mailer", "--save-answers", "saved.answers")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn(f"tidewell: warning: {left} was left by an interrupted run that saved answers to "
+                      "saved.answers; remove it", again.stderr)
+
+        os.mkdir(self.path("here"))
+        self.killed_before_its_move("new", "Here", "-o", ".", "--force", cwd=self.path("here"))
+        [staging] = [name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")]
+        with open(self.path("here", staging, "destination")) as marker:
+            self.assertEqual(marker.read(), os.path.realpath(self.path("here")) + "\n")
+        for arguments in [["-o", "."], ["-o", os.path.realpath(self.path("here"))]]:
+            with self.subTest(arguments=arguments):
+                result = subprocess.run([PROGRAM, "new", "Here", *arguments, "--force", "--no-input"],
+                                        cwd=self.path("here"), capture_output=True, text=True, timeout=DEADLINE)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr.count(staging + " was left by an interrupted run"), 1, result.stderr)
+
+
+    def test_a_json_report_that_cannot_be_written_before_the_move_cancels_it(self):
+        reading, writing = os.pipe()
+        os.close(reading)
+        with open("/dev/full", "wb") as full:
+            outputs = [("a full disk", full.fileno(), "No space left on device"), ("a closed pipe", writing, "Broken pipe")]
+            for what, output, reason in outputs:
+                with self.subTest(output=what):
+                    result = subprocess.run([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
+                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE, text=True,
+                                            timeout=DEADLINE)
+                    self.assertEqual(result.returncode, 4, result.stderr)
+                    self.assertIn(f"cannot write standard output: {reason}; nothing was written", result.stderr)
+                    self.assertEqual(os.listdir(self.folder), [])
+        os.close(writing)
+        closed = subprocess.run(["sh", "-c", 'exec "$0" new Mailer --no-input --json >&-', PROGRAM], cwd=self.folder,
+                                capture_output=True, text=True, timeout=DEADLINE)
+        self.assertEqual(closed.returncode, 4, closed.stderr)
+        self.assertEqual(os.listdir(self.folder), [])
+
+    def test_a_json_report_cut_after_the_move_keeps_the_status(self):
+        reading, writing = os.pipe()
+        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
+                               stdin=subprocess.DEVNULL, stdout=writing, stderr=subprocess.PIPE, text=True,
+                               env={**os.environ, **STOP})
+        os.close(writing)
+        _, status = os.waitpid(run.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status), "the run ended instead of stopping before its move")
+        # Stopped before its move, the run has written the object's beginning; no one reads the rest.
+        with os.fdopen(reading, "rb") as beginning:
+            self.assertTrue(beginning.read1(1 << 20).startswith(b'{\n  "schema": 1,'))
+        while True:
+            os.kill(run.pid, signal.SIGCONT)
+            _, status = os.waitpid(run.pid, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                break
+        _, stderr = run.communicate(timeout=DEADLINE)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0, stderr)
+        self.assertIn("tidewell: the report on standard output was cut: Broken pipe", stderr)
+        self.assertNotIn("nothing was written", stderr)
+        self.assertIn("Mailer.java", os.listdir(self.path("Mailer")))
+
+
+    def test_a_signal_that_ends_a_json_run_leaves_its_object(self):
+        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--script", "-", "--json"], cwd=self.folder,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # Waits until the run reads its script from descriptor 0: read(2) is system call 0.
+        deadline = time.monotonic() + DEADLINE
+        while time.monotonic() < deadline:
+            with open(f"/proc/{run.pid}/syscall") as call:
+                fields = call.read().split()
+            if fields[:2] == ["0", "0x0"]:
+                break
+            time.sleep(0.01)
+        else:
+            run.kill()
+            self.fail("the run never read its script")
+        run.send_signal(signal.SIGTERM)
+        out, err = run.communicate(timeout=DEADLINE)
+        self.assertEqual(run.returncode, 1, err)
+        self.assertEqual(err, "tidewell: cancelled by a signal; nothing was written\n")
+        report = json.loads(out)
+        self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
+
+
+    def test_paths_in_messages_and_listings(self):
+        os.symlink(self.folder, self.path("link"))
+        linked = self.run_tidewell("new", "Mailer", "-o", "link")
+        self.assertEqual(linked.returncode, 3, linked.stderr)
+        self.assertIn("cannot create the project in link: it is a symbolic link", linked.stderr)
+
+        odd = "a\x1b[31mb\nc"
+        listed = self.run_tidewell("new", "Mailer", "-o", odd)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        lines = listed.stdout.decode().splitlines()
+        self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
+        self.assertNotIn(b"\x1b", listed.stdout)
+
+        if shutil.which("javac"):
+            verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})
+            self.assertEqual(verified.returncode, 0, verified.stderr)
+            self.assertIn("--verify: the project compiles with javac", verified.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
