@@ -15,6 +15,8 @@
 #include "host/frame/ModuleLocation.h"
 #include "host/frame/ShownPath.h"
 #include "host/frame/WholeFile.h"
+#include "host/writing/FolderLock.h"
+#include "host/writing/GitWorkTree.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -26,10 +28,10 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-RecordedAnswers ReadRecord(const fs::path& destination) {
+RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::string>& text) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  const std::optional<std::string> text = ReadWholeFile(path);
+  text = ReadWholeFile(path);
   if (!text) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
@@ -44,11 +46,14 @@ RecordedAnswers ReadRecord(const fs::path& destination) {
   return std::move(*record);
 }
 
-// Refuses an update that could overwrite work git does not hold yet.
-void CheckWorkTree(const Merger& merger, const fs::path& destination, const std::map<std::string, std::string>& base) {
+// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
+// the project or the record that are modified or staged. A project git does not track is updated.
+void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
+                   const std::map<std::string, std::string>& base) {
+  if (!git) return;
   std::vector<std::string> paths{ProjectRecord::kFolder};
   for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = merger.ChangedInWorkTree(destination, paths);
+  const std::vector<std::string> changed = git->ChangedTracked(paths);
   if (changed.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
          JoinedList(changed) + " (commit or stash them, or give --force)");
@@ -78,8 +83,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const fs::path destination = fs::canonical(given, error);
   if (error) Refuse("cannot update " + given.string() + ": " + error.message());
 
-  const RecordedAnswers record = ReadRecord(destination);
-  const std::map<std::string, std::string> base = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
+  // Nothing of the project is read before the lock is held, and it is held to the end of the run.
+  const FolderLock lock(destination, [&](const std::string& waiting) { report.Note("note: " + waiting); });
+  std::optional<std::string> recordText;
+  const RecordedAnswers record = ReadRecord(destination, recordText);
+  const std::map<std::string, std::string> base = ProjectRecord::ReadBase(destination);
   const WizardSession::Input input = WizardSession::Input::Read(o, answerArguments);
   // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
   // act on the steps as the recorded answers left them.
@@ -92,7 +100,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
 
   const Merger merger;
-  if (!o.force) CheckWorkTree(merger, destination, base);
+  const std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
+  if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
   // For the pages or the script the steps open as the record left them. The notes wait until
@@ -120,6 +129,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
         report.Note("note: " + shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
                     shown(std::string(ProjectRecord::kBase) + "/" + file.path));
         break;
+      case MergePlan::Outcome::NotText:
+        report.Warn(shown(file.path) + " is not text, so it " + (o.dryRun ? "would not be" : "was not") +
+                    " merged: yours is kept, and the new version " + (o.dryRun ? "would be" : "is") + " in " +
+                    shown(std::string(ProjectRecord::kNew) + "/" + file.path));
+        break;
       case MergePlan::Outcome::KeptChanged:
         report.Note("note: kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
         break;
@@ -129,7 +143,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
 
   const std::string answersText =
       RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
-  const GeneratedProject change = plan.Change(session.Project(), answersText);
+  GeneratedProject change = plan.Change(session.Project(), answersText);
+  change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;
   for (const GeneratedFile& file : change.files) {
     if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
@@ -148,12 +163,15 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   } else {
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true);
+    writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.PrintText(listing); },
                  [&](const std::string& note) { report.Note(note); });
   }
 
-  for (const std::string& path : conflicts) {
+  for (const MergePlan::File& file : plan.Files()) {
+    if (file.outcome != MergePlan::Outcome::Conflicts) continue;
+    const std::string& path = file.path;
     report.Warn(shown(path) + (o.dryRun ? ": would have" : ": has") +
                 " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)");
   }

@@ -3,6 +3,7 @@
 
 #include "host/frame/HostError.h"
 #include "host/frame/ShownPath.h"
+#include "host/frame/Utf8Sequence.h"
 #include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
@@ -26,6 +27,23 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   return bytes;
 }
 
+// UTF-8 without a NUL byte: what a line merge can take apart and put together again.
+bool IsText(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0) return false;
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t ch = 0;
+    const std::size_t length = Utf8Sequence(bytes.substr(at), ch);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 bool Writes(MergePlan::Outcome outcome) {
   using Outcome = MergePlan::Outcome;
   return outcome == Outcome::Replaced || outcome == Outcome::Merged || outcome == Outcome::Conflicts ||
@@ -38,7 +56,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
                      const std::map<std::string, std::string>& base, const Merger& merger)
     : m_destination(destination) {
   for (const GeneratedFile& theirs : generated.files) {
-    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes};
+    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes};
     const auto found = base.find(theirs.path);
     const std::string* ancestor = found != base.end() ? &found->second : nullptr;
     if (!file.before) {
@@ -50,6 +68,9 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
       file.outcome = Outcome::Replaced;
     } else if (ancestor != nullptr && theirs.bytes == *ancestor) {
       file.outcome = Outcome::Unchanged;
+      file.after = file.before;
+    } else if (!IsText(*file.before)) {
+      file.outcome = Outcome::NotText;
       file.after = file.before;
     } else {
       // A file of that name that was not generated last time merges from an empty base.
@@ -64,7 +85,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
     bool generatedNow = false;
     for (const GeneratedFile& theirs : generated.files) generatedNow = generatedNow || theirs.path == path;
     if (generatedNow) continue;
-    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt};
+    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}};
     if (!file.before) continue;
     file.outcome = *file.before == bytes ? Outcome::Removed : Outcome::KeptChanged;
     if (file.outcome == Outcome::KeptChanged) file.after = file.before;
@@ -74,7 +95,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
 
 bool MergePlan::ChangesProject() const {
   for (const File& file : m_files) {
-    if (Writes(file.outcome) || file.outcome == Outcome::Removed) return true;
+    if (Writes(file.outcome) || file.outcome == Outcome::Removed || file.outcome == Outcome::NotText) return true;
   }
   return false;
 }
@@ -82,7 +103,7 @@ bool MergePlan::ChangesProject() const {
 std::vector<std::string> MergePlan::Conflicts() const {
   std::vector<std::string> paths;
   for (const File& file : m_files) {
-    if (file.outcome == Outcome::Conflicts) paths.push_back(file.path);
+    if (file.outcome == Outcome::Conflicts || file.outcome == Outcome::NotText) paths.push_back(file.path);
   }
   return paths;
 }
@@ -91,23 +112,32 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
   GeneratedProject change;
   change.directories = generated.directories;
   std::vector<GeneratedFile> previous;
+  std::vector<GeneratedFile> newVersions;
   for (const File& file : m_files) {
+    if (file.before) change.expected.emplace(file.path, *file.before);
+    if (file.outcome == Outcome::NotText) {
+      newVersions.push_back({std::string(ProjectRecord::kNew) + "/" + file.path, file.theirs, false});
+    }
     if (Writes(file.outcome)) change.files.push_back({file.path, *file.after, false});
     if (file.outcome == Outcome::Removed) change.removals.push_back(file.path);
     if ((Writes(file.outcome) || file.outcome == Outcome::Removed) && file.before) {
       previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + file.path, *file.before, false});
     }
   }
-  if (ChangesProject()) {
-    // previous/ holds what this update replaced, not what an earlier one did.
-    for (const auto& [path, bytes] : ProjectRecord::ReadFolder(m_destination, ProjectRecord::kPrevious)) {
-      const std::string full = std::string(ProjectRecord::kPrevious) + "/" + path;
-      bool replacedNow = false;
-      for (const GeneratedFile& file : previous) replacedNow = replacedNow || file.path == full;
-      if (!replacedNow) change.removals.push_back(full);
+  // previous/ holds what this update replaced, not what an earlier one did, and new/ what this
+  // one could not merge.
+  const auto replaceFolder = [&](const char* folder, const std::vector<GeneratedFile>& files) {
+    for (const auto& [path, bytes] : ProjectRecord::ReadFolder(m_destination, folder)) {
+      const std::string full = std::string(folder) + "/" + path;
+      change.expected.emplace(full, bytes);
+      bool writtenNow = false;
+      for (const GeneratedFile& file : files) writtenNow = writtenNow || file.path == full;
+      if (!writtenNow) change.removals.push_back(full);
     }
-  }
-  change.files.insert(change.files.end(), previous.begin(), previous.end());
+    change.files.insert(change.files.end(), files.begin(), files.end());
+  };
+  if (ChangesProject()) replaceFolder(ProjectRecord::kPrevious, previous);
+  replaceFolder(ProjectRecord::kNew, newVersions);
   ProjectRecord::Add(change, generated, answersText, m_destination);
   return change;
 }

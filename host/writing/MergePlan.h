@@ -22,6 +22,7 @@ class MergePlan {
     StaysDeleted,   // you deleted it: it stays deleted
     Removed,        // no longer generated and unchanged by you: removed
     KeptChanged,    // no longer generated, but you changed it: kept
+    NotText,        // both changed it, and yours is not text: kept, the new version beside it
   };
 
   struct File {
@@ -29,6 +30,7 @@ class MergePlan {
     Outcome outcome = Outcome::Unchanged;
     std::optional<std::string> before;  // on disk now; nothing when missing
     std::optional<std::string> after;   // on disk after the update; nothing when missing
+    std::string theirs;                 // generated now (for NotText, written to the record's new/)
   };
 
   // Throws HostError (input refused) for a file of the project that cannot be read, is a
@@ -38,10 +40,12 @@ class MergePlan {
 
   const std::vector<File>& Files() const { return m_files; }
   bool ChangesProject() const;
+  // The files written with conflict markers and those not text, which need the user.
   std::vector<std::string> Conflicts() const;
 
   // The files to write and remove: the changed files of the project, the versions they replace
-  // (kept in previous/, instead of those of the last update) and the new record.
+  // (kept in previous/, instead of those of the last update), the new versions of files that are
+  // not text (in new/) and the new record; every file read is expected to be as it was read.
   GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText) const;
   // A unified diff of every change to the project's files.
   std::string Diff(const Merger& merger) const;

@@ -1,6 +1,7 @@
 // The record a generated project keeps of itself, a hidden folder .tidewell/: the run's answers,
-// base/ with the files exactly as generated (the base of an update's merge) and previous/ with
-// the versions an update replaced.
+// base/ with the files exactly as generated (the base of an update's merge), previous/ with
+// the versions an update replaced, new/ with the new versions of files it could not merge, and a
+// .gitignore that keeps those two out of version control.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,10 @@ class ProjectRecord {
   static constexpr const char* kAnswers = ".tidewell/answers";
   static constexpr const char* kBase = ".tidewell/base";
   static constexpr const char* kPrevious = ".tidewell/previous";
+  static constexpr const char* kNew = ".tidewell/new";
+  // Keeps the versions an update replaced or could not merge out of version control.
+  static constexpr const char* kIgnore = ".tidewell/.gitignore";
+  static constexpr const char* kIgnored = "/previous/\n/new/\n";
 
   // Whether a project-relative path lies in the record.
   static bool Holds(const std::string& path);
@@ -27,4 +32,7 @@ class ProjectRecord {
   // `destination`, by path relative to that folder; none when it does not exist. Throws
   // HostError (input refused) for one that cannot be read or is not a plain file.
   static std::map<std::string, std::string> ReadFolder(const std::filesystem::path& destination, const char* folder);
+  // The base copies of the generated files, read as ReadFolder does; a name that would lie in the
+  // record itself is no generated file's and is left out.
+  static std::map<std::string, std::string> ReadBase(const std::filesystem::path& destination);
 };

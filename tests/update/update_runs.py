@@ -3,6 +3,7 @@ then updated with other answers; what ends up on disk, in the record and on the 
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -207,21 +208,144 @@ class UpdateRuns(unittest.TestCase):
         self.assertNotIn("mail.example.org", result.stdout)
         self.assertIn("dry run; nothing was written", result.stderr)
 
-    def test_git_work_tree_with_changes_is_refused(self):
+    def git(self, *arguments, cwd=None):
         git = ["git", "-c", "user.name=Tester", "-c", "user.email=tester@example.com"]
-        subprocess.run([*git, "init", "-q", self.folder], check=True)
+        return subprocess.run([*git, *arguments], cwd=cwd or self.folder, check=True, capture_output=True, text=True)
+
+    def test_git_work_tree_with_changes_is_refused(self):
+        self.git("init", "-q", self.folder)
+        # A project git does not track is updated: the record's previous/ is its safety net.
         self.new()
-        untracked = self.update("title=Other", status=3)
-        self.assertIn("git reports uncommitted changes to", untracked.stderr)
-        subprocess.run([*git, "add", "-A"], cwd=self.folder, check=True)
-        subprocess.run([*git, "commit", "-qm", "Mailer"], cwd=self.folder, check=True)
+        self.update("title=Untracked")
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
         self.write("unrelated.txt", "not generated\n")
         self.update("title=Other")
+        self.git("commit", "-qam", "Other")
         self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
         modified = self.update("title=Third", status=3)
         self.assertIn("Mailer.java", modified.stderr)
         self.assertNotIn("unrelated.txt", modified.stderr)
+        self.git("add", "Mailer.java", cwd=self.project)
+        staged = self.update("title=Third", status=3)
+        self.assertIn("Mailer.java", staged.stderr)
         self.update("title=Third", "--force")
+
+    def test_git_paths_are_taken_literally(self):
+        # Folder names that pathspecs would read as an escape and as a wildcard.
+        for top, sibling in [("a\\b", "ab"), ("x*", "xyz")]:
+            with self.subTest(top):
+                shutil.rmtree(self.folder)
+                os.makedirs(os.path.join(self.folder, top))
+                os.makedirs(os.path.join(self.folder, sibling))
+                self.project = os.path.join(self.folder, top, "Mailer")
+                self.git("init", "-q", self.folder)
+                with open(os.path.join(self.folder, sibling, "notes.txt"), "w") as f:
+                    f.write("notes\n")
+                self.assertEqual(self.run_tidewell("new", "Mailer", "-o", self.project).returncode, 0)
+                self.git("add", "-A")
+                self.git("commit", "-qm", "Mailer")
+                with open(os.path.join(self.folder, sibling, "notes.txt"), "a") as f:
+                    f.write("more notes\n")
+                self.update("title=Other")  # a change outside the project does not count
+                self.git("commit", "-qam", "Other")
+                self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+                refused = self.update("title=Third", status=3)
+                self.assertIn("Mailer.java", refused.stderr)
+
+    def test_a_file_that_is_not_text_is_never_merged(self):
+        self.new()
+        utf16 = self.read("README.TXT").replace("\n", "\r\n").encode("utf-16")
+        with open(self.path("README.TXT"), "wb") as f:
+            f.write(utf16)
+        for retry in ["retry=5", "retry=7"]:  # a second update must not lose the only copy either
+            result = self.update(retry, status=6)
+            self.assertEqual(self.tree()["README.TXT"], utf16)
+            self.assertEqual(self.tree()[".tidewell/new/README.TXT"], self.generated_by_new(retry)["README.TXT"])
+            self.assertIn("README.TXT is not text, so it was not merged", result.stderr)
+
+    def start(self, *arguments, env=None):
+        """A run in the background, killed at the end of the test if it is still there."""
+        process = subprocess.Popen([PROGRAM, *arguments], cwd=self.project, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
+
+        def end():
+            if process.returncode is None and process.poll() is None:
+                process.kill()
+                os.kill(process.pid, signal.SIGCONT)
+                process.wait()
+            process.stdout.close()
+            process.stderr.close()
+        self.addCleanup(end)
+        return process
+
+    def start_stopping(self, *arguments):
+        """An update that stops itself right before each of its moves."""
+        return self.start("update", *arguments, env={"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"})
+
+    def wait_stopped(self, process):
+        _, status = os.waitpid(process.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status), "the run ended before its first move")
+
+    def let_finish(self, process):
+        """Lets a stopping run go on to its end; its exit status."""
+        while True:
+            os.kill(process.pid, signal.SIGCONT)
+            _, status = os.waitpid(process.pid, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                process.returncode = os.waitstatus_to_exitcode(status)
+                return process.returncode, process.stderr.read().decode()
+
+    def test_an_edit_saved_during_an_update_is_kept(self):
+        self.new()
+        before = self.tree()
+        update = self.start_stopping("title=Other", "retry=5")
+        self.wait_stopped(update)
+        self.edit("README.TXT", "\n", "\nmy line\n")
+        edited = self.tree()["README.TXT"]
+        status, stderr = self.let_finish(update)
+        self.assertEqual(status, 3, stderr)
+        self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
+        self.assertEqual(self.tree(), {**before, "README.TXT": edited})
+
+    def test_concurrent_runs_wait_for_each_other(self):
+        self.new()
+        for second in [["update", "custom=2"], ["new", "Mailer", "-o", ".", "--force", "custom=2"]]:
+            with self.subTest(second[0]):
+                first = self.start_stopping("title=AAA")
+                self.wait_stopped(first)
+                other = self.start(*second)
+                said = ""
+                while "waiting for another run" not in said:  # said before it waits, or the run ended
+                    line = other.stderr.readline().decode()
+                    self.assertNotEqual(line, "", said)
+                    said += line
+                status, stderr = self.let_finish(first)
+                self.assertEqual(status, 0, stderr)
+                said += other.stderr.read().decode()
+                self.assertEqual(other.wait(timeout=60), 0, said)
+                self.assertNotIn("interrupted run", said)
+                text = self.read("Mailer.java")
+                self.assertEqual(text.count("Custom Label:"), 2)
+                if second[0] == "update":
+                    self.assertIn('super(f, "AAA");', text)
+
+    def test_modes_are_kept(self):
+        self.new()
+        os.chmod(self.path("README.TXT"), 0o600)
+        os.chmod(self.path("Mailer.java"), 0o755)
+        self.update("title=Other", "retry=5")
+        self.assertIn('"Other"', self.read("Mailer.java"))
+        self.assertEqual(os.stat(self.path("README.TXT")).st_mode & 0o7777, 0o600)
+        self.assertEqual(os.stat(self.path("Mailer.java")).st_mode & 0o7777, 0o755)
+
+    def test_a_base_naming_the_record_leaves_the_record_alone(self):
+        self.new()
+        os.makedirs(self.path(".tidewell/base/.tidewell"))
+        shutil.copy(self.path(".tidewell/answers"), self.path(".tidewell/base/.tidewell/answers"))
+        self.update("title=Other")
+        self.assertIn("title=Other", self.read(".tidewell/answers").splitlines())
+        self.assertFalse(os.path.exists(self.path(".tidewell/base/.tidewell/answers")))
 
     def test_a_failed_write_leaves_every_file_as_it_was(self):
         self.new()
