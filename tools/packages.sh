@@ -1,14 +1,13 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-# The program and its module, man page and completion, the merge part of update (libgit2) and
-# the web part (the HTTP server).
+# The program and its module, man page and completion, and the web part (the HTTP server).
 # The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
 # holds the X11 part of AWT (libawt_xawt.so).
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
-  libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
+  libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
   man-db chromium chromium-driver python3-selenium)

@@ -59,6 +59,19 @@ void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destin
          JoinedList(changed) + " (commit or stash them, or give --force)");
 }
 
+// Refuses an update of a project whose files still hold the conflict markers of an earlier one:
+// merging them again would nest them.
+void RefuseUnresolved(const fs::path& destination, const std::map<std::string, std::string>& base) {
+  std::vector<std::string> unresolved;
+  for (const auto& [path, bytes] : base) {
+    const std::optional<std::string> yours = ReadWholeFile(destination / path);
+    if (yours && Merger::HasConflictMarkers(*yours)) unresolved.push_back(ShownPath(destination / path).string());
+  }
+  if (unresolved.empty()) return;
+  Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
+         " still hold conflict markers of an earlier update (resolve them, or give --force)");
+}
+
 void Count(std::string& summary, std::size_t count, const char* what) {
   if (count == 0) return;
   summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
@@ -99,7 +112,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     answers.CheckFitsMail();
   }
 
-  const Merger merger;
+  if (!o.force) RefuseUnresolved(destination, base);
   const std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
   if (!o.force) CheckWorkTree(git, destination, base);
 
@@ -115,7 +128,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
-  const MergePlan plan(destination, session.Project(), base, merger);
+  const MergePlan plan(destination, session.Project(), base);
   const std::vector<std::string> conflicts = plan.Conflicts();
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
   std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
@@ -152,7 +165,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   report.SetProject(ShownPath(destination).string(), shownFiles, {});
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
-  const std::string diff = o.dryRun ? plan.Diff(merger) : std::string();
+  const std::string diff = o.dryRun ? plan.Diff() : std::string();
   report.SetUpdate(diff, [&] {
     std::vector<std::string> paths;
     for (const std::string& path : conflicts) paths.push_back(shown(path));

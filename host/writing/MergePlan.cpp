@@ -4,6 +4,8 @@
 #include "host/frame/HostError.h"
 #include "host/frame/ShownPath.h"
 #include "host/frame/Utf8Sequence.h"
+#include "host/writing/LineEnds.h"
+#include "host/writing/Merger.h"
 #include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
 
@@ -53,32 +55,38 @@ bool Writes(MergePlan::Outcome outcome) {
 }  // namespace
 
 MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,
-                     const std::map<std::string, std::string>& base, const Merger& merger)
+                     const std::map<std::string, std::string>& base)
     : m_destination(destination) {
   for (const GeneratedFile& theirs : generated.files) {
     File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes};
     const auto found = base.find(theirs.path);
-    const std::string* ancestor = found != base.end() ? &found->second : nullptr;
+    const std::optional<std::string> ancestor =
+        found != base.end() ? std::optional<std::string>(WithLfEnds(found->second)) : std::nullopt;
     if (!file.before) {
-      file.outcome = ancestor != nullptr ? Outcome::StaysDeleted : Outcome::Added;
-      if (ancestor != nullptr) file.after.reset();
-    } else if (*file.before == theirs.bytes) {
+      file.outcome = ancestor ? Outcome::StaysDeleted : Outcome::Added;
+      if (ancestor) file.after.reset();
+      m_files.push_back(std::move(file));
+      continue;
+    }
+    // Sides are compared and merged whatever their line ends; the result takes those on disk.
+    const LineEnd end = MostUsedLineEnd(*file.before, MostUsedLineEnd(theirs.bytes, LineEnd::CrLf));
+    const std::string yours = WithLfEnds(*file.before), generatedNow = WithLfEnds(theirs.bytes);
+    file.after = file.before;
+    if (yours == generatedNow || (ancestor && generatedNow == *ancestor)) {
       file.outcome = Outcome::Unchanged;
-    } else if (ancestor != nullptr && *file.before == *ancestor) {
+    } else if (ancestor && yours == *ancestor) {
       file.outcome = Outcome::Replaced;
-    } else if (ancestor != nullptr && theirs.bytes == *ancestor) {
-      file.outcome = Outcome::Unchanged;
-      file.after = file.before;
+      file.after = WithLineEnds(generatedNow, end);
     } else if (!IsText(*file.before)) {
       file.outcome = Outcome::NotText;
-      file.after = file.before;
     } else {
       // A file of that name that was not generated last time merges from an empty base.
-      Merger::Merged merged = merger.MergeFile(theirs.path, ancestor != nullptr ? *ancestor : std::string(),
-                                               *file.before, theirs.bytes);
+      Merger::Merged merged = Merger::MergeFile(ancestor.value_or(std::string()), yours, generatedNow);
       file.outcome = merged.conflicts ? Outcome::Conflicts : Outcome::Merged;
-      file.after = std::move(merged.bytes);
+      file.after = WithLineEnds(merged.bytes, end);
     }
+    const bool writes = file.outcome == Outcome::Replaced || file.outcome == Outcome::Merged;
+    if (writes && file.after == file.before) file.outcome = Outcome::Unchanged;
     m_files.push_back(std::move(file));
   }
   for (const auto& [path, bytes] : base) {
@@ -87,7 +95,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
     if (generatedNow) continue;
     File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}};
     if (!file.before) continue;
-    file.outcome = *file.before == bytes ? Outcome::Removed : Outcome::KeptChanged;
+    file.outcome = WithLfEnds(*file.before) == WithLfEnds(bytes) ? Outcome::Removed : Outcome::KeptChanged;
     if (file.outcome == Outcome::KeptChanged) file.after = file.before;
     m_files.push_back(std::move(file));
   }
@@ -142,10 +150,10 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
   return change;
 }
 
-std::string MergePlan::Diff(const Merger& merger) const {
+std::string MergePlan::Diff() const {
   std::string diff;
   for (const File& file : m_files) {
-    if (file.before != file.after) diff += merger.Diff(file.path, file.before, file.after);
+    if (file.before != file.after) diff += Merger::Diff(file.path, file.before, file.after);
   }
   return diff;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/writing/GeneratedProject.h"
-#include "host/writing/Merger.h"
 
 class MergePlan {
  public:
@@ -36,7 +35,7 @@ class MergePlan {
   // Throws HostError (input refused) for a file of the project that cannot be read, is a
   // symbolic link or a folder.
   MergePlan(const std::filesystem::path& destination, const GeneratedProject& generated,
-            const std::map<std::string, std::string>& base, const Merger& merger);
+            const std::map<std::string, std::string>& base);
 
   const std::vector<File>& Files() const { return m_files; }
   bool ChangesProject() const;
@@ -48,7 +47,7 @@ class MergePlan {
   // not text (in new/) and the new record; every file read is expected to be as it was read.
   GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText) const;
   // A unified diff of every change to the project's files.
-  std::string Diff(const Merger& merger) const;
+  std::string Diff() const;
 
  private:
   std::filesystem::path m_destination;

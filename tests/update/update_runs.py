@@ -142,10 +142,31 @@ class UpdateRuns(unittest.TestCase):
         self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
         result = self.update("title=Support Mail", status=6)
         text = self.read("Mailer.java")
-        self.assertIn('<<<<<<< yours\n        super(f, "Write to us");\n=======\n        super(f, "Support Mail");\n'
-                      '>>>>>>> tidewell\n', text)
+        self.assertIn('<<<<<<< yours\n        super(f, "Write to us");\n||||||| base\n        super(f, "Brindle");\n'
+                      '=======\n        super(f, "Support Mail");\n>>>>>>> tidewell\n', text)
         self.assertIn("tidewell: warning: Mailer.java: has conflicts", result.stderr)
         self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
+        # Markers left in a file refuse the next update, which would nest them.
+        refused = self.update("retry=5", status=3)
+        self.assertIn("Mailer.java still hold conflict markers of an earlier update", refused.stderr)
+        self.assertEqual(self.read("Mailer.java"), text)
+        self.update("retry=5", "--force")
+        self.assertIn("<<<<<<< yours\n", self.read("Mailer.java"))
+
+    def test_line_ends_do_not_count(self):
+        self.new()
+        # Saved with LF, as git with eol=lf or an editor leaves them.
+        for name, text in [("Mailer.java", self.read("Mailer.java").replace(HOST_LINE, EDITED_HOST_LINE)),
+                           ("README.TXT", self.read("README.TXT"))]:
+            with open(self.path(name), "w", newline="\n") as f:
+                f.write(text)
+        self.update("title=Other", "retry=5")
+        tree = self.tree()
+        expected = self.generated_by_new("title=Other", "retry=5")
+        self.assertEqual(tree["Mailer.java"], expected["Mailer.java"].replace(b"\r\n", b"\n").replace(
+            HOST_LINE.encode(), EDITED_HOST_LINE.encode()))
+        self.assertEqual(tree["README.TXT"], expected["README.TXT"].replace(b"\r\n", b"\n"))
+        self.assertEqual(tree["SmtpMail.java"], expected["SmtpMail.java"])
 
     def test_json_and_quiet(self):
         self.new()
@@ -207,6 +228,16 @@ class UpdateRuns(unittest.TestCase):
         self.assertIn("\n+        add(new Label(\"Product:\", Label.RIGHT));\r\n", result.stdout)
         self.assertNotIn("mail.example.org", result.stdout)
         self.assertIn("dry run; nothing was written", result.stderr)
+        # The diff applies exactly: patched, a copy is what the update writes.
+        copy = os.path.join(self.folder, "copy")
+        shutil.copytree(self.project, copy)
+        patched = subprocess.run(["patch", "-s", "-p1", "--binary"], cwd=copy, input=result.stdout.encode(),
+                                 capture_output=True)
+        self.assertEqual(patched.returncode, 0, patched.stderr)
+        self.update("product=on")
+        for name in ["Mailer.java", "README.TXT", "DialogBase.java", "SmtpMail.java"]:
+            with open(os.path.join(copy, name), "rb") as f:
+                self.assertEqual(f.read(), self.tree()[name], name)
 
     def git(self, *arguments, cwd=None):
         git = ["git", "-c", "user.name=Tester", "-c", "user.email=tester@example.com"]
@@ -380,30 +411,20 @@ class UpdateRuns(unittest.TestCase):
         self.update()  # the recorded answers alone change nothing
         self.assertEqual(self.read("Mailer.java"), text)
 
-    def test_the_merge_part_is_loaded_by_update_only(self):
-        traced = {"LD_DEBUG": "files"}
-        self.assertNotIn("tidewell-merge.so", self.new(env=traced).stderr)
-        self.assertIn("tidewell-merge.so", self.update("--dry-run", env=traced).stderr)
+    def test_no_git_library_and_no_git_outside_a_work_tree(self):
+        self.new()
         linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
         self.assertNotIn("libgit2", linked)
-
-        # A program folder whose part is missing or broken.
-        programs = os.path.join(self.folder, "programs")
-        os.mkdir(programs)
-        for name in os.listdir(os.path.dirname(PROGRAM)):
-            if name in ("tidewell", "tidewell.awx") or name.startswith("libtidewell"):
-                shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), programs)
-        copy = os.path.join(programs, "tidewell")
-        for broken in [None, b"not a shared object"]:
-            part = os.path.join(programs, "tidewell-merge.so")
-            if broken is not None:
-                with open(part, "wb") as f:
-                    f.write(broken)
-            before = self.tree()
-            result = subprocess.run([copy, "update", "title=Other"], cwd=self.project, capture_output=True, text=True)
-            self.assertEqual(result.returncode, 4, result.stderr)
-            self.assertIn("cannot load the merge part (" + part + ")", result.stderr)
-            self.assertEqual(self.tree(), before)
+        # A git that would fail is never run outside a work tree.
+        fake = os.path.join(self.folder, "bin")
+        os.mkdir(fake)
+        with open(os.path.join(fake, "git"), "w") as f:
+            f.write("#!/bin/sh\necho ran >> %s\nexit 1\n" % os.path.join(self.folder, "git-ran"))
+        os.chmod(os.path.join(fake, "git"), 0o755)
+        env = {"PATH": fake + ":" + os.environ["PATH"], "LD_DEBUG": "files"}
+        result = self.update("title=Other", env=env)
+        self.assertNotIn("libgit2", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "git-ran")))
 
     def test_records_that_cannot_be_used(self):
         self.new()
