@@ -1,6 +1,7 @@
 // The whole of one "tidewell update" run.
 #include "host/app/UpdateCommand.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -72,6 +73,29 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
          " still hold conflict markers of an earlier update (resolve them, or give --force)");
 }
 
+// The dotted numbers of a version, for comparing.
+std::vector<unsigned long> VersionNumbers(const std::string& version) {
+  std::vector<unsigned long> numbers;
+  for (std::size_t at = 0; at <= version.size();) {
+    const std::size_t end = std::min(version.find('.', at), version.size());
+    numbers.push_back(std::strtoul(version.substr(at, end - at).c_str(), nullptr, 10));
+    at = end + 1;
+  }
+  return numbers;
+}
+
+// A record written by a newer tidewell may hold what this one cannot make; an older one is noted.
+void CheckRecordVersion(const RecordedAnswers& record, const std::string& running, bool force, RunReport& report) {
+  const auto recorded = VersionNumbers(record.Version()), ours = VersionNumbers(running);
+  if (recorded > ours && !force) {
+    Refuse("the record was written by tidewell " + record.Version() + ", newer than this one (" + running +
+           "); update with that version, or give --force");
+  }
+  if (recorded < ours) {
+    report.Note("note: the record was written by tidewell " + record.Version() + "; this is " + running);
+  }
+}
+
 void Count(std::string& summary, std::size_t count, const char* what) {
   if (count == 0) return;
   summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
@@ -117,6 +141,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
+  const std::string running = LoadedModuleVersion().value_or("?");
+  CheckRecordVersion(record, running, o.force, report);
   // For the pages or the script the steps open as the record left them. The notes wait until
   // the pages have given the terminal back.
   if (presetSteps) session.PresetSteps(record.All(), notes);
@@ -155,7 +181,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
 
   const std::string answersText =
-      RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
+      RecordedAnswers::Text(running, record.Name(), session.AnswerLines());
   GeneratedProject change = plan.Change(session.Project(), answersText);
   change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;

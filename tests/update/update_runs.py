@@ -432,12 +432,16 @@ class UpdateRuns(unittest.TestCase):
             ("# something else\nmail=support\n", "not a tidewell record"),
             ("# tidewell 1.0.0.1\n# name class\n", "the recorded name cannot be used"),
             ("# tidewell 1.0.0.1\n# name Mailer\ncolour=red\n", "unknown answer 'colour'"),
+            ("# tidewell 1.0.0.2\n# name Mailer\n", "written by tidewell 1.0.0.2, newer than this one (1.0.0.1)"),
         ]
         for text, message in cases:
             with self.subTest(message):
                 self.write(".tidewell/answers", text)
                 result = self.update(status=3)
                 self.assertIn(message, result.stderr)
+        self.update("--force")
+        self.write(".tidewell/answers", "# tidewell 1.0.0.0\n# name Mailer\n")
+        self.assertIn("note: the record was written by tidewell 1.0.0.0; this is 1.0.0.1", self.update().stderr)
 
 
 if __name__ == "__main__":
