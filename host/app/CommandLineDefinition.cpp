@@ -41,6 +41,9 @@ const OptionDefinition kOptions[] = {
     {"--force", "", "new: write into an existing non-empty folder (only the generated files change); "
      "update: go on where git reports uncommitted changes to the project's files or record",
      kNew | kUpdate, &O::force},
+    {"--undo", "", "Put the files and the record back as they were before the last update, and remove the "
+     "files it created (not where a file changed since, without --force)",
+     kUpdate, &O::undo},
     {"--no-record", "", "Write no .tidewell/ record (tidewell update needs it)",
      kNew, &O::noRecord},
     {"--no-input", "", "Show no pages, even on a terminal: take the answers and the defaults",

@@ -1,6 +1,7 @@
 // The whole of one "tidewell update" run.
 #include "host/app/UpdateCommand.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +98,53 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
   }
 }
 
+// Enters the conflicted files git tracks as unmerged in its index, as git merge leaves them.
+void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& plan, RunReport& report) {
+  std::vector<std::string> conflicted;
+  for (const MergePlan::File& file : plan.Files()) {
+    if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
+  }
+  try {
+    const std::vector<std::string> tracked = git.Tracked(conflicted);
+    std::vector<GitWorkTree::Unmerged> unmerged;
+    for (const MergePlan::File& file : plan.Files()) {
+      if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
+      unmerged.push_back({file.path, file.base, *file.before, file.theirs});
+    }
+    if (!unmerged.empty()) git.MarkUnmerged(unmerged);
+  } catch (const HostError& error) {
+    report.Warn("the conflicts were not entered in git's index: " + std::string(error.what()));
+  }
+}
+
+// "update --undo": the files and the record back as they were before the last update.
+ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std::vector<std::string>& answers,
+                RunReport& report) {
+  if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
+    throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
+  }
+  std::vector<std::string> changed;
+  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed);
+  std::vector<std::string> shownFiles;
+  for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
+  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
+  if (!o.dryRun) {
+    ProjectWriter writer(destination, true);
+    writer.LockHeldByCaller();
+    for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+    writer.Write(change, [&] { report.PrintText(RunReport::Listing("", shownFiles)); });
+  }
+  if (GitWorkTree::Of(destination)) {
+    report.Note("note: git's index is yours to mend: the undo changed the files and the record, not what git holds");
+  }
+  if (report.Mode() == OutputMode::Text && !o.dryRun) {
+    report.Note("Put back the project in " + ShownPath(destination).string() + " as it was before its last update.");
+  }
+  report.PrintJson(ExitStatus::Done);
+  return ExitStatus::Done;
+}
+
 void Count(std::string& summary, std::size_t count, const char* what) {
   if (count == 0) return;
   summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
@@ -122,6 +171,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
 
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note("note: " + waiting); });
+  if (o.undo) return Undo(o, destination, answerArguments, report);
   std::optional<std::string> recordText;
   const RecordedAnswers record = ReadRecord(destination, recordText);
   const std::map<std::string, std::string> base = ProjectRecord::ReadBase(destination);
@@ -182,7 +232,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
 
   const std::string answersText =
       RecordedAnswers::Text(running, record.Name(), session.AnswerLines());
-  GeneratedProject change = plan.Change(session.Project(), answersText);
+  GeneratedProject change = plan.Change(session.Project(), answersText, *recordText, base);
   change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;
   for (const GeneratedFile& file : change.files) {
@@ -208,6 +258,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
                  [&](const std::string& note) { report.Note(note); });
   }
 
+  if (git && !o.dryRun && !conflicts.empty()) MarkConflictsInIndex(*git, plan, report);
   for (const MergePlan::File& file : plan.Files()) {
     if (file.outcome != MergePlan::Outcome::Conflicts) continue;
     const std::string& path = file.path;
@@ -230,6 +281,16 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
       err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
             << shown(ProjectRecord::kPrevious) << ".\n";
     }
+  }
+  bool marked = false;
+  for (const MergePlan::File& file : plan.Files()) marked = marked || file.outcome == MergePlan::Outcome::Conflicts;
+  if (marked && !o.dryRun) {
+    report.Note(std::string("note: to resolve a conflict, keep what you want between ") + Merger::kYoursMarker +
+                " (yours), " + Merger::kBaseMarker + " (as last generated), " + Merger::kSeparator + " and " +
+                Merger::kTheirsMarker + " (new), and remove the marker lines" +
+                (git ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
+                     : "") +
+                "; your versions are in " + shown(ProjectRecord::kPrevious));
   }
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);

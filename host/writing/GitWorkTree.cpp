@@ -40,7 +40,7 @@ std::vector<std::string> GitEnvironment() {
   return environment;
 }
 
-GitResult RunGit(const fs::path& folder, std::vector<std::string> arguments) {
+GitResult RunGit(const fs::path& folder, std::vector<std::string> arguments, const std::string& input = {}) {
   arguments.insert(arguments.begin(), {"git", "-C", folder.string()});
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -51,26 +51,34 @@ GitResult RunGit(const fs::path& folder, std::vector<std::string> arguments) {
   envp.push_back(nullptr);
 
   GitResult result;
-  int out[2], err[2];
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return result;
+  FileDescriptor inRead(in[0]), inWrite(in[1]);
   if (pipe2(out, O_CLOEXEC) != 0) return result;
-  if (pipe2(err, O_CLOEXEC) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return result;
-  }
-  FileDescriptor outRead(out[0]), errRead(err[0]);
+  FileDescriptor outRead(out[0]), outWrite(out[1]);
+  if (pipe2(err, O_CLOEXEC) != 0) return result;
+  FileDescriptor errRead(err[0]), errWrite(err[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, "git", &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
+  inRead = FileDescriptor();
+  outWrite = FileDescriptor();
+  errWrite = FileDescriptor();
   if (spawned != 0) return result;
   result.ran = true;
+  // The commands given input read all of it before they answer.
+  for (std::size_t done = 0; done < input.size();) {
+    const ssize_t n = write(inWrite.Get(), input.data() + done, input.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    done += std::size_t(n);
+  }
+  inWrite = FileDescriptor();
   pollfd streams[2] = {{outRead.Get(), POLLIN, 0}, {errRead.Get(), POLLIN, 0}};
   std::string* texts[2] = {&result.out, &result.err};
   for (int open = 2; open > 0;) {
@@ -147,4 +155,35 @@ std::vector<std::string> GitWorkTree::ChangedTracked(const std::vector<std::stri
     changed.push_back(path.starts_with(m_prefix) ? path.substr(m_prefix.size()) : path);
   }
   return changed;
+}
+
+std::vector<std::string> GitWorkTree::Tracked(const std::vector<std::string>& paths) const {
+  std::vector<std::string> arguments{"ls-files", "-z", "--"};
+  arguments.insert(arguments.end(), paths.begin(), paths.end());
+  const GitResult listed = RunGit(m_folder, arguments);
+  if (!listed.ran || listed.status != 0) Refuse(m_folder, "git ls-files failed: " + FirstLine(listed.err));
+  std::vector<std::string> tracked;
+  for (std::size_t at = 0; at < listed.out.size();) {
+    const std::size_t end = std::min(listed.out.find('\0', at), listed.out.size());
+    tracked.push_back(listed.out.substr(at, end - at));
+    at = end + 1;
+  }
+  return tracked;
+}
+
+void GitWorkTree::MarkUnmerged(const std::vector<Unmerged>& files) const {
+  std::string entries;
+  for (const Unmerged& file : files) {
+    const std::string path = m_prefix + file.path;
+    entries += "0 0000000000000000000000000000000000000000\t" + path + '\0';
+    const std::string* versions[] = {&file.base, &file.yours, &file.theirs};
+    for (int stage = 1; stage <= 3; ++stage) {
+      const GitResult hashed =
+          RunGit(m_folder, {"hash-object", "-w", "--stdin", "--path=" + file.path}, *versions[stage - 1]);
+      if (!hashed.ran || hashed.status != 0) Refuse(m_folder, "git hash-object failed: " + FirstLine(hashed.err));
+      entries += "100644 " + FirstLine(hashed.out) + " " + std::to_string(stage) + "\t" + path + '\0';
+    }
+  }
+  const GitResult updated = RunGit(m_folder, {"update-index", "-z", "--index-info"}, entries);
+  if (!updated.ran || updated.status != 0) Refuse(m_folder, "git update-index failed: " + FirstLine(updated.err));
 }

@@ -18,6 +18,17 @@ class GitWorkTree {
   // tracks and that are modified or staged; paths are taken literally, never as patterns.
   std::vector<std::string> ChangedTracked(const std::vector<std::string>& paths) const;
 
+  // Those of `paths` (relative to the folder) that git tracks.
+  std::vector<std::string> Tracked(const std::vector<std::string>& paths) const;
+  // Enters each file as unmerged in git's index, with its base, yours and the new version as
+  // stages 1 to 3, as a merge leaves a conflicted file, so that git status and git mergetool
+  // see the conflict.
+  struct Unmerged {
+    std::string path;  // relative to the folder
+    std::string base, yours, theirs;
+  };
+  void MarkUnmerged(const std::vector<Unmerged>& files) const;
+
  private:
   GitWorkTree(std::filesystem::path folder, std::string prefix) : m_folder(std::move(folder)), m_prefix(std::move(prefix)) {}
 

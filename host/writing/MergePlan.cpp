@@ -8,6 +8,7 @@
 #include "host/writing/Merger.h"
 #include "host/frame/WholeFile.h"
 #include "host/writing/ProjectRecord.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
                      const std::map<std::string, std::string>& base)
     : m_destination(destination) {
   for (const GeneratedFile& theirs : generated.files) {
-    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes};
+    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes, {}};
     const auto found = base.find(theirs.path);
     const std::optional<std::string> ancestor =
         found != base.end() ? std::optional<std::string>(WithLfEnds(found->second)) : std::nullopt;
@@ -72,6 +73,8 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
     const LineEnd end = MostUsedLineEnd(*file.before, MostUsedLineEnd(theirs.bytes, LineEnd::CrLf));
     const std::string yours = WithLfEnds(*file.before), generatedNow = WithLfEnds(theirs.bytes);
     file.after = file.before;
+    file.base = WithLineEnds(ancestor.value_or(std::string()), end);
+    file.theirs = WithLineEnds(generatedNow, end);
     if (yours == generatedNow || (ancestor && generatedNow == *ancestor)) {
       file.outcome = Outcome::Unchanged;
     } else if (ancestor && yours == *ancestor) {
@@ -79,6 +82,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
       file.after = WithLineEnds(generatedNow, end);
     } else if (!IsText(*file.before)) {
       file.outcome = Outcome::NotText;
+      file.theirs = theirs.bytes;  // as generated: the file on disk has no lines to follow
     } else {
       // A file of that name that was not generated last time merges from an empty base.
       Merger::Merged merged = Merger::MergeFile(ancestor.value_or(std::string()), yours, generatedNow);
@@ -93,7 +97,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
     bool generatedNow = false;
     for (const GeneratedFile& theirs : generated.files) generatedNow = generatedNow || theirs.path == path;
     if (generatedNow) continue;
-    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}};
+    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}, {}};
     if (!file.before) continue;
     file.outcome = WithLfEnds(*file.before) == WithLfEnds(bytes) ? Outcome::Removed : Outcome::KeptChanged;
     if (file.outcome == Outcome::KeptChanged) file.after = file.before;
@@ -116,7 +120,11 @@ std::vector<std::string> MergePlan::Conflicts() const {
   return paths;
 }
 
-GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText) const {
+GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,
+                                   const std::string& recordedAnswers,
+                                   const std::map<std::string, std::string>& recordedBase) const {
+  using Undo = UpdateUndo;
+  std::vector<Undo::Entry> undo;
   GeneratedProject change;
   change.directories = generated.directories;
   std::vector<GeneratedFile> previous;
@@ -126,8 +134,14 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
     if (file.outcome == Outcome::NotText) {
       newVersions.push_back({std::string(ProjectRecord::kNew) + "/" + file.path, file.theirs, false});
     }
-    if (Writes(file.outcome)) change.files.push_back({file.path, *file.after, false});
-    if (file.outcome == Outcome::Removed) change.removals.push_back(file.path);
+    if (Writes(file.outcome)) {
+      change.files.push_back({file.path, *file.after, false});
+      undo.push_back({file.before ? Undo::Kind::Written : Undo::Kind::Created, file.path, *file.after});
+    }
+    if (file.outcome == Outcome::Removed) {
+      change.removals.push_back(file.path);
+      undo.push_back({Undo::Kind::Removed, file.path, {}});
+    }
     if ((Writes(file.outcome) || file.outcome == Outcome::Removed) && file.before) {
       previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + file.path, *file.before, false});
     }
@@ -144,7 +158,16 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
     }
     change.files.insert(change.files.end(), files.begin(), files.end());
   };
-  if (ChangesProject()) replaceFolder(ProjectRecord::kPrevious, previous);
+  for (const GeneratedFile& file : newVersions) undo.push_back({Undo::Kind::Created, file.path, file.bytes});
+  // An update that changes nothing keeps the last one's previous/ and undo list.
+  if (ChangesProject() || answersText != recordedAnswers) {
+    previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + ProjectRecord::kAnswers, recordedAnswers, false});
+    for (const auto& [path, bytes] : recordedBase) {
+      previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + ProjectRecord::kBase + "/" + path, bytes, false});
+    }
+    replaceFolder(ProjectRecord::kPrevious, previous);
+    change.files.push_back({Undo::kManifest, Undo::Manifest(undo), false});
+  }
   replaceFolder(ProjectRecord::kNew, newVersions);
   ProjectRecord::Add(change, generated, answersText, m_destination);
   return change;

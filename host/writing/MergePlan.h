@@ -30,6 +30,7 @@ class MergePlan {
     std::optional<std::string> before;  // on disk now; nothing when missing
     std::optional<std::string> after;   // on disk after the update; nothing when missing
     std::string theirs;                 // generated now (for NotText, written to the record's new/)
+    std::string base;                   // as last generated, with the line ends of `before`
   };
 
   // Throws HostError (input refused) for a file of the project that cannot be read, is a
@@ -45,7 +46,10 @@ class MergePlan {
   // The files to write and remove: the changed files of the project, the versions they replace
   // (kept in previous/, instead of those of the last update), the new versions of files that are
   // not text (in new/) and the new record; every file read is expected to be as it was read.
-  GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText) const;
+  // The record as it was (`recordedAnswers`, `recordedBase`) goes to previous/.tidewell/, and the
+  // undo list names what the update does to each file.
+  GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText,
+                          const std::string& recordedAnswers, const std::map<std::string, std::string>& recordedBase) const;
   // A unified diff of every change to the project's files.
   std::string Diff() const;
 

@@ -135,7 +135,8 @@ class UpdateRuns(unittest.TestCase):
         self.assertEqual(self.read("Mailer.java").count("Custom Label:"), 2)
         self.assertIn(EDITED_HOST_LINE, self.read("Mailer.java"))
         # README.TXT describes the retry interval, so it changes too.
-        self.assertEqual(sorted(os.listdir(self.path(".tidewell/previous"))), ["Mailer.java", "README.TXT"], again.stderr)
+        self.assertEqual(sorted(os.listdir(self.path(".tidewell/previous"))), [".tidewell", "Mailer.java", "README.TXT"],
+                         again.stderr)
 
     def test_both_changing_the_title_line_is_a_conflict(self):
         self.new()
@@ -377,6 +378,95 @@ class UpdateRuns(unittest.TestCase):
         self.update("title=Other")
         self.assertIn("title=Other", self.read(".tidewell/answers").splitlines())
         self.assertFalse(os.path.exists(self.path(".tidewell/base/.tidewell/answers")))
+
+    def test_a_teams_round_in_git_with_lf_line_ends(self):
+        self.git("init", "-q", self.folder)
+        with open(os.path.join(self.folder, ".gitattributes"), "w") as f:
+            f.write("* text=auto eol=lf\n")
+        self.new()
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
+        # Checked out again as the team's clones have it: LF line ends.
+        for name in ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"]:
+            os.remove(self.path(name))
+        self.git("checkout", "--", ".")
+        self.assertNotIn(b"\r\n", self.tree()["Mailer.java"])
+        label = '        add(new Label("SMTP Host:", Label.RIGHT));\n'
+        self.edit_lf("Mailer.java", label, label.replace("SMTP Host:", "Mail server:"))
+        self.git("commit", "-qam", "Our label")
+
+        # An update that changes a line near the edit merges cleanly, and keeps LF everywhere.
+        self.update("host.value=smtp.example.org")
+        self.assertIn(b'Mail server:', self.tree()["Mailer.java"])
+        self.assertIn(b'tfHost.setText("smtp.example.org");', self.tree()["Mailer.java"])
+        for name, data in self.tree().items():
+            if not name.startswith(".tidewell/"):
+                self.assertNotIn(b"\r\n", data, name)
+        self.git("commit", "-qam", "Host")
+
+        # A conflict, seen by git and resolved by git mergetool with a scripted resolver.
+        self.edit_lf("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
+        self.git("commit", "-qam", "Our title")
+        conflict = self.update("title=Team Mail", status=6)
+        self.assertIn("git mergetool", conflict.stderr)
+        status = self.git("status", "--porcelain", cwd=self.project).stdout
+        self.assertIn("UU Mailer/Mailer.java", status)
+        resolver = os.path.join(self.folder, "resolve.py")
+        with open(resolver, "w") as f:
+            f.write("import re, sys\n"
+                    "text = open(sys.argv[1], newline='').read()\n"
+                    "text = re.sub(r'<<<<<<< yours\\n.*?=======\\n(.*?)>>>>>>> tidewell\\n', r'\\1', text, flags=re.S)\n"
+                    "open(sys.argv[1], 'w', newline='').write(text)\n")
+        self.git("-c", f"mergetool.scripted.cmd=python3 {resolver} \"$MERGED\"", "-c", "mergetool.scripted.trustExitCode=true",
+                 "-c", "mergetool.keepBackup=false", "mergetool", "--tool=scripted", "Mailer.java", cwd=self.project)
+        self.git("commit", "-qam", "Resolved")
+        resolved = self.tree()
+        self.assertIn(b'super(f, "Team Mail");', resolved["Mailer.java"])
+        self.assertIn(b'Mail server:', resolved["Mailer.java"])
+
+        # A second update, then its undo: the files and the record as they were, byte for byte.
+        self.update("retry=5")
+        self.assertNotEqual(self.tree(), resolved)
+        undone = self.update("--undo")
+        self.assertIn("git's index is yours to mend", undone.stderr)
+        # The undo is one step back: what the earlier update kept for its own undo is gone.
+        kept = {name: data for name, data in resolved.items()
+                if not name.startswith((".tidewell/previous/", ".tidewell/undo"))}
+        self.assertEqual(self.tree(), kept)
+        self.assertEqual(self.git("status", "--porcelain", ".", cwd=self.project).stdout, "")
+
+    def edit_lf(self, name, old, new):
+        with open(self.path(name), newline="") as f:
+            text = f.read()
+        self.assertIn(old, text)
+        with open(self.path(name), "w", newline="") as f:
+            f.write(text.replace(old, new))
+
+    def test_undo(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        before = self.tree()
+        self.assertEqual(self.update("--undo", status=3).returncode, 3)  # nothing to undo yet
+        self.update("product=on", "title=Other")
+        after = self.tree()
+        self.edit("README.TXT", "\n", "\nmine\n")
+        refused = self.update("--undo", status=3)
+        self.assertIn("README.TXT changed since it", refused.stderr)
+        self.write("README.TXT", after["README.TXT"].decode().replace("\r\n", "\n"))
+        self.update("--undo")
+        self.assertEqual(self.tree(), before)
+        # A created file is removed, unless --force where it changed since.
+        templates = os.path.join(self.folder, "templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
+            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
+        env = {"TIDEWELL_TEMPLATES": templates}
+        self.update("kind=applet", env=env)
+        self.assertIn("APPLET.TXT", self.tree())
+        self.write("APPLET.TXT", "changed\n")
+        self.update("--undo", status=3)
+        self.update("--undo", "--force")
+        self.assertEqual(self.tree(), before)
 
     def test_a_failed_write_leaves_every_file_as_it_was(self):
         self.new()
