@@ -1,11 +1,13 @@
 // Reading the answers of a run from the controls of its step windows.
 #include "host/answers/AnswerRecorder.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/template/EscapedValue.h"
+#include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Window.h"
 
 namespace {
@@ -37,8 +39,13 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
       return AnswerRecorder::Recorded{IsChecked(box) ? "on" : "off", binding.controlId};
     }
     case AnswerType::Text:
-    case AnswerType::Count:
       return AnswerRecorder::Recorded{TextOf(dialog.FindChild(binding.controlId)), binding.controlId};
+    case AnswerType::Count: {
+      // As the step took it: " 3" and "+3" are 3, and a count below 0 makes what 0 makes.
+      const std::string text = TextOf(dialog.FindChild(binding.controlId));
+      const std::optional<int> count = DDX_IntegerOf(text);
+      return AnswerRecorder::Recorded{count ? std::to_string(std::max(*count, 0)) : text, binding.controlId};
+    }
     case AnswerType::Retry:
       if (IsChecked(dialog.FindChild(key.choices.front().controlId))) {
         return AnswerRecorder::Recorded{std::string(key.choices.front().value)};

@@ -468,6 +468,25 @@ class UpdateRuns(unittest.TestCase):
         self.update("--undo", "--force")
         self.assertEqual(self.tree(), before)
 
+    def test_counts_are_recorded_as_the_step_took_them(self):
+        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", "custom=0")]:
+            with self.subTest(typed):
+                shutil.rmtree(self.project, ignore_errors=True)
+                saved = os.path.join(self.folder, "saved.answers")
+                script = f'next\ntext 1073 "{typed}"\nfinish\n'
+                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved, stdin=script)
+                self.assertEqual(made.returncode, 0, made.stderr)
+                self.assertIn(recorded, self.read(".tidewell/answers").splitlines())
+                with open(saved) as f:
+                    self.assertIn(recorded, f.read().splitlines())
+                project = self.tree()
+                self.update()  # the record is accepted and gives the same project
+                self.assertEqual({n: d for n, d in self.tree().items() if not n.startswith(".tidewell")},
+                                 {n: d for n, d in project.items() if not n.startswith(".tidewell")})
+                again = self.generated_by_new("--answers", saved)
+                for name, data in again.items():
+                    self.assertEqual(project[name], data, name)
+
     def test_a_failed_write_leaves_every_file_as_it_was(self):
         self.new()
         self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
