@@ -55,27 +55,40 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
   return std::nullopt;
 }
 
+// The values of the shown step's controls into `values`.
+void ReadShownStep(WizardFrame& frame, AnswerRecorder::Values& values) {
+  const Window* dialog = frame.CurrentWindow();
+  const int dialogId = int(frame.CurrentStep()->GetTemplateID());
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
+    const AnswerBinding* binding = BindingOn(key, dialogId);
+    if (binding == nullptr) continue;
+    if (std::optional<AnswerRecorder::Recorded> value = Read(key, *binding, *dialog)) {
+      value->dialogId = dialogId;
+      values[key.name] = std::move(*value);
+    }
+  }
+}
+
 }  // namespace
 
 AnswerRecorder::Values AnswerRecorder::Read(WizardFrame& frame) {
-  const AnswerCatalogue& catalogue = AnswerCatalogue::Get();
   Values values;
   for (;;) {
-    const Window* dialog = frame.CurrentWindow();
-    const int dialogId = int(frame.CurrentStep()->GetTemplateID());
-    for (const AnswerKey& key : catalogue.Keys()) {
-      const AnswerBinding* binding = BindingOn(key, dialogId);
-      if (binding == nullptr) continue;
-      if (std::optional<Recorded> value = ::Read(key, *binding, *dialog)) values[key.name] = std::move(*value);
-    }
+    ReadShownStep(frame, values);
     if (!frame.CanGoBack() || frame.Back() != WizardFrame::Move::Moved) break;
   }
   return values;
 }
 
-std::string AnswerRecorder::Record(WizardFrame& frame) {
+void AnswerRecorder::NoteInitial(WizardFrame& frame, Initial& initial) {
+  Values values;
+  ReadShownStep(frame, values);
+  for (auto& [name, value] : values) initial.emplace(std::make_pair(name, value.dialogId), std::move(value.value));
+}
+
+AnswerRecorder::Lines AnswerRecorder::Record(WizardFrame& frame, const Initial& initial) {
   const Values values = Read(frame);
-  std::string lines;
+  Lines lines;
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const auto found = values.find(key.name);
     if (found == values.end()) continue;
@@ -84,7 +97,10 @@ std::string AnswerRecorder::Record(WizardFrame& frame) {
       const auto include = values.find(key.row);
       if (include != values.end() && include->second.value == "off") continue;
     }
-    lines += key.name + "=" + EscapeValue(found->second.value) + "\n";
+    const std::string line = key.name + "=" + EscapeValue(found->second.value) + "\n";
+    lines.all += line;
+    const auto start = initial.find(std::make_pair(key.name, found->second.dialogId));
+    if (start == initial.end() || start->second != found->second.value) lines.given += line;
   }
   return lines;
 }

@@ -231,7 +231,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
 
   const std::string answersText =
-      RecordedAnswers::Text(running, record.Name(), session.AnswerLines());
+      RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   GeneratedProject change = plan.Change(session.Project(), answersText, *recordText, base);
   change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/answers/AnswerRecorder.h"
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
@@ -61,8 +63,11 @@ class WizardSession {
   const std::string& Confirmation() const { return m_strConfirmation; }  // without CRs
   const std::vector<std::string>& Warnings() const { return m_warnings; }  // of the confirmation
   const GeneratedProject& Project() const { return m_project; }
-  // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
+  // The run's final answers as KEY=VALUE lines, for --save-answers.
   const std::string& AnswerLines() const { return m_strAnswerLines; }
+  // The answers given, for the record: those whose final value differs from the control's
+  // initial one, in the same form.
+  const std::string& GivenAnswerLines() const { return m_strGivenAnswerLines; }
   // A run in the browser: the page shows `summary` once the project was written.
   void Conclude(const std::string& summary);
 
@@ -79,5 +84,8 @@ class WizardSession {
   std::vector<std::string> m_warnings;
   GeneratedProject m_project;
   std::string m_strAnswerLines;
+  std::string m_strGivenAnswerLines;
+  std::function<void()> m_preset;           // PresetSteps'
+  AnswerRecorder::Initial m_initialValues;  // each step's controls as its window was created
   std::optional<WebWizard> m_web;  // after the frame, so that it goes first
 };

@@ -54,6 +54,7 @@ class WizardFrame {
   // Runs each time a step's window has just been created and the step is shown, so that choices
   // given beforehand (answers) reach a step that Finish walks through unseen. Empty: none.
   void SetStepPreset(std::function<void()> preset);
+  const std::function<void()>& StepPreset() const { return m_stepPreset; }
 
  private:
   // Creates the step's window the first time it is shown, then makes it the active window at

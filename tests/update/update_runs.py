@@ -98,8 +98,10 @@ class UpdateRuns(unittest.TestCase):
             saved_lines = [line for line in f.read().splitlines() if not line.startswith("#")]
         recorded = self.read(".tidewell/answers").splitlines()
         self.assertEqual(recorded[:2], ["# tidewell 1.0.0.1", "# name Mailer"])
-        self.assertEqual(recorded[2:], saved_lines)
-        self.assertIn("custom=2", recorded)
+        # The record holds the answers given; the saved answers every one.
+        self.assertEqual(recorded[2:], ["product=on", "custom=2"])
+        self.assertIn("mail=support", saved_lines)
+        self.assertTrue(set(recorded[2:]) < set(saved_lines))
         for name in ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"]:
             self.assertEqual(self.read(".tidewell/base/" + name), self.read(name))
 
@@ -469,16 +471,17 @@ class UpdateRuns(unittest.TestCase):
         self.assertEqual(self.tree(), before)
 
     def test_counts_are_recorded_as_the_step_took_them(self):
-        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", "custom=0")]:
+        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", None)]:
             with self.subTest(typed):
                 shutil.rmtree(self.project, ignore_errors=True)
                 saved = os.path.join(self.folder, "saved.answers")
                 script = f'next\ntext 1073 "{typed}"\nfinish\n'
                 made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved, stdin=script)
                 self.assertEqual(made.returncode, 0, made.stderr)
-                self.assertIn(recorded, self.read(".tidewell/answers").splitlines())
+                # Below 0 makes what the initial 0 makes: no answer given, and 0 saved.
+                self.assertEqual(self.read(".tidewell/answers").splitlines()[2:], [recorded] if recorded else [])
                 with open(saved) as f:
-                    self.assertIn(recorded, f.read().splitlines())
+                    self.assertIn(recorded or "custom=0", f.read().splitlines())
                 project = self.tree()
                 self.update()  # the record is accepted and gives the same project
                 self.assertEqual({n: d for n, d in self.tree().items() if not n.startswith(".tidewell")},
@@ -486,6 +489,19 @@ class UpdateRuns(unittest.TestCase):
                 again = self.generated_by_new("--answers", saved)
                 for name, data in again.items():
                     self.assertEqual(project[name], data, name)
+
+    def test_answers_left_at_their_initial_choice_follow_the_steps(self):
+        cases = [(["mail=person"], ["mail=support"]), ([], ["mail=person"]),
+                 (["kind=applet", "title=Ours"], ["kind=application"]), (["mail=person", "to.value=jo@example.com"], ["mail=support"])]
+        for made, changed in cases:
+            with self.subTest(made=made, changed=changed):
+                shutil.rmtree(self.project, ignore_errors=True)
+                self.new(*made)
+                self.update(*changed)
+                given = [a for a in made if a.split("=")[0] != changed[0].split("=")[0]]
+                expected = self.generated_by_new(*given, *changed)
+                for name, data in expected.items():
+                    self.assertEqual(self.tree()[name], data, name)
 
     def test_a_failed_write_leaves_every_file_as_it_was(self):
         self.new()
