@@ -2,10 +2,12 @@
 #include "host/writing/TemplateSource.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "host/frame/HostError.h"
 #include "host/frame/WholeFile.h"
 #include "platform/classlib/Resources.h"
+#include "tools/rc/TemplateText.h"
 
 namespace {
 
@@ -26,9 +28,15 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    const std::optional<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
     if (!bytes) throw NotFound(name, Describe());
-    return std::move(*bytes);
+    // The same line ends as the module's resources, which the resource compiler gives CR LF.
+    std::vector<unsigned char> text(bytes->begin(), bytes->end());
+    std::string error;
+    if (!ToTemplateText(text, error)) {
+      throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " in " + Describe() + ": " + error);
+    }
+    return std::string(text.begin(), text.end());
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
   if (resource == nullptr) throw NotFound(name, Describe());

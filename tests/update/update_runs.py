@@ -211,6 +211,9 @@ class UpdateRuns(unittest.TestCase):
             f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
         env = {"TIDEWELL_TEMPLATES": templates}
         self.new("kind=applet", env=env)
+        # A template folder gives the files the built-in set's CR LF line ends.
+        for name, data in self.generated_by_new("kind=applet").items():
+            self.assertEqual(self.tree()[name], data, name)
         self.write("NOTES.TXT", self.read("NOTES.TXT") + "my notes\n")
         result = self.update("kind=application", env=env)
         self.assertFalse(os.path.exists(self.path("APPLET.TXT")))
