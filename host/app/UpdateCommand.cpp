@@ -205,6 +205,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
   const MergePlan plan(destination, session.Project(), base);
+  const std::string answersText = RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   const std::vector<std::string> conflicts = plan.Conflicts();
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
   std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
@@ -224,14 +225,13 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
                     shown(std::string(ProjectRecord::kNew) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("note: kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
+        report.Note("note: kept " + shown(file.path) + ": " + (answersText != *recordText ? "the new answers" : "the templates") +
+                    " no longer generate it, but you changed it");
         break;
       default: break;
     }
   }
 
-  const std::string answersText =
-      RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   GeneratedProject change = plan.Change(session.Project(), answersText, *recordText, base);
   change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;

@@ -218,10 +218,20 @@ class UpdateRuns(unittest.TestCase):
         result = self.update("kind=application", env=env)
         self.assertFalse(os.path.exists(self.path("APPLET.TXT")))
         self.assertTrue(self.read("NOTES.TXT").endswith("my notes\n"))
-        self.assertIn("kept NOTES.TXT", result.stderr)
+        self.assertIn("kept NOTES.TXT: the new answers no longer generate it", result.stderr)
         self.assertEqual(sorted(os.listdir(self.path(".tidewell/base"))),
                          ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
         self.assertIn("APPLET.TXT", os.listdir(self.path(".tidewell/previous")))
+        # Templates that no longer list a file are named as the cause.
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
+            f.write("+README.TXT\tLATER.TXT\n")
+        self.update(env=env)
+        self.write("LATER.TXT", "mine\n")
+        with open(os.path.join(templates, "NEWPROJ.INF")) as f:
+            listed = f.read().replace("+README.TXT\tLATER.TXT\n", "")
+        with open(os.path.join(templates, "NEWPROJ.INF"), "w") as f:
+            f.write(listed)
+        self.assertIn("kept LATER.TXT: the templates no longer generate it", self.update(env=env).stderr)
 
     def test_dry_run_prints_a_diff_and_writes_nothing(self):
         self.new()
