@@ -238,7 +238,12 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   for (const GeneratedFile& file : change.files) {
     if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
   }
-  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  // Written over a file that was there: replaced, merged or written with conflict markers.
+  std::vector<std::string> replacedFiles;
+  for (const MergePlan::File& file : plan.Files()) {
+    if (file.before && file.after && file.after != file.before) replacedFiles.push_back(shown(file.path));
+  }
+  report.SetProject(ShownPath(destination).string(), shownFiles, replacedFiles);
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
   const std::string diff = o.dryRun ? plan.Diff() : std::string();

@@ -179,6 +179,7 @@ class UpdateRuns(unittest.TestCase):
         self.assertEqual(self.tree(), before)
         self.assertEqual(planned["status"], 6)
         self.assertEqual(planned["conflicts"], ["Mailer.java"])
+        self.assertEqual(planned["replaced"], ["README.TXT", "Mailer.java"])
         self.assertIn('+        super(f, "Support Mail");', planned["diff"])
         self.assertEqual(planned["dictionary"]["Title"], "Support Mail")
         quiet = self.update("retry=5", "-q")
