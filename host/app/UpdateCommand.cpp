@@ -191,6 +191,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
+  session.SetUpdating();
   const std::string running = LoadedModuleVersion().value_or("?");
   CheckRecordVersion(record, running, o.force, report);
   // For the pages or the script the steps open as the record left them. The notes wait until

@@ -52,6 +52,8 @@ class WizardSession {
   // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
   // must outlive it.
   void PresetSteps(const Answers& preset, std::ostream& notes);
+  // The pages' title says "update project NAME".
+  void SetUpdating() { m_frame->SetUpdating(); }
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
   // or terminal pages (whose confirmation names `destination`), else with the initial choices;

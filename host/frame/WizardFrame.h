@@ -37,8 +37,10 @@ class WizardFrame {
   bool CanGoBack() const;
   bool CanGoNext() const;
   const std::vector<std::string>& Platforms() const;  // what FilterPlatforms left
-  // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step.
+  // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step; "update
+  // project" once SetUpdating was called.
   std::string Title() const;
+  void SetUpdating() { m_bUpdating = true; }
   // "Step N of M", the rest of the title line.
   std::string StepLine() const;
 
@@ -70,4 +72,5 @@ class WizardFrame {
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
   std::function<void()> m_stepPreset;
+  bool m_bUpdating = false;
 };
