@@ -262,9 +262,17 @@ class UpdateRuns(unittest.TestCase):
 
     def test_git_work_tree_with_changes_is_refused(self):
         self.git("init", "-q", self.folder)
-        # A project git does not track is updated: the record's previous/ is its safety net.
+        # A project git does not track is updated (the record's previous/ is its safety net), as
+        # the README's example does it.
+        self.project = os.path.join(self.folder, "edited-mailer")
+        self.assertEqual(self.run_tidewell("new", "Mailer", "-o", "edited-mailer").returncode, 0)
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        readme = self.run_tidewell("update", "edited-mailer", "product=on", "custom=2")
+        self.assertEqual(readme.returncode, 0, readme.stderr)
+        self.assertIn(EDITED_HOST_LINE, self.read("Mailer.java"))
+        shutil.rmtree(self.project)
+        self.project = os.path.join(self.folder, "Mailer")
         self.new()
-        self.update("title=Untracked")
         self.git("add", "-A")
         self.git("commit", "-qm", "Mailer")
         self.write("unrelated.txt", "not generated\n")
