@@ -17,12 +17,17 @@ void ProjectRecord::Add(GeneratedProject& change, const GeneratedProject& genera
                         const fs::path& destination) {
   change.files.push_back({kAnswers, answersText, false});
   change.files.push_back({kIgnore, kIgnored, false});
+  const std::map<std::string, std::string> base = ReadFolder(destination, kBase);
   std::set<std::string> kept;
   for (const GeneratedFile& file : generated.files) {
     kept.insert(file.path);
-    change.files.push_back({std::string(kBase) + "/" + file.path, file.bytes, false});
+    // A base copy that already holds the file is left as it is.
+    const auto found = base.find(file.path);
+    if (found == base.end() || found->second != file.bytes) {
+      change.files.push_back({std::string(kBase) + "/" + file.path, file.bytes, false});
+    }
   }
-  for (const auto& [path, bytes] : ReadFolder(destination, kBase)) {
+  for (const auto& [path, bytes] : base) {
     const std::string full = std::string(kBase) + "/" + path;
     change.expected.emplace(full, bytes);
     if (!kept.contains(path)) change.removals.push_back(full);

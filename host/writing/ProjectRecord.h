@@ -25,8 +25,9 @@ class ProjectRecord {
   // Whether a project-relative path lies in the record.
   static bool Holds(const std::string& path);
   // Adds to `change` the record of the project `generated` with the answers file `answersText`:
-  // the answers and a base copy of each file; in an existing `destination`, base copies the new
-  // record does not hold are removed.
+  // the answers, the .gitignore and a base copy of each file; in an existing `destination`, base
+  // copies that already hold their file are left alone and those the new record does not hold
+  // are removed.
   static void Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
                   const std::filesystem::path& destination);
   // The files under the record folder `folder` (kBase, kPrevious) of the project in
