@@ -58,11 +58,11 @@ const OptionDefinition kOptions[] = {
      kNew | kUpdate, &O::modulePath, Completion::File},
     {"--web", "", "Serve the wizard to a browser on 127.0.0.1 instead of the terminal (not with a script, "
      "answers or --no-input)",
-     kNew, &O::web},
+     kNew | kUpdate, &O::web},
     {"--port", "N", "With --web, the port to serve on (default: a free one)",
-     kNew, &O::webPort},
+     kNew | kUpdate, &O::webPort},
     {"--no-open", "", "With --web, start no browser: open the address shown yourself",
-     kNew, &O::noOpen},
+     kNew | kUpdate, &O::noOpen},
 };
 // clang-format on
 

@@ -178,7 +178,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const WizardSession::Input input = WizardSession::Input::Read(o, answerArguments);
   // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
   // act on the steps as the recorded answers left them.
-  const bool presetSteps = input.script || input.interactive;
+  const bool presetSteps = input.script || input.interactive || input.web;
   std::ostringstream notes;
   Answers answers;
   if (!presetSteps) {
@@ -279,14 +279,16 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   Count(counts, removed, "removed");
   const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
   if (o.dryRun) {
-    report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
-  } else if (report.Mode() == OutputMode::Text) {
-    if (counts.empty()) {
-      err << "The " << project << " already matches these answers; its record was rewritten.\n";
-    } else {
-      err << "Updated the " << project << ": files " << counts << ". The versions replaced are in "
-            << shown(ProjectRecord::kPrevious) << ".\n";
-    }
+    const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
+    report.Note(note);
+    session.Conclude(note);
+  } else {
+    const std::string summary =
+        counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
+                       : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
+                             shown(ProjectRecord::kPrevious) + ".\n";
+    if (report.Mode() == OutputMode::Text) err << summary;
+    session.Conclude(summary);
   }
   bool marked = false;
   for (const MergePlan::File& file : plan.Files()) marked = marked || file.outcome == MergePlan::Outcome::Conflicts;
