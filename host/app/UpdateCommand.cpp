@@ -119,7 +119,7 @@ void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& plan, RunRepo
 
 // "update --undo": the files and the record back as they were before the last update.
 ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std::vector<std::string>& answers,
-                RunReport& report) {
+                RunReport& report, std::ostream& err) {
   if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
@@ -133,13 +133,15 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     ProjectWriter writer(destination, true);
     writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    writer.Write(change, [&] { report.PrintText(RunReport::Listing("", shownFiles)); });
+    std::string listing;  // the files alone: an undo has no confirmation
+    for (const std::string& file : shownFiles) listing += file + "\n";
+    writer.Write(change, [&] { report.PrintText(listing); });
   }
   if (GitWorkTree::Of(destination)) {
     report.Note("note: git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
   if (report.Mode() == OutputMode::Text && !o.dryRun) {
-    report.Note("Put back the project in " + ShownPath(destination).string() + " as it was before its last update.");
+    err << "Put back the project in " << ShownPath(destination).string() << " as it was before its last update.\n";
   }
   report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;
@@ -171,7 +173,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
 
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note("note: " + waiting); });
-  if (o.undo) return Undo(o, destination, answerArguments, report);
+  if (o.undo) return Undo(o, destination, answerArguments, report, err);
   std::optional<std::string> recordText;
   const RecordedAnswers record = ReadRecord(destination, recordText);
   const std::map<std::string, std::string> base = ProjectRecord::ReadBase(destination);
