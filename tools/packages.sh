@@ -1,15 +1,14 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-# The program and its module, man page and completion, the merge part of update (libgit2) and
-# the web part (the HTTP server).
+# The program and its module, man page and completion, and the web part (the HTTP server).
 # The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
 # holds the X11 part of AWT (libawt_xawt.so). lintian checks the Debian package, and
 # python3-jsonschema checks the --json form against its schema.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
-  libgit2-dev libcpp-httplib-dev python3 openjdk-17-jdk-headless)
+  libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
 # run its tests in a virtual X server, and xdotool to give its windows input.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool)

@@ -1,11 +1,13 @@
 // Reading the answers of a run from the controls of its step windows.
 #include "host/answers/AnswerRecorder.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/template/EscapedValue.h"
+#include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Window.h"
 
 namespace {
@@ -37,8 +39,13 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
       return AnswerRecorder::Recorded{IsChecked(box) ? "on" : "off", binding.controlId};
     }
     case AnswerType::Text:
-    case AnswerType::Count:
       return AnswerRecorder::Recorded{TextOf(dialog.FindChild(binding.controlId)), binding.controlId};
+    case AnswerType::Count: {
+      // As the step took it: " 3" and "+3" are 3, and a count below 0 makes what 0 makes.
+      const std::string text = TextOf(dialog.FindChild(binding.controlId));
+      const std::optional<int> count = DDX_IntegerOf(text);
+      return AnswerRecorder::Recorded{count ? std::to_string(std::max(*count, 0)) : text, binding.controlId};
+    }
     case AnswerType::Retry:
       if (IsChecked(dialog.FindChild(key.choices.front().controlId))) {
         return AnswerRecorder::Recorded{std::string(key.choices.front().value)};
@@ -48,27 +55,40 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
   return std::nullopt;
 }
 
+// The values of the shown step's controls into `values`.
+void ReadShownStep(WizardFrame& frame, AnswerRecorder::Values& values) {
+  const Window* dialog = frame.CurrentWindow();
+  const int dialogId = int(frame.CurrentStep()->GetTemplateID());
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
+    const AnswerBinding* binding = BindingOn(key, dialogId);
+    if (binding == nullptr) continue;
+    if (std::optional<AnswerRecorder::Recorded> value = Read(key, *binding, *dialog)) {
+      value->dialogId = dialogId;
+      values[key.name] = std::move(*value);
+    }
+  }
+}
+
 }  // namespace
 
 AnswerRecorder::Values AnswerRecorder::Read(WizardFrame& frame) {
-  const AnswerCatalogue& catalogue = AnswerCatalogue::Get();
   Values values;
   for (;;) {
-    const Window* dialog = frame.CurrentWindow();
-    const int dialogId = int(frame.CurrentStep()->GetTemplateID());
-    for (const AnswerKey& key : catalogue.Keys()) {
-      const AnswerBinding* binding = BindingOn(key, dialogId);
-      if (binding == nullptr) continue;
-      if (std::optional<Recorded> value = ::Read(key, *binding, *dialog)) values[key.name] = std::move(*value);
-    }
+    ReadShownStep(frame, values);
     if (!frame.CanGoBack() || frame.Back() != WizardFrame::Move::Moved) break;
   }
   return values;
 }
 
-std::string AnswerRecorder::Record(WizardFrame& frame) {
+void AnswerRecorder::NoteInitial(WizardFrame& frame, Initial& initial) {
+  Values values;
+  ReadShownStep(frame, values);
+  for (auto& [name, value] : values) initial.emplace(std::make_pair(name, value.dialogId), std::move(value.value));
+}
+
+AnswerRecorder::Lines AnswerRecorder::Record(WizardFrame& frame, const Initial& initial) {
   const Values values = Read(frame);
-  std::string lines;
+  Lines lines;
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const auto found = values.find(key.name);
     if (found == values.end()) continue;
@@ -77,7 +97,10 @@ std::string AnswerRecorder::Record(WizardFrame& frame) {
       const auto include = values.find(key.row);
       if (include != values.end() && include->second.value == "off") continue;
     }
-    lines += key.name + "=" + EscapeValue(found->second.value) + "\n";
+    const std::string line = key.name + "=" + EscapeValue(found->second.value) + "\n";
+    lines.all += line;
+    const auto start = initial.find(std::make_pair(key.name, found->second.dialogId));
+    if (start == initial.end() || start->second != found->second.value) lines.given += line;
   }
   return lines;
 }

@@ -14,15 +14,26 @@ class AnswerRecorder {
   struct Recorded {
     std::string value;
     int controlId = 0;  // the control the value was read from; 0 for a choice
+    int dialogId = 0;   // the template of the step it was read from
   };
   using Values = std::map<std::string, Recorded, std::less<>>;
+  // The values of the steps' controls as each step's window was created, by key and template.
+  using Initial = std::map<std::pair<std::string, int>, std::string, std::less<>>;
 
   // The answers of the run by key, read as Record reads them.
   static Values Read(WizardFrame& frame);
+  // Adds the values of the shown step's controls to `initial`; call when its window was just
+  // created, before anything acts on it.
+  static void NoteInitial(WizardFrame& frame, Initial& initial);
   // Walks the frame back from the shown step to the first, reading every step on the way
   // (Back never dismisses a step, so the dictionary stays as it was). Leaves the frame on the
-  // first step; call it once the templates no longer need the run.
-  static std::string Record(WizardFrame& frame);
+  // first step; call it once the templates no longer need the run. `all` holds every answer,
+  // `given` those whose value differs from the control's value in `initial`.
+  struct Lines {
+    std::string all;
+    std::string given;
+  };
+  static Lines Record(WizardFrame& frame, const Initial& initial);
   // Names the text answer of the run that holds `value`, as "the answer KEY (control ID)"; empty
   // when none does. Walks the frame as Record does.
   static std::string Holding(WizardFrame& frame, std::string_view value);

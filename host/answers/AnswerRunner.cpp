@@ -8,12 +8,17 @@
 #include "host/base/Messages.h"
 
 void AnswerRunner::Run() {
-  // Finish walks the following steps; each gets its answers as its window is made.
+  // Finish walks the following steps; each gets its answers as its window is made, after the
+  // preset that was there.
   struct PresetScope {
     WizardFrame& frame;
-    ~PresetScope() { frame.SetStepPreset(nullptr); }
-  } scope{m_frame};
-  m_frame.SetStepPreset([this] { AnswerShownStep(nullptr); });
+    std::function<void()> before;
+    ~PresetScope() { frame.SetStepPreset(std::move(before)); }
+  } scope{m_frame, m_frame.StepPreset()};
+  m_frame.SetStepPreset([this, &scope] {
+    if (scope.before) scope.before();
+    AnswerShownStep(nullptr);
+  });
   AnswerShownStep(nullptr);
   const WizardFrame::Move move = m_frame.Finish();
   if (move == WizardFrame::Move::Moved) return;

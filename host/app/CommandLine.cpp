@@ -104,8 +104,10 @@ std::optional<std::string> WebProblem(const CommandOptions& options) {
     if (!options.webPort.empty() || options.noOpen) return std::string("--port and --no-open go with --web");
     return std::nullopt;
   }
+  const bool updateAnswers = std::any_of(options.operands.begin(), options.operands.end(),
+                                         [](const std::string& operand) { return operand.find('=') != std::string::npos; });
   if (!options.scriptPath.empty() || !options.answersPath.empty() || !options.answerArguments.empty() ||
-      options.noInput) {
+      updateAnswers || options.noInput) {
     return std::string("--web cannot be combined with --script, answers or --no-input");
   }
   if (!options.webPort.empty() && !WebPort(options.webPort)) {

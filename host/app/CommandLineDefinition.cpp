@@ -45,6 +45,9 @@ const OptionDefinition kOptions[] = {
     {"--force", "", "new: write into an existing non-empty folder (only the generated files change); "
      "update: go on where git reports uncommitted changes to the project's files or record",
      kNew | kUpdate, &O::force},
+    {"--undo", "", "Put the files and the record back as they were before the last update, and remove the "
+     "files it created (not where a file changed since, without --force)",
+     kUpdate, &O::undo},
     {"--no-record", "", "Write no .tidewell/ record (tidewell update needs it)",
      kNew, &O::noRecord},
     {"--no-input", "", "Show no pages, even on a terminal: take the answers and the defaults",
@@ -59,11 +62,11 @@ const OptionDefinition kOptions[] = {
      kNew | kUpdate, &O::modulePath, Completion::File},
     {"--web", "", "Serve the wizard to a browser on 127.0.0.1 instead of the terminal (not with a script, "
      "answers or --no-input)",
-     kNew, &O::web},
+     kNew | kUpdate, &O::web},
     {"--port", "N", "With --web, the port to serve on (default: a free one)",
-     kNew, &O::webPort},
+     kNew | kUpdate, &O::webPort},
     {"--no-open", "", "With --web, start no browser: open the address shown yourself",
-     kNew, &O::noOpen},
+     kNew | kUpdate, &O::noOpen},
 };
 // clang-format on
 

@@ -20,6 +20,7 @@ struct CommandOptions {
   bool printDictionary = false;
   bool verify = false;
   bool force = false;
+  bool undo = false;      // update: put back what the last update changed
   bool trace = false;
   bool noRecord = false;  // write no .tidewell/ record
   bool noInput = false;   // no pages even on a terminal

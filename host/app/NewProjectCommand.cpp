@@ -95,7 +95,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   GeneratedProject written = project;
   if (!o.noRecord) {
     ProjectRecord::Add(written, project,
-                       RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.AnswerLines()),
+                       RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.GivenAnswerLines()),
                        writer.Destination());
     report.SetRecord(ShownPath(writer.Destination() / ProjectRecord::kFolder).string());
   }

@@ -80,12 +80,9 @@ void RunReport::SetProject(std::string destination, std::vector<std::string> fil
   }
 }
 
-void RunReport::SetUpdate(std::string diff, const std::vector<std::string>& conflicts) {
+void RunReport::SetUpdate(std::string diff) {
   m_bUpdate = true;
   m_strDiff = std::move(diff);
-  for (ReportedFile& file : m_files) {
-    if (std::find(conflicts.begin(), conflicts.end(), file.path) != conflicts.end()) file.outcome = "conflict";
-  }
 }
 
 std::vector<std::string> RunReport::Created() const {

@@ -56,9 +56,9 @@ class RunReport {
   // The files and their outcomes, where a run knows more than created and replaced.
   void SetFiles(std::vector<ReportedFile> files) { m_files = std::move(files); }
   void SetRecord(std::string record) { m_strRecord = std::move(record); }
-  // An update's unified diff (a dry run's; empty otherwise) and the files left with conflict
-  // markers; the JSON object of an update holds the diff.
-  void SetUpdate(std::string diff, const std::vector<std::string>& conflicts);
+  // An update's unified diff (a dry run's; empty otherwise); the JSON object of an update holds
+  // it.
+  void SetUpdate(std::string diff);
   void SetDictionary(TemplateDictionary dictionary) { m_dictionary = std::move(dictionary); }
 
   // Right before the move: the text of standard output (`text`, the listing or the dictionary)

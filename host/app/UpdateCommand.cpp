@@ -1,7 +1,9 @@
 // The whole of one "tidewell update" run.
 #include "host/app/UpdateCommand.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -16,10 +18,13 @@
 #include "host/base/ShownPath.h"
 #include "host/base/WholeFile.h"
 #include "host/frame/LoadedModule.h"
+#include "host/writing/FolderLock.h"
+#include "host/writing/GitWorkTree.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -27,18 +32,35 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-RecordedAnswers ReadRecord(const fs::path& destination) {
+// A file's outcome as the JSON report names it.
+const char* OutcomeName(MergePlan::Outcome outcome) {
+  switch (outcome) {
+    case MergePlan::Outcome::Unchanged: return "kept";
+    case MergePlan::Outcome::Replaced: return "replaced";
+    case MergePlan::Outcome::Merged: return "merged";
+    case MergePlan::Outcome::Conflicts: return "conflict";
+    case MergePlan::Outcome::Added: return "created";
+    case MergePlan::Outcome::StaysDeleted: return "stays-deleted";
+    case MergePlan::Outcome::Removed: return "removed";
+    case MergePlan::Outcome::KeptChanged: return "kept";
+    case MergePlan::Outcome::NotText: return "not-text";
+  }
+  return "kept";
+}
+
+RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::string>& text) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
-  ErrorOr<std::string> text = ReadWholeFile(path);
-  if (!text && text.Error().systemError == ENOENT) {
+  ErrorOr<std::string> read = ReadWholeFile(path);
+  if (!read && read.Error().systemError == ENOENT) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
-  if (!text) Refuse("the record " + shown + " cannot be read: " + text.Error().SystemReason());
+  if (!read) Refuse("the record " + shown + " cannot be read: " + read.Error().SystemReason());
+  text = std::move(read.Value());
   std::optional<RecordedAnswers> record;
   try {
-    record.emplace(RecordedAnswers::Read(shown, text.Value()));
+    record.emplace(RecordedAnswers::Read(shown, *text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
@@ -46,14 +68,102 @@ RecordedAnswers ReadRecord(const fs::path& destination) {
   return std::move(*record);
 }
 
-// Refuses an update that could overwrite work git does not hold yet.
-void CheckWorkTree(const Merger& merger, const fs::path& destination, const std::map<std::string, std::string>& base) {
+// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
+// the project or the record that are modified or staged. A project git does not track is updated.
+void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
+                   const std::map<std::string, std::string>& base) {
+  if (!git) return;
   std::vector<std::string> paths{ProjectRecord::kFolder};
   for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = merger.ChangedInWorkTree(destination, paths);
+  const std::vector<std::string> changed = git->ChangedTracked(paths);
   if (changed.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
          JoinedList(changed) + " (commit or stash them, or give --force)");
+}
+
+// Refuses an update of a project whose files still hold the conflict markers of an earlier one:
+// merging them again would nest them.
+void RefuseUnresolved(const fs::path& destination, const std::map<std::string, std::string>& base) {
+  std::vector<std::string> unresolved;
+  for (const auto& [path, bytes] : base) {
+    const ErrorOr<std::string> yours = ReadWholeFile(destination / path);
+    if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(ShownPath(destination / path).string());
+  }
+  if (unresolved.empty()) return;
+  Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
+         " still hold conflict markers of an earlier update (resolve them, or give --force)");
+}
+
+// The dotted numbers of a version, for comparing.
+std::vector<unsigned long> VersionNumbers(const std::string& version) {
+  std::vector<unsigned long> numbers;
+  for (std::size_t at = 0; at <= version.size();) {
+    const std::size_t end = std::min(version.find('.', at), version.size());
+    numbers.push_back(std::strtoul(version.substr(at, end - at).c_str(), nullptr, 10));
+    at = end + 1;
+  }
+  return numbers;
+}
+
+// A record written by a newer tidewell may hold what this one cannot make; an older one is noted.
+void CheckRecordVersion(const RecordedAnswers& record, const std::string& running, bool force, RunReport& report) {
+  const auto recorded = VersionNumbers(record.Version()), ours = VersionNumbers(running);
+  if (recorded > ours && !force) {
+    Refuse("the record was written by tidewell " + record.Version() + ", newer than this one (" + running +
+           "); update with that version, or give --force");
+  }
+  if (recorded < ours) {
+    report.Note("the record was written by tidewell " + record.Version() + "; this is " + running);
+  }
+}
+
+// Enters the conflicted files git tracks as unmerged in its index, as git merge leaves them.
+void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& plan, RunReport& report) {
+  std::vector<std::string> conflicted;
+  for (const MergePlan::File& file : plan.Files()) {
+    if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
+  }
+  try {
+    const std::vector<std::string> tracked = git.Tracked(conflicted);
+    std::vector<GitWorkTree::Unmerged> unmerged;
+    for (const MergePlan::File& file : plan.Files()) {
+      if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
+      unmerged.push_back({file.path, file.base, *file.before, file.theirs});
+    }
+    if (!unmerged.empty()) git.MarkUnmerged(unmerged);
+  } catch (const HostError& error) {
+    report.Warn("the conflicts were not entered in git's index: " + std::string(error.what()));
+  }
+}
+
+// "update --undo": the files and the record back as they were before the last update.
+ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std::vector<std::string>& answers,
+                RunReport& report, std::ostream& err) {
+  if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
+    throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
+  }
+  std::vector<std::string> changed;
+  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed);
+  std::vector<std::string> shownFiles;
+  for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
+  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
+  if (!o.dryRun) {
+    ProjectWriter writer(destination, true);
+    writer.LockHeldByCaller();
+    for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+    std::string listing;  // the files alone: an undo has no confirmation
+    for (const std::string& file : shownFiles) listing += file + "\n";
+    writer.Write(change, [&] { report.PrintText(listing); });
+  }
+  if (GitWorkTree::Of(destination)) {
+    report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
+  }
+  if (report.Mode() == OutputMode::Text && !o.dryRun) {
+    err << "Put back the project in " << ShownPath(destination).string() << " as it was before its last update.\n";
+  }
+  report.PrintJson(ExitStatus::Done);
+  return ExitStatus::Done;
 }
 
 void Count(std::string& summary, std::size_t count, const char* what) {
@@ -81,12 +191,16 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const fs::path destination = fs::canonical(given, error);
   if (error) Refuse("cannot update " + given.string() + ": " + error.message());
 
-  const RecordedAnswers record = ReadRecord(destination);
-  const std::map<std::string, std::string> base = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
+  // Nothing of the project is read before the lock is held, and it is held to the end of the run.
+  const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
+  if (o.undo) return Undo(o, destination, answerArguments, report, err);
+  std::optional<std::string> recordText;
+  const RecordedAnswers record = ReadRecord(destination, recordText);
+  const std::map<std::string, std::string> base = ProjectRecord::ReadBase(destination);
   const WizardSession::Input input = WizardSession::Input::Read(o, answerArguments);
   // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
   // act on the steps as the recorded answers left them.
-  const bool presetSteps = input.script || input.interactive;
+  const bool presetSteps = input.script || input.interactive || input.web;
   std::ostringstream notes;
   Answers answers;
   if (!presetSteps) {
@@ -94,10 +208,14 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     answers.CheckFitsMail();
   }
 
-  const Merger merger;
-  if (!o.force) CheckWorkTree(merger, destination, base);
+  if (!o.force) RefuseUnresolved(destination, base);
+  const std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
+  if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
+  session.SetUpdating();
+  const std::string running = LoadedModuleVersion().value_or("?");
+  CheckRecordVersion(record, running, o.force, report);
   // For the pages or the script the steps open as the record left them. The notes wait until
   // the pages have given the terminal back.
   if (presetSteps) session.PresetSteps(record.All(), notes);
@@ -110,7 +228,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
-  const MergePlan plan(destination, session.Project(), base, merger);
+  const MergePlan plan(destination, session.Project(), base);
+  const std::string answersText = RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   const std::vector<std::string> conflicts = plan.Conflicts();
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
   std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
@@ -124,39 +243,47 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
         report.Note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
                     shown(std::string(ProjectRecord::kBase) + "/" + file.path));
         break;
+      case MergePlan::Outcome::NotText:
+        report.Warn(shown(file.path) + " is not text, so it " + (o.dryRun ? "would not be" : "was not") +
+                    " merged: yours is kept, and the new version " + (o.dryRun ? "would be" : "is") + " in " +
+                    shown(std::string(ProjectRecord::kNew) + "/" + file.path));
+        break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("kept " + shown(file.path) + ": the new answers no longer generate it, but you changed it");
+        report.Note("kept " + shown(file.path) + ": " + (answersText != *recordText ? "the new answers" : "the templates") +
+                    " no longer generate it, but you changed it");
         break;
       default: break;
     }
   }
 
-  const std::string answersText =
-      RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), record.Name(), session.AnswerLines());
-  const GeneratedProject change = plan.Change(session.Project(), answersText);
+  GeneratedProject change = plan.Change(session.Project(), answersText, *recordText, base);
+  change.expected.emplace(ProjectRecord::kAnswers, *recordText);
   std::vector<std::string> shownFiles;
   for (const GeneratedFile& file : change.files) {
     if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
   }
-  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  report.SetProject(ShownPath(destination).string(), {}, {});
+  std::vector<ReportedFile> reported;
+  for (const MergePlan::File& file : plan.Files()) reported.push_back({shown(file.path), OutcomeName(file.outcome)});
+  report.SetFiles(std::move(reported));
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
-  const std::string diff = o.dryRun ? plan.Diff(merger) : std::string();
-  report.SetUpdate(diff, [&] {
-    std::vector<std::string> paths;
-    for (const std::string& path : conflicts) paths.push_back(shown(path));
-    return paths;
-  }());
+  const std::string diff = o.dryRun ? plan.Diff() : std::string();
+  report.SetUpdate(diff);
   if (o.dryRun) {
     report.PrintText(diff);
   } else {
     const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
+    writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     report.WriteProject(writer, change, listing);
   }
 
-  for (const std::string& path : conflicts) {
+  if (git && !o.dryRun && !conflicts.empty()) MarkConflictsInIndex(*git, plan, report);
+  for (const MergePlan::File& file : plan.Files()) {
+    if (file.outcome != MergePlan::Outcome::Conflicts) continue;
+    const std::string& path = file.path;
     report.Warn(shown(path) + (o.dryRun ? ": would have" : ": has") +
                 " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)");
   }
@@ -168,12 +295,26 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   Count(counts, removed, "removed");
   const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
   if (o.dryRun) {
-    report.Note("dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")"));
-  } else if (counts.empty()) {
-    report.PrintSummary("The " + project + " already matches these answers; its record was rewritten.\n");
+    const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
+    report.Note(note);
+    session.Conclude(note);
   } else {
-    report.PrintSummary("Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                        shown(ProjectRecord::kPrevious) + ".\n");
+    const std::string summary =
+        counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
+                       : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
+                             shown(ProjectRecord::kPrevious) + ".\n";
+    report.PrintSummary(summary);
+    session.Conclude(summary);
+  }
+  bool marked = false;
+  for (const MergePlan::File& file : plan.Files()) marked = marked || file.outcome == MergePlan::Outcome::Conflicts;
+  if (marked && !o.dryRun) {
+    report.Note(std::string("to resolve a conflict, keep what you want between ") + Merger::kYoursMarker +
+                " (yours), " + Merger::kBaseMarker + " (as last generated), " + Merger::kSeparator + " and " +
+                Merger::kTheirsMarker + " (new), and remove the marker lines" +
+                (git ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
+                     : "") +
+                "; your versions are in " + shown(ProjectRecord::kPrevious));
   }
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);

@@ -76,12 +76,16 @@ WizardSession::WizardSession(const std::string& modulePath, const std::string& p
 }
 
 void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
-  m_frame->SetStepPreset([this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); });
+  m_preset = [this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); };
 }
 
 bool WizardSession::Run(const Input& input, const Answers& answers, const std::filesystem::path& destination,
                         std::ostream& err, const std::function<void(const std::string&)>& warn) {
   WizardFrame& frame = *m_frame;
+  frame.SetStepPreset([this] {
+    AnswerRecorder::NoteInitial(*m_frame, m_initialValues);
+    if (m_preset) m_preset();
+  });
   frame.Start();
   if (input.web) {
     m_web.emplace(
@@ -113,7 +117,9 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   m_project = generator.Generate();
   // Reading the answers walks the frame back, which the templates no longer need.
   m_frame->SetStepPreset(nullptr);
-  m_strAnswerLines = AnswerRecorder::Record(frame);
+  AnswerRecorder::Lines lines = AnswerRecorder::Record(frame, m_initialValues);
+  m_strAnswerLines = std::move(lines.all);
+  m_strGivenAnswerLines = std::move(lines.given);
   frame.End();
   return true;
 }

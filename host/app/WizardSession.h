@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/answers/AnswerRecorder.h"
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
@@ -55,6 +56,8 @@ class WizardSession {
   // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
   // must outlive it.
   void PresetSteps(const Answers& preset, std::ostream& notes);
+  // The pages' title says "update project NAME".
+  void SetUpdating() { m_frame->SetUpdating(); }
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
   // or terminal pages (whose confirmation names `destination`), else with the initial choices;
@@ -68,8 +71,11 @@ class WizardSession {
   const std::string& Confirmation() const { return m_strConfirmation; }  // without CRs
   const std::vector<std::string>& Warnings() const { return m_warnings; }  // of the confirmation
   const GeneratedProject& Project() const { return m_project; }
-  // The run's final answers as KEY=VALUE lines; the same text for --save-answers and the record.
+  // The run's final answers as KEY=VALUE lines, for --save-answers.
   const std::string& AnswerLines() const { return m_strAnswerLines; }
+  // The answers given, for the record: those whose final value differs from the control's
+  // initial one, in the same form.
+  const std::string& GivenAnswerLines() const { return m_strGivenAnswerLines; }
   // A run in the browser: the page shows `summary` once the project was written.
   void Conclude(const std::string& summary);
 
@@ -87,5 +93,8 @@ class WizardSession {
   std::vector<std::string> m_warnings;
   GeneratedProject m_project;
   std::string m_strAnswerLines;
+  std::string m_strGivenAnswerLines;
+  std::function<void()> m_preset;           // PresetSteps'
+  AnswerRecorder::Initial m_initialValues;  // each step's controls as its window was created
   std::optional<WebWizard> m_web;  // after the frame, so that it goes first
 };

@@ -1,6 +1,6 @@
-// The parts of the program that only some runs need (the terminal pages, the web pages, the
-// merge of an update): shared objects of their own in the module folder, loaded on demand so
-// that other runs do not pay for loading them. Each exports one C function, kPartEntryName,
+// The parts of the program that only some runs need (the terminal pages, the web pages): shared
+// objects of their own in the module folder, loaded on demand so that other runs do not pay for
+// loading them. Each exports one C function, kPartEntryName,
 // that returns its interface (a class its own header gives, whose functions return failures as
 // values and never throw).
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "host/base/Failure.h"
 
-enum class Part { TerminalPages, WebPages, Merge };
+enum class Part { TerminalPages, WebPages };
 
 struct PartRow {
   Part part;
@@ -20,7 +20,6 @@ struct PartRow {
 inline constexpr PartRow kPartRows[] = {
     {Part::TerminalPages, "tidewell-pages.so", "the terminal pages"},
     {Part::WebPages, "tidewell-web.so", "the web pages"},
-    {Part::Merge, "tidewell-merge.so", "the merge part"},
 };
 
 inline constexpr const char* kPartEntryName = "TidewellPart";

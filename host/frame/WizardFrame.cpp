@@ -63,7 +63,7 @@ bool WizardFrame::CanGoNext() const { return m_bOpen && m_nStep < StepCount(); }
 const std::vector<std::string>& WizardFrame::Platforms() const { return m_platforms; }
 
 std::string WizardFrame::Title() const {
-  std::string title = "Tidewell - new project " + m_strProjectName;
+  std::string title = std::string("Tidewell - ") + (m_bUpdating ? "update" : "new") + " project " + m_strProjectName;
   for (std::size_t i = 0; i < m_platforms.size(); ++i) title += (i == 0 ? " for " : ", ") + m_platforms[i];
   return title;
 }

@@ -37,8 +37,10 @@ class WizardFrame {
   bool CanGoBack() const;
   bool CanGoNext() const;
   const std::vector<std::string>& Platforms() const;  // what FilterPlatforms left
-  // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step.
+  // "Tidewell - new project NAME for PLATFORMS", the frame's title line without the step; "update
+  // project" once SetUpdating was called.
   std::string Title() const;
+  void SetUpdating() { m_bUpdating = true; }
   // "Step N of M", the rest of the title line.
   std::string StepLine() const;
 
@@ -54,6 +56,7 @@ class WizardFrame {
   // Runs each time a step's window has just been created and the step is shown, so that choices
   // given beforehand (answers) reach a step that Finish walks through unseen. Empty: none.
   void SetStepPreset(std::function<void()> preset);
+  const std::function<void()>& StepPreset() const { return m_stepPreset; }
 
  private:
   // Creates the step's window the first time it is shown, then makes it the active window at
@@ -69,4 +72,5 @@ class WizardFrame {
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
   std::function<void()> m_stepPreset;
+  bool m_bUpdating = false;
 };

@@ -3,8 +3,12 @@
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/Utf8Sequence.h"
 #include "host/base/WholeFile.h"
+#include "host/writing/LineEnds.h"
+#include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +30,23 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   return std::move(bytes.Value());
 }
 
+// UTF-8 without a NUL byte: what a line merge can take apart and put together again.
+bool IsText(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0) return false;
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t ch = 0;
+    const std::size_t length = Utf8Sequence(bytes.substr(at), ch);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 bool Writes(MergePlan::Outcome outcome) {
   using Outcome = MergePlan::Outcome;
   return outcome == Outcome::Replaced || outcome == Outcome::Merged || outcome == Outcome::Conflicts ||
@@ -35,38 +56,50 @@ bool Writes(MergePlan::Outcome outcome) {
 }  // namespace
 
 MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,
-                     const std::map<std::string, std::string>& base, const Merger& merger)
+                     const std::map<std::string, std::string>& base)
     : m_destination(destination) {
   for (const GeneratedFile& theirs : generated.files) {
-    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes};
+    File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes, {}};
     const auto found = base.find(theirs.path);
-    const std::string* ancestor = found != base.end() ? &found->second : nullptr;
+    const std::optional<std::string> ancestor =
+        found != base.end() ? std::optional<std::string>(WithLfEnds(found->second)) : std::nullopt;
     if (!file.before) {
-      file.outcome = ancestor != nullptr ? Outcome::StaysDeleted : Outcome::Added;
-      if (ancestor != nullptr) file.after.reset();
-    } else if (*file.before == theirs.bytes) {
+      file.outcome = ancestor ? Outcome::StaysDeleted : Outcome::Added;
+      if (ancestor) file.after.reset();
+      m_files.push_back(std::move(file));
+      continue;
+    }
+    // Sides are compared and merged whatever their line ends; the result takes those on disk.
+    const LineEnd end = MostUsedLineEnd(*file.before, MostUsedLineEnd(theirs.bytes, LineEnd::CrLf));
+    const std::string yours = WithLfEnds(*file.before), generatedNow = WithLfEnds(theirs.bytes);
+    file.after = file.before;
+    file.base = WithLineEnds(ancestor.value_or(std::string()), end);
+    file.theirs = WithLineEnds(generatedNow, end);
+    if (yours == generatedNow || (ancestor && generatedNow == *ancestor)) {
       file.outcome = Outcome::Unchanged;
-    } else if (ancestor != nullptr && *file.before == *ancestor) {
+    } else if (ancestor && yours == *ancestor) {
       file.outcome = Outcome::Replaced;
-    } else if (ancestor != nullptr && theirs.bytes == *ancestor) {
-      file.outcome = Outcome::Unchanged;
-      file.after = file.before;
+      file.after = WithLineEnds(generatedNow, end);
+    } else if (!IsText(*file.before)) {
+      file.outcome = Outcome::NotText;
+      file.theirs = theirs.bytes;  // as generated: the file on disk has no lines to follow
     } else {
       // A file of that name that was not generated last time merges from an empty base.
-      Merger::Merged merged = merger.MergeFile(theirs.path, ancestor != nullptr ? *ancestor : std::string(),
-                                               *file.before, theirs.bytes);
+      Merger::Merged merged = Merger::MergeFile(ancestor.value_or(std::string()), yours, generatedNow);
       file.outcome = merged.conflicts ? Outcome::Conflicts : Outcome::Merged;
-      file.after = std::move(merged.bytes);
+      file.after = WithLineEnds(merged.bytes, end);
     }
+    const bool writes = file.outcome == Outcome::Replaced || file.outcome == Outcome::Merged;
+    if (writes && file.after == file.before) file.outcome = Outcome::Unchanged;
     m_files.push_back(std::move(file));
   }
   for (const auto& [path, bytes] : base) {
     bool generatedNow = false;
     for (const GeneratedFile& theirs : generated.files) generatedNow = generatedNow || theirs.path == path;
     if (generatedNow) continue;
-    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt};
+    File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}, {}};
     if (!file.before) continue;
-    file.outcome = *file.before == bytes ? Outcome::Removed : Outcome::KeptChanged;
+    file.outcome = WithLfEnds(*file.before) == WithLfEnds(bytes) ? Outcome::Removed : Outcome::KeptChanged;
     if (file.outcome == Outcome::KeptChanged) file.after = file.before;
     m_files.push_back(std::move(file));
   }
@@ -74,7 +107,7 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
 
 bool MergePlan::ChangesProject() const {
   for (const File& file : m_files) {
-    if (Writes(file.outcome) || file.outcome == Outcome::Removed) return true;
+    if (Writes(file.outcome) || file.outcome == Outcome::Removed || file.outcome == Outcome::NotText) return true;
   }
   return false;
 }
@@ -82,40 +115,68 @@ bool MergePlan::ChangesProject() const {
 std::vector<std::string> MergePlan::Conflicts() const {
   std::vector<std::string> paths;
   for (const File& file : m_files) {
-    if (file.outcome == Outcome::Conflicts) paths.push_back(file.path);
+    if (file.outcome == Outcome::Conflicts || file.outcome == Outcome::NotText) paths.push_back(file.path);
   }
   return paths;
 }
 
-GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText) const {
+GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,
+                                   const std::string& recordedAnswers,
+                                   const std::map<std::string, std::string>& recordedBase) const {
+  using Undo = UpdateUndo;
+  std::vector<Undo::Entry> undo;
   GeneratedProject change;
   change.directories = generated.directories;
   std::vector<GeneratedFile> previous;
+  std::vector<GeneratedFile> newVersions;
   for (const File& file : m_files) {
-    if (Writes(file.outcome)) change.files.push_back({file.path, *file.after, false});
-    if (file.outcome == Outcome::Removed) change.removals.push_back(file.path);
+    if (file.before) change.expected.emplace(file.path, *file.before);
+    if (file.outcome == Outcome::NotText) {
+      newVersions.push_back({std::string(ProjectRecord::kNew) + "/" + file.path, file.theirs, false});
+    }
+    if (Writes(file.outcome)) {
+      change.files.push_back({file.path, *file.after, false});
+      undo.push_back({file.before ? Undo::Kind::Written : Undo::Kind::Created, file.path, *file.after});
+    }
+    if (file.outcome == Outcome::Removed) {
+      change.removals.push_back(file.path);
+      undo.push_back({Undo::Kind::Removed, file.path, {}});
+    }
     if ((Writes(file.outcome) || file.outcome == Outcome::Removed) && file.before) {
       previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + file.path, *file.before, false});
     }
   }
-  if (ChangesProject()) {
-    // previous/ holds what this update replaced, not what an earlier one did.
-    for (const auto& [path, bytes] : ProjectRecord::ReadFolder(m_destination, ProjectRecord::kPrevious)) {
-      const std::string full = std::string(ProjectRecord::kPrevious) + "/" + path;
-      bool replacedNow = false;
-      for (const GeneratedFile& file : previous) replacedNow = replacedNow || file.path == full;
-      if (!replacedNow) change.removals.push_back(full);
+  // previous/ holds what this update replaced, not what an earlier one did, and new/ what this
+  // one could not merge.
+  const auto replaceFolder = [&](const char* folder, const std::vector<GeneratedFile>& files) {
+    for (const auto& [path, bytes] : ProjectRecord::ReadFolder(m_destination, folder)) {
+      const std::string full = std::string(folder) + "/" + path;
+      change.expected.emplace(full, bytes);
+      bool writtenNow = false;
+      for (const GeneratedFile& file : files) writtenNow = writtenNow || file.path == full;
+      if (!writtenNow) change.removals.push_back(full);
     }
+    change.files.insert(change.files.end(), files.begin(), files.end());
+  };
+  for (const GeneratedFile& file : newVersions) undo.push_back({Undo::Kind::Created, file.path, file.bytes});
+  // An update that changes nothing keeps the last one's previous/ and undo list.
+  if (ChangesProject() || answersText != recordedAnswers) {
+    previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + ProjectRecord::kAnswers, recordedAnswers, false});
+    for (const auto& [path, bytes] : recordedBase) {
+      previous.push_back({std::string(ProjectRecord::kPrevious) + "/" + ProjectRecord::kBase + "/" + path, bytes, false});
+    }
+    replaceFolder(ProjectRecord::kPrevious, previous);
+    change.files.push_back({Undo::kManifest, Undo::Manifest(undo), false});
   }
-  change.files.insert(change.files.end(), previous.begin(), previous.end());
+  replaceFolder(ProjectRecord::kNew, newVersions);
   ProjectRecord::Add(change, generated, answersText, m_destination);
   return change;
 }
 
-std::string MergePlan::Diff(const Merger& merger) const {
+std::string MergePlan::Diff() const {
   std::string diff;
   for (const File& file : m_files) {
-    if (file.before != file.after) diff += merger.Diff(file.path, file.before, file.after);
+    if (file.before != file.after) diff += Merger::Diff(file.path, file.before, file.after);
   }
   return diff;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/writing/GeneratedProject.h"
-#include "host/writing/Merger.h"
 
 class MergePlan {
  public:
@@ -22,6 +21,7 @@ class MergePlan {
     StaysDeleted,   // you deleted it: it stays deleted
     Removed,        // no longer generated and unchanged by you: removed
     KeptChanged,    // no longer generated, but you changed it: kept
+    NotText,        // both changed it, and yours is not text: kept, the new version beside it
   };
 
   struct File {
@@ -29,22 +29,29 @@ class MergePlan {
     Outcome outcome = Outcome::Unchanged;
     std::optional<std::string> before;  // on disk now; nothing when missing
     std::optional<std::string> after;   // on disk after the update; nothing when missing
+    std::string theirs;                 // generated now (for NotText, written to the record's new/)
+    std::string base;                   // as last generated, with the line ends of `before`
   };
 
   // Throws HostError (input refused) for a file of the project that cannot be read, is a
   // symbolic link or a folder.
   MergePlan(const std::filesystem::path& destination, const GeneratedProject& generated,
-            const std::map<std::string, std::string>& base, const Merger& merger);
+            const std::map<std::string, std::string>& base);
 
   const std::vector<File>& Files() const { return m_files; }
   bool ChangesProject() const;
+  // The files written with conflict markers and those not text, which need the user.
   std::vector<std::string> Conflicts() const;
 
   // The files to write and remove: the changed files of the project, the versions they replace
-  // (kept in previous/, instead of those of the last update) and the new record.
-  GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText) const;
+  // (kept in previous/, instead of those of the last update), the new versions of files that are
+  // not text (in new/) and the new record; every file read is expected to be as it was read.
+  // The record as it was (`recordedAnswers`, `recordedBase`) goes to previous/.tidewell/, and the
+  // undo list names what the update does to each file.
+  GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText,
+                          const std::string& recordedAnswers, const std::map<std::string, std::string>& recordedBase) const;
   // A unified diff of every change to the project's files.
-  std::string Diff(const Merger& merger) const;
+  std::string Diff() const;
 
  private:
   std::filesystem::path m_destination;

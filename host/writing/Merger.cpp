@@ -1,62 +1,213 @@
-// Calling the merge part through its C interface.
+// Myers' diff of lines, and the diff3 merge on its matches.
 #include "host/writing/Merger.h"
 
-#include "host/base/HostError.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-TidewellBuffer BufferOf(const std::string& text) { return {text.data(), text.size()}; }
+using Lines = std::vector<std::string_view>;
+
+// The lines of `text`, each with its line end; the last one may have none.
+Lines SplitLines(std::string_view text) {
+  Lines lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, next - start));
+    start = next;
+  }
+  return lines;
+}
+
+// For each line of `a`, the index of the line of `b` it matches in a shortest edit script, or
+// -1 (Myers' greedy algorithm, with the common ends taken first).
+std::vector<long> Matches(const Lines& a, const Lines& b) {
+  std::vector<long> match(a.size(), -1);
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) {
+    match[head] = long(head);
+    ++head;
+  }
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+    match[a.size() - 1 - tail] = long(b.size() - 1 - tail);
+    ++tail;
+  }
+  const long n = long(a.size() - head - tail), m = long(b.size() - head - tail);
+  if (n == 0 || m == 0) return match;
+  const auto same = [&](long x, long y) { return a[head + std::size_t(x)] == b[head + std::size_t(y)]; };
+  const long offset = n + m;
+  std::vector<long> v(std::size_t(2 * offset + 2), 0);
+  std::vector<std::vector<long>> trace;
+  long found = -1;
+  for (long d = 0; d <= n + m && found < 0; ++d) {
+    trace.push_back(v);
+    for (long k = -d; k <= d; k += 2) {
+      long x = (k == -d || (k != d && v[std::size_t(offset + k - 1)] < v[std::size_t(offset + k + 1)]))
+                   ? v[std::size_t(offset + k + 1)]
+                   : v[std::size_t(offset + k - 1)] + 1;
+      long y = x - k;
+      while (x < n && y < m && same(x, y)) ++x, ++y;
+      v[std::size_t(offset + k)] = x;
+      if (x >= n && y >= m) {
+        found = d;
+        break;
+      }
+    }
+  }
+  // Walks the trace back from the end, noting the diagonal runs.
+  long x = n, y = m;
+  for (long d = found; d > 0; --d) {
+    const std::vector<long>& before = trace[std::size_t(d)];
+    const long k = x - y;
+    const bool down = k == -d || (k != d && before[std::size_t(offset + k - 1)] < before[std::size_t(offset + k + 1)]);
+    const long previousK = down ? k + 1 : k - 1;
+    const long previousX = before[std::size_t(offset + previousK)];
+    const long previousY = previousX - previousK;
+    const long startX = down ? previousX : previousX + 1;
+    const long startY = startX - k;
+    for (long sx = startX, sy = startY; sx < x; ++sx, ++sy) match[head + std::size_t(sx)] = long(head) + sy;
+    x = previousX;
+    y = previousY;
+  }
+  for (long sx = 0; sx < x; ++sx) match[head + std::size_t(sx)] = long(head) + sx;  // the first snake
+  return match;
+}
+
+void Append(std::string& out, const Lines& lines, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) out += lines[i];
+}
+
+bool SameRange(const Lines& a, std::size_t aFrom, std::size_t aTo, const Lines& b, std::size_t bFrom, std::size_t bTo) {
+  return aTo - aFrom == bTo - bFrom && std::equal(a.begin() + long(aFrom), a.begin() + long(aTo), b.begin() + long(bFrom));
+}
+
+// A section of a conflict: its marker line, then its lines, the last one ended.
+void AppendSection(std::string& out, const char* marker, const Lines& lines, std::size_t from, std::size_t to) {
+  if (marker != nullptr) out += std::string(marker) + "\n";
+  Append(out, lines, from, to);
+  if (!out.empty() && out.back() != '\n') out += '\n';
+}
 
 }  // namespace
 
-Merger::Merger()
-    : m_part(LoadedPart::Load(Part::Merge).ValueOrThrow()), m_functions(m_part.Get<TidewellMergePart>()) {}
-
-std::string Merger::Take(int status, char* text, std::size_t size, const std::string& what) const {
-  std::string taken = text != nullptr ? std::string(text, size) : std::string();
-  m_functions.free(text);
-  if (status == kTidewellFailed) throw HostError(ExitStatus::GenerationFailed, what + ": " + taken);
-  return taken;
-}
-
-Merger::Merged Merger::MergeFile(const std::string& path, const std::string& base, const std::string& yours,
-                                 const std::string& theirs) const {
-  char* text = nullptr;
-  std::size_t size = 0;
-  const int status = m_functions.mergeFile(
-      BufferOf(base), BufferOf(yours), BufferOf(theirs), path.c_str(), &text, &size);
+Merger::Merged Merger::MergeFile(std::string_view baseText, std::string_view yoursText, std::string_view theirsText) {
+  const Lines base = SplitLines(baseText), yours = SplitLines(yoursText), theirs = SplitLines(theirsText);
+  const std::vector<long> toYours = Matches(base, yours), toTheirs = Matches(base, theirs);
   Merged merged;
-  merged.bytes = Take(status, text, size, "merging " + path);
-  merged.conflicts = status == kTidewellConflicts;
+  std::size_t o = 0, a = 0, b = 0;
+  while (o < base.size() || a < yours.size() || b < theirs.size()) {
+    // A stable run: base lines that both sides keep in place.
+    std::size_t run = 0;
+    while (o + run < base.size() && toYours[o + run] == long(a + run) && toTheirs[o + run] == long(b + run)) ++run;
+    if (run > 0) {
+      Append(merged.bytes, base, o, o + run);
+      o += run, a += run, b += run;
+      continue;
+    }
+    // An unstable chunk, up to the next base line that both sides keep.
+    std::size_t next = o;
+    while (next < base.size() && (toYours[next] < 0 || toTheirs[next] < 0)) ++next;
+    const std::size_t aEnd = next < base.size() ? std::size_t(toYours[next]) : yours.size();
+    const std::size_t bEnd = next < base.size() ? std::size_t(toTheirs[next]) : theirs.size();
+    if (SameRange(base, o, next, yours, a, aEnd)) {
+      Append(merged.bytes, theirs, b, bEnd);
+    } else if (SameRange(base, o, next, theirs, b, bEnd) || SameRange(yours, a, aEnd, theirs, b, bEnd)) {
+      Append(merged.bytes, yours, a, aEnd);
+    } else {
+      merged.conflicts = true;
+      if (!merged.bytes.empty() && merged.bytes.back() != '\n') merged.bytes += '\n';
+      AppendSection(merged.bytes, kYoursMarker, yours, a, aEnd);
+      AppendSection(merged.bytes, kBaseMarker, base, o, next);
+      AppendSection(merged.bytes, kSeparator, theirs, b, bEnd);
+      merged.bytes += std::string(kTheirsMarker) + "\n";
+    }
+    o = next, a = aEnd, b = bEnd;
+  }
   return merged;
 }
 
-std::string Merger::Diff(const std::string& path, const std::optional<std::string>& before,
-                         const std::optional<std::string>& after) const {
-  static const std::string kNothing;
-  char* text = nullptr;
-  std::size_t size = 0;
-  const int status = m_functions.diff(
-      BufferOf(before.value_or(kNothing)), BufferOf(after.value_or(kNothing)), path.c_str(), !before, !after, &text,
-      &size);
-  return Take(status, text, size, "comparing " + path);
+namespace {
+
+constexpr std::size_t kContext = 3;
+
+std::string Range(std::size_t start, std::size_t count) {
+  // Hunk ranges count from 1; an empty range names the line before it.
+  const std::size_t first = count == 0 ? start : start + 1;
+  return std::to_string(first) + (count == 1 ? "" : "," + std::to_string(count));
 }
 
-std::vector<std::string> Merger::ChangedInWorkTree(const std::filesystem::path& folder,
-                                                   const std::vector<std::string>& paths) const {
-  std::string list;
-  for (const std::string& path : paths) list += path + '\0';
-  list += '\0';
-  char* text = nullptr;
-  std::size_t size = 0;
-  const int status = m_functions.changedInWorkTree(
-      folder.c_str(), list.c_str(), &text, &size);
-  const std::string changed = Take(status, text, size, "checking the git work tree of " + folder.string());
-  std::vector<std::string> result;
-  for (std::size_t start = 0; start < changed.size();) {
-    const std::size_t end = changed.find('\n', start);
-    result.push_back(changed.substr(start, end - start));
-    start = end == std::string::npos ? changed.size() : end + 1;
+void AppendDiffLine(std::string& out, char sign, std::string_view line) {
+  out += sign;
+  out += line;
+  if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
+}
+
+}  // namespace
+
+std::string Merger::Diff(const std::string& path, const std::optional<std::string>& before,
+                         const std::optional<std::string>& after) {
+  if (before == after) return {};
+  static const std::string kNothing;
+  const Lines a = SplitLines(before ? *before : kNothing), b = SplitLines(after ? *after : kNothing);
+  std::string out = "diff --git a/" + path + " b/" + path + "\n";
+  if (!before) out += "new file mode 100644\n";
+  if (!after) out += "deleted file mode 100644\n";
+  out += (before ? "--- a/" + path : std::string("--- /dev/null")) + "\n";
+  out += (after ? "+++ b/" + path : std::string("+++ /dev/null")) + "\n";
+  // The edit script as runs: each line of a is kept (matched) or removed, each of b kept or added.
+  const std::vector<long> match = Matches(a, b);
+  struct Edit {
+    char sign;
+    std::size_t ai, bi;  // positions before the line
+  };
+  std::vector<Edit> edits;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && match[i] < 0) {
+      edits.push_back({'-', i++, j});
+    } else if (j < b.size() && (i == a.size() || long(j) < match[i])) {
+      edits.push_back({'+', i, j++});
+    } else {
+      edits.push_back({' ', i++, j++});
+    }
   }
-  return result;
+  for (std::size_t at = 0; at < edits.size();) {
+    if (edits[at].sign == ' ') {
+      ++at;
+      continue;
+    }
+    // A hunk: from kContext lines before this change to kContext after the last change that lies
+    // within twice the context of the one before it.
+    const std::size_t start = at >= kContext ? at - kContext : 0;
+    std::size_t end = at;
+    for (std::size_t k = at; k < edits.size() && k <= end + 2 * kContext + 1; ++k) {
+      if (edits[k].sign != ' ') end = k;
+    }
+    const std::size_t stop = std::min(edits.size(), end + kContext + 1);
+    std::size_t aCount = 0, bCount = 0;
+    for (std::size_t k = start; k < stop; ++k) {
+      aCount += edits[k].sign != '+';
+      bCount += edits[k].sign != '-';
+    }
+    out += "@@ -" + Range(edits[start].ai, aCount) + " +" + Range(edits[start].bi, bCount) + " @@\n";
+    for (std::size_t k = start; k < stop; ++k) {
+      const Edit& edit = edits[k];
+      AppendDiffLine(out, edit.sign, edit.sign == '+' ? b[edit.bi] : a[edit.ai]);
+    }
+    at = stop;
+  }
+  return out;
+}
+
+bool Merger::HasConflictMarkers(std::string_view text) {
+  for (const std::string_view line : SplitLines(text)) {
+    std::string_view bare = line;
+    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
+    for (const char* marker : {kYoursMarker, kBaseMarker, kSeparator, kTheirsMarker}) {
+      if (bare == marker) return true;
+    }
+  }
+  return false;
 }

@@ -1,14 +1,10 @@
-// The merge part as the host uses it: loads tidewell-merge.so on first construction and offers
-// three-way merges of files, unified diffs and the git work-tree check.
+// Line-based merges and diffs of text files: the three-way merge of an update in the diff3
+// style, and the unified diff of a dry run.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "host/base/LoadedPart.h"
-#include "host/writing/merge/MergeInterface.h"
+#include <string_view>
 
 class Merger {
  public:
@@ -17,24 +13,19 @@ class Merger {
     bool conflicts = false;  // the bytes hold conflict markers
   };
 
-  // Throws HostError (generation failed) naming the part when it is missing or broken.
-  Merger();
+  static constexpr const char* kYoursMarker = "<<<<<<< yours";
+  static constexpr const char* kBaseMarker = "||||||| base";
+  static constexpr const char* kSeparator = "=======";
+  static constexpr const char* kTheirsMarker = ">>>>>>> tidewell";
 
-  // Merges the user's version and the newly generated one of `path` from their common base;
-  // lines both changed are marked "<<<<<<< yours" ... ">>>>>>> tidewell". A missing base is empty.
-  Merged MergeFile(const std::string& path, const std::string& base, const std::string& yours,
-                   const std::string& theirs) const;
-  // A unified diff of `path` from `before` (nothing: a new file) to `after` (nothing: removed).
-  std::string Diff(const std::string& path, const std::optional<std::string>& before,
-                   const std::optional<std::string>& after) const;
-  // Those of `paths` (relative to `folder`) that git reports modified, staged or untracked;
-  // none outside a git work tree.
-  std::vector<std::string> ChangedInWorkTree(const std::filesystem::path& folder,
-                                             const std::vector<std::string>& paths) const;
-
- private:
-  std::string Take(int status, char* text, std::size_t size, const std::string& what) const;
-
-  LoadedPart m_part;
-  const TidewellMergePart& m_functions;
+  // Merges the user's version and the newly generated one from their common base (empty when
+  // the file was not generated before). Lines both changed differently are marked with the
+  // markers above, the base's lines between the two versions.
+  static Merged MergeFile(std::string_view base, std::string_view yours, std::string_view theirs);
+  // A unified diff of `path` from `before` (nothing: a new file) to `after` (nothing: removed),
+  // in git's form, so that git apply and patch -p1 take it.
+  static std::string Diff(const std::string& path, const std::optional<std::string>& before,
+                          const std::optional<std::string>& after);
+  // Whether `text` holds a line that is one of the conflict markers.
+  static bool HasConflictMarkers(std::string_view text);
 };

@@ -16,13 +16,21 @@ bool ProjectRecord::Holds(const std::string& path) {
 void ProjectRecord::Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
                         const fs::path& destination) {
   change.files.push_back({kAnswers, answersText, false});
+  change.files.push_back({kIgnore, kIgnored, false});
+  const std::map<std::string, std::string> base = ReadFolder(destination, kBase);
   std::set<std::string> kept;
   for (const GeneratedFile& file : generated.files) {
     kept.insert(file.path);
-    change.files.push_back({std::string(kBase) + "/" + file.path, file.bytes, false});
+    // A base copy that already holds the file is left as it is.
+    const auto found = base.find(file.path);
+    if (found == base.end() || found->second != file.bytes) {
+      change.files.push_back({std::string(kBase) + "/" + file.path, file.bytes, false});
+    }
   }
-  for (const auto& [path, bytes] : ReadFolder(destination, kBase)) {
-    if (!kept.contains(path)) change.removals.push_back(std::string(kBase) + "/" + path);
+  for (const auto& [path, bytes] : base) {
+    const std::string full = std::string(kBase) + "/" + path;
+    change.expected.emplace(full, bytes);
+    if (!kept.contains(path)) change.removals.push_back(full);
   }
 }
 
@@ -46,5 +54,11 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
     files.emplace(entry->path().lexically_relative(root).string(), std::move(bytes.Value()));
   }
   if (error) refuse(root, error.message());
+  return files;
+}
+
+std::map<std::string, std::string> ProjectRecord::ReadBase(const fs::path& destination) {
+  std::map<std::string, std::string> files = ReadFolder(destination, kBase);
+  std::erase_if(files, [](const auto& file) { return Holds(file.first); });
   return files;
 }

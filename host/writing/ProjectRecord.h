@@ -1,6 +1,7 @@
 // The record a generated project keeps of itself, a hidden folder .tidewell/: the run's answers,
-// base/ with the files exactly as generated (the base of an update's merge) and previous/ with
-// the versions an update replaced.
+// base/ with the files exactly as generated (the base of an update's merge), previous/ with
+// the versions an update replaced, new/ with the new versions of files it could not merge, and a
+// .gitignore that keeps those two out of version control.
 #pragma once
 
 #include <filesystem>
@@ -15,16 +16,25 @@ class ProjectRecord {
   static constexpr const char* kAnswers = ".tidewell/answers";
   static constexpr const char* kBase = ".tidewell/base";
   static constexpr const char* kPrevious = ".tidewell/previous";
+  static constexpr const char* kNew = ".tidewell/new";
+  // Keeps the versions an update replaced or could not merge, and its undo list, out of version
+  // control.
+  static constexpr const char* kIgnore = ".tidewell/.gitignore";
+  static constexpr const char* kIgnored = "/previous/\n/new/\n/undo\n";
 
   // Whether a project-relative path lies in the record.
   static bool Holds(const std::string& path);
   // Adds to `change` the record of the project `generated` with the answers file `answersText`:
-  // the answers and a base copy of each file; in an existing `destination`, base copies the new
-  // record does not hold are removed.
+  // the answers, the .gitignore and a base copy of each file; in an existing `destination`, base
+  // copies that already hold their file are left alone and those the new record does not hold
+  // are removed.
   static void Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
                   const std::filesystem::path& destination);
   // The files under the record folder `folder` (kBase, kPrevious) of the project in
   // `destination`, by path relative to that folder; none when it does not exist. Throws
   // HostError (input refused) for one that cannot be read or is not a plain file.
   static std::map<std::string, std::string> ReadFolder(const std::filesystem::path& destination, const char* folder);
+  // The base copies of the generated files, read as ReadFolder does; a name that would lie in the
+  // record itself is no generated file's and is left out.
+  static std::map<std::string, std::string> ReadBase(const std::filesystem::path& destination);
 };

@@ -21,6 +21,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/writing/FolderLock.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
 
@@ -79,12 +80,13 @@ std::string MarkerOf(const fs::path& staging) {
   return text;
 }
 
-// The staging folders in `folder` whose marker names `destination`.
+// The staging folders in `folder` whose marker names `destination` and whose run has ended.
 std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& destination) {
   std::vector<fs::path> found;
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    if (IsStagingName(entry->path().filename().string()) && MarkerOf(entry->path()) == destination) {
+    if (IsStagingName(entry->path().filename().string()) && MarkerOf(entry->path()) == destination &&
+        !FolderLock::IsHeld(entry->path())) {
       found.push_back(entry->path());
     }
   }
@@ -119,6 +121,20 @@ void WriteFile(int folder, const std::string& name, const std::string& bytes, co
   ErrorOr<void> written = WriteAll(out.Get(), bytes);
   if (written && replaces) written = FlushToDisk(out.Get());
   if (!written) Fail("cannot write " + shown.string() + ": " + written.Error().SystemReason());
+}
+
+// Whether the file `name` in `folder` holds exactly `bytes`; not following a link.
+bool Holds(int folder, const std::string& name, const std::string& bytes) {
+  const FileDescriptor in(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!in.IsOpen()) return false;
+  std::string read;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(in.Get(), buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || read.size() + std::size_t(n) > bytes.size()) return false;
+    read.append(buffer, std::size_t(n));
+  }
+  return read == bytes;
 }
 
 // The folders of one tree opened without following links, by path relative to its root.
@@ -199,6 +215,7 @@ class MoveIntoFolder {
 
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
+    m_expected = &project.expected;
     for (const std::string& directory : project.directories) PlanEntry(Components(directory), true);
     for (const GeneratedFile& file : project.files) PlanEntry(Components(file.path), false);
     for (const std::string& removal : project.removals) PlanRemoval(Components(removal));
@@ -218,7 +235,10 @@ class MoveIntoFolder {
       }
       const Move& move = m_moves[i];
       const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-      if (renameat2(move.from, move.fromName.c_str(), move.to, move.toName.c_str(), flags) == 0) continue;
+      if (renameat2(move.from, move.fromName.c_str(), move.to, move.toName.c_str(), flags) == 0) {
+        CheckMovedOut(move, i);
+        continue;
+      }
       const int error = errno;
       UndoOrFail(i);
       const fs::path target = m_shown / move.path;
@@ -233,6 +253,7 @@ class MoveIntoFolder {
   bool Undone() const { return m_bUndone; }
 
  private:
+
   struct Move {
     std::string path;  // relative to the destination
     int from;
@@ -241,6 +262,10 @@ class MoveIntoFolder {
     std::string toName;
     bool exchange;  // the target exists and is swapped with the staged entry
   };
+
+  // A file the run read is compared, once moved out of the destination, with what was read: one
+  // changed meanwhile is put back with every move made, and the run refused.
+  void CheckMovedOut(const Move& move, std::size_t index);
 
   void PlanEntry(const std::vector<std::string>& parts, bool folder) {
     for (std::size_t i = 1; i <= parts.size(); ++i) {
@@ -264,7 +289,11 @@ class MoveIntoFolder {
         if (S_ISDIR(status.st_mode)) {
           Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
         }
-        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parts[i - 1], parent, parts[i - 1], true});
+        const int stagedParent = m_stagedTree.Folder(parts, i - 1);
+        if (!S_ISLNK(status.st_mode) && fchmodat(stagedParent, parts[i - 1].c_str(), status.st_mode & 07777, 0) != 0) {
+          Fail("cannot keep the mode of " + (m_shown / path).string() + ": " + Reason(errno));
+        }
+        m_moves.push_back({path, stagedParent, parts[i - 1], parent, parts[i - 1], true});
         return;
       }
       if (!S_ISDIR(status.st_mode)) {
@@ -316,8 +345,21 @@ class MoveIntoFolder {
   OpenedTree m_destinationTree{FileDescriptor(dup(m_destination.Get()))};
   std::vector<Move> m_moves;
   std::set<std::string> m_movedWhole;
+  const std::map<std::string, std::string>* m_expected = nullptr;
   bool m_bUndone = true;
 };
+
+void MoveIntoFolder::CheckMovedOut(const Move& move, std::size_t index) {
+  const auto expected = m_expected->find(move.path);
+  if (expected == m_expected->end()) return;
+  // An exchange left the old file where the staged one was; a removal moved it aside.
+  const bool same = move.exchange ? Holds(move.from, move.fromName, expected->second)
+                                  : Holds(move.to, move.toName, expected->second);
+  if (same) return;
+  UndoOrFail(index + 1);
+  throw HostError(ExitStatus::InputRefused, "cannot update " + m_shown.string() + ": " + (m_shown / move.path).string() +
+                                                " was changed during the update; nothing was changed (run it again)");
+}
 
 }  // namespace
 
@@ -379,7 +421,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (m_bExisted) {
     destination = OpenFolder(AT_FDCWD, m_destination.string());
     if (!destination.IsOpen()) Refuse("the folder cannot be opened any more: " + Reason(errno));
-    if (flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!m_bLockHeld && flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
       if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
       while (flock(destination.Get(), LOCK_EX) != 0) {
         if (errno != EINTR) Fail("cannot lock " + m_destination.string() + ": " + Reason(errno));
@@ -391,6 +433,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
   if (staging.Path().empty()) {
     Fail("cannot create a temporary folder in " + stagingParent.string() + ": " + staging.Error());
+  }
+  const FileDescriptor stagingLock = OpenFolder(AT_FDCWD, staging.Path().string());
+  if (!stagingLock.IsOpen() || !FolderLock::LockOpenFolder(stagingLock.Get())) {
+    Fail("cannot lock " + staging.Path().string() + ": " + Reason(errno));
   }
   std::error_code error;
   {

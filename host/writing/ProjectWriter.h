@@ -5,10 +5,12 @@
 //   that appeared meanwhile is refused;
 // - into an existing folder, under an exclusive lock on it, each file is exchanged with the
 //   one it replaces (which stays in the staging folder until the end, for the undo) or moved in
-//   without replacing, and a missing folder is moved in whole; no symbolic link is followed;
+//   without replacing, and a missing folder is moved in whole; no symbolic link is followed; a
+//   replaced file keeps its mode, and one that no longer holds what the run read is put back;
 // - a failure or a signal undoes every move made, and the staging folder is removed.
 // The staging folder is named .tidewell-XXXXXX and holds a marker naming the destination, so a
-// run that was killed leaves something the next run into the destination recognises.
+// run that was killed leaves something the next run into the destination recognises; it is
+// locked while its run lives, so a live one is never taken for a leftover.
 #pragma once
 
 #include <filesystem>
@@ -48,6 +50,10 @@ class ProjectWriter {
                                            const std::function<void()>& beforeMove = {},
                                            const std::function<void(const std::string&)>& waiting = {});
 
+  // The caller holds the destination's lock (a FolderLock) for the whole run: Write does not
+  // take it again.
+  void LockHeldByCaller() { m_bLockHeld = true; }
+
   const std::filesystem::path& Destination() const { return m_destination; }
   // A file of this run's own that is made in the destination before the move (the temporary
   // file of --save-answers): it does not make the folder not empty.
@@ -59,6 +65,7 @@ class ProjectWriter {
   std::filesystem::path m_destination;
   bool m_bForce;
   Purpose m_purpose;
+  bool m_bLockHeld = false;
   bool m_bChecked = false;
   bool m_bExisted = false;               // when checked
   std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count

@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "host/base/HostError.h"
 #include "host/base/WholeFile.h"
 #include "platform/classlib/Resources.h"
+#include "tools/rc/TemplateText.h"
 
 namespace {
 
@@ -33,7 +35,13 @@ std::string TemplateSource::Load(std::string_view name) const {
       throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
                                                     " cannot be read: " + bytes.Error().SystemReason());
     }
-    return std::move(bytes.Value());
+    // The same line ends as the module's resources, which the resource compiler gives CR LF.
+    std::vector<unsigned char> text(bytes.Value().begin(), bytes.Value().end());
+    std::string error;
+    if (!ToTemplateText(text, error)) {
+      throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " in " + Describe() + ": " + error);
+    }
+    return std::string(text.begin(), text.end());
   }
   const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
   if (resource == nullptr) throw NotFound(name, Describe());

@@ -11,9 +11,9 @@
 
 namespace {
 constexpr const char* kNotAnInteger = "Please enter an integer.";
+}  // namespace
 
-// The whole text as "%d" reads it: blanks, an optional sign, decimal digits, blanks; in range.
-std::optional<int> ParseInteger(std::string_view text) {
+std::optional<int> DDX_IntegerOf(std::string_view text) {
   const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
@@ -26,6 +26,8 @@ std::optional<int> ParseInteger(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+namespace {
 
 CString ControlText(const CWnd& control) {
   CString text;
@@ -71,7 +73,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     control->SetWindowText(text.c_str());
     return;
   }
-  const std::optional<int> parsed = ParseInteger(ControlText(*control).view());
+  const std::optional<int> parsed = DDX_IntegerOf(ControlText(*control).view());
   if (!parsed) {
     pDX->Fail(nIDC, kNotAnInteger);
     return;

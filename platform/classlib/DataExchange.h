@@ -2,6 +2,9 @@
 // recorded (with its control), its message shown, and every later exchange of the pass skipped.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "platform/classlib/CString.h"
 
 class CWnd;
@@ -28,4 +31,7 @@ class CDataExchange {
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // A signed integer; text that does not parse fails with "Please enter an integer.".
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+// The integer DDX_Text takes from a control's text, as "%d" reads it: blanks, an optional sign,
+// decimal digits, blanks, in range; nothing for any other text.
+std::optional<int> DDX_IntegerOf(std::string_view text);
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

@@ -1,5 +1,4 @@
-// What an update decides for each file from its base, the user's version and the new one, with
-// the real merge part.
+// What an update decides for each file from its base, the user's version and the new one.
 #include "host/writing/MergePlan.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,16 @@ const FileCase kCases[] = {
     {"Both.java", "1\n2\n3\n4\n5\n", "1 mine\n2\n3\n4\n5\n", "1\n2\n3\n4\n5 new\n", Outcome::Merged,
      "1 mine\n2\n3\n4\n5 new\n"},
     {"Same.java", "1\n2\n3\n", "1\n2 mine\n3\n", "1\n2 new\n3\n", Outcome::Conflicts,
-     "1\n<<<<<<< yours\n2 mine\n=======\n2 new\n>>>>>>> tidewell\n3\n"},
+     "1\n<<<<<<< yours\n2 mine\n||||||| base\n2\n=======\n2 new\n>>>>>>> tidewell\n3\n"},
+    // Line ends do not count; the result has those the file on disk has most.
+    {"Lf.java", "1\r\n2\r\n3\r\n4\r\n5\r\n", "1 mine\n2\n3\n4\n5\n", "1\r\n2\r\n3\r\n4\r\n5 new\r\n", Outcome::Merged,
+     "1 mine\n2\n3\n4\n5 new\n"},
+    {"LfUntouched.java", "a\r\nb\r\n", "a\nb\n", "a\r\nc\r\n", Outcome::Replaced, "a\nc\n"},
+    {"LfAlike.java", "a\r\n", "b\n", "b\r\n", Outcome::Unchanged, "b\n"},
+    {"Mixed.java", "1\r\n2\r\n3\r\n4\r\n5\r\n", "1\r\n2 mine\n3\n4\n5\n", "1\r\n2\r\n3\r\n4\r\n5 new\r\n",
+     Outcome::Merged, "1\n2 mine\n3\n4\n5 new\n"},
+    {"Utf16.txt", "a\n", std::string("\xff\xfe" "a\0\n\0", 6), "b\n", Outcome::NotText,
+     std::string("\xff\xfe" "a\0\n\0", 6)},
     {"Alike.java", "a\n", "b\n", "b\n", Outcome::Unchanged, "b\n"},
     {"Deleted.java", "a\n", std::nullopt, "b\n", Outcome::StaysDeleted, std::nullopt},
     {"Added.java", std::nullopt, std::nullopt, "new\n", Outcome::Added, "new\n"},
@@ -65,8 +73,7 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
     if (c.theirs) generated.files.push_back({c.path, *c.theirs, false});
   }
   Put(std::string(ProjectRecord::kPrevious) + "/Old.java", "from the last update\n");
-  const Merger merger;
-  const MergePlan plan(m_root, generated, base, merger);
+  const MergePlan plan(m_root, generated, base);
 
   ASSERT_EQ(plan.Files().size(), std::size(kCases));
   for (const FileCase& c : kCases) {
@@ -77,10 +84,10 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
     EXPECT_EQ(file->outcome, c.outcome);
     EXPECT_EQ(file->after, c.after);
   }
-  EXPECT_EQ(plan.Conflicts(), std::vector<std::string>{"Same.java"});
+  EXPECT_EQ(plan.Conflicts(), (std::vector<std::string>{"Same.java", "Utf16.txt"}));
 
   // Written: what changes on disk, the versions it replaces, the new record.
-  const GeneratedProject change = plan.Change(generated, "answers\n");
+  const GeneratedProject change = plan.Change(generated, "answers\n", "old answers\n", {{"Deleted.java", "a\n"}});
   std::map<std::string, std::string> files;
   for (const GeneratedFile& file : change.files) files[file.path] = file.bytes;
   for (const char* path : {"Untouched.java", "Both.java", "Same.java", "Added.java"}) EXPECT_TRUE(files.contains(path)) << path;
@@ -88,6 +95,9 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
   EXPECT_EQ(files[".tidewell/previous/Untouched.java"], "a\n");
   EXPECT_EQ(files[".tidewell/previous/Dropped.txt"], "a\n");
   EXPECT_FALSE(files.contains(".tidewell/previous/Edited.java"));
+  EXPECT_FALSE(files.contains("Utf16.txt"));
+  EXPECT_EQ(files[".tidewell/new/Utf16.txt"], "b\n");
+  EXPECT_EQ(change.expected.at("Utf16.txt"), std::string("\xff\xfe" "a\0\n\0", 6));
   EXPECT_EQ(files[".tidewell/base/Deleted.java"], "b\n");
   EXPECT_EQ(files[".tidewell/answers"], "answers\n");
   EXPECT_EQ(change.removals, (std::vector<std::string>{"Dropped.txt", ".tidewell/previous/Old.java"}));
@@ -97,20 +107,18 @@ TEST_F(MergePlanTest, DiffShowsChangesOnly) {
   Put("Edited.java", "mine\n");
   Put("Old.txt", "a\n");
   const GeneratedProject generated{{}, {{"Edited.java", "a\n", false}, {"New.java", "n\n", false}}, {}};
-  const Merger merger;
-  const MergePlan plan(m_root, generated, {{"Edited.java", "a\n"}, {"Old.txt", "a\n"}}, merger);
-  EXPECT_EQ(plan.Diff(merger),
-            "diff --git a/New.java b/New.java\nnew file mode 100644\nindex 0000000..8ba3a16\n--- /dev/null\n"
+  const MergePlan plan(m_root, generated, {{"Edited.java", "a\n"}, {"Old.txt", "a\n"}});
+  EXPECT_EQ(plan.Diff(),
+            "diff --git a/New.java b/New.java\nnew file mode 100644\n--- /dev/null\n"
             "+++ b/New.java\n@@ -0,0 +1 @@\n+n\n"
-            "diff --git a/Old.txt b/Old.txt\ndeleted file mode 100644\nindex 7898192..0000000\n--- a/Old.txt\n"
+            "diff --git a/Old.txt b/Old.txt\ndeleted file mode 100644\n--- a/Old.txt\n"
             "+++ /dev/null\n@@ -1 +0,0 @@\n-a\n");
 }
 
 TEST_F(MergePlanTest, LinksInTheProjectAreRefused) {
   fs::create_symlink("/etc/hostname", m_root / "Mailer.java");
-  const Merger merger;
   const GeneratedProject generated{{}, {{"Mailer.java", "a\n", false}}, {}};
-  EXPECT_THROW(MergePlan(m_root, generated, {{"Mailer.java", "a\n"}}, merger), HostError);
+  EXPECT_THROW(MergePlan(m_root, generated, {{"Mailer.java", "a\n"}}), HostError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ then updated with other answers; what ends up on disk, in the record and on the 
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -97,8 +98,10 @@ class UpdateRuns(unittest.TestCase):
             saved_lines = [line for line in f.read().splitlines() if not line.startswith("#")]
         recorded = self.read(".tidewell/answers").splitlines()
         self.assertEqual(recorded[:2], ["# tidewell 1.0.0.1", "# name Mailer"])
-        self.assertEqual(recorded[2:], saved_lines)
-        self.assertIn("custom=2", recorded)
+        # The record holds the answers given; the saved answers every one.
+        self.assertEqual(recorded[2:], ["product=on", "custom=2"])
+        self.assertIn("mail=support", saved_lines)
+        self.assertTrue(set(recorded[2:]) < set(saved_lines))
         for name in ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"]:
             self.assertEqual(self.read(".tidewell/base/" + name), self.read(name))
 
@@ -134,17 +137,39 @@ class UpdateRuns(unittest.TestCase):
         self.assertEqual(self.read("Mailer.java").count("Custom Label:"), 2)
         self.assertIn(EDITED_HOST_LINE, self.read("Mailer.java"))
         # README.TXT describes the retry interval, so it changes too.
-        self.assertEqual(sorted(os.listdir(self.path(".tidewell/previous"))), ["Mailer.java", "README.TXT"], again.stderr)
+        self.assertEqual(sorted(os.listdir(self.path(".tidewell/previous"))), [".tidewell", "Mailer.java", "README.TXT"],
+                         again.stderr)
 
     def test_both_changing_the_title_line_is_a_conflict(self):
         self.new()
         self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
         result = self.update("title=Support Mail", status=6)
         text = self.read("Mailer.java")
-        self.assertIn('<<<<<<< yours\n        super(f, "Write to us");\n=======\n        super(f, "Support Mail");\n'
-                      '>>>>>>> tidewell\n', text)
+        self.assertIn('<<<<<<< yours\n        super(f, "Write to us");\n||||||| base\n        super(f, "Brindle");\n'
+                      '=======\n        super(f, "Support Mail");\n>>>>>>> tidewell\n', text)
         self.assertIn("tidewell: warning: Mailer.java: has conflicts", result.stderr)
         self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
+        # Markers left in a file refuse the next update, which would nest them.
+        refused = self.update("retry=5", status=3)
+        self.assertIn("Mailer.java still hold conflict markers of an earlier update", refused.stderr)
+        self.assertEqual(self.read("Mailer.java"), text)
+        self.update("retry=5", "--force")
+        self.assertIn("<<<<<<< yours\n", self.read("Mailer.java"))
+
+    def test_line_ends_do_not_count(self):
+        self.new()
+        # Saved with LF, as git with eol=lf or an editor leaves them.
+        for name, text in [("Mailer.java", self.read("Mailer.java").replace(HOST_LINE, EDITED_HOST_LINE)),
+                           ("README.TXT", self.read("README.TXT"))]:
+            with open(self.path(name), "w", newline="\n") as f:
+                f.write(text)
+        self.update("title=Other", "retry=5")
+        tree = self.tree()
+        expected = self.generated_by_new("title=Other", "retry=5")
+        self.assertEqual(tree["Mailer.java"], expected["Mailer.java"].replace(b"\r\n", b"\n").replace(
+            HOST_LINE.encode(), EDITED_HOST_LINE.encode()))
+        self.assertEqual(tree["README.TXT"], expected["README.TXT"].replace(b"\r\n", b"\n"))
+        self.assertEqual(tree["SmtpMail.java"], expected["SmtpMail.java"])
 
     def test_json_and_quiet(self):
         self.new()
@@ -186,14 +211,27 @@ class UpdateRuns(unittest.TestCase):
             f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
         env = {"TIDEWELL_TEMPLATES": templates}
         self.new("kind=applet", env=env)
+        # A template folder gives the files the built-in set's CR LF line ends.
+        for name, data in self.generated_by_new("kind=applet").items():
+            self.assertEqual(self.tree()[name], data, name)
         self.write("NOTES.TXT", self.read("NOTES.TXT") + "my notes\n")
         result = self.update("kind=application", env=env)
         self.assertFalse(os.path.exists(self.path("APPLET.TXT")))
         self.assertTrue(self.read("NOTES.TXT").endswith("my notes\n"))
-        self.assertIn("kept NOTES.TXT", result.stderr)
+        self.assertIn("kept NOTES.TXT: the new answers no longer generate it", result.stderr)
         self.assertEqual(sorted(os.listdir(self.path(".tidewell/base"))),
                          ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
         self.assertIn("APPLET.TXT", os.listdir(self.path(".tidewell/previous")))
+        # Templates that no longer list a file are named as the cause.
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
+            f.write("+README.TXT\tLATER.TXT\n")
+        self.update(env=env)
+        self.write("LATER.TXT", "mine\n")
+        with open(os.path.join(templates, "NEWPROJ.INF")) as f:
+            listed = f.read().replace("+README.TXT\tLATER.TXT\n", "")
+        with open(os.path.join(templates, "NEWPROJ.INF"), "w") as f:
+            f.write(listed)
+        self.assertIn("kept LATER.TXT: the templates no longer generate it", self.update(env=env).stderr)
 
     def test_dry_run_prints_a_diff_and_writes_nothing(self):
         self.new()
@@ -206,22 +244,285 @@ class UpdateRuns(unittest.TestCase):
         self.assertIn("\n+        add(new Label(\"Product:\", Label.RIGHT));\r\n", result.stdout)
         self.assertNotIn("mail.example.org", result.stdout)
         self.assertIn("dry run; nothing was written", result.stderr)
+        # The diff applies exactly: patched, a copy is what the update writes.
+        copy = os.path.join(self.folder, "copy")
+        shutil.copytree(self.project, copy)
+        patched = subprocess.run(["patch", "-s", "-p1", "--binary"], cwd=copy, input=result.stdout.encode(),
+                                 capture_output=True)
+        self.assertEqual(patched.returncode, 0, patched.stderr)
+        self.update("product=on")
+        for name in ["Mailer.java", "README.TXT", "DialogBase.java", "SmtpMail.java"]:
+            with open(os.path.join(copy, name), "rb") as f:
+                self.assertEqual(f.read(), self.tree()[name], name)
+
+    def git(self, *arguments, cwd=None):
+        git = ["git", "-c", "user.name=Tester", "-c", "user.email=tester@example.com"]
+        return subprocess.run([*git, *arguments], cwd=cwd or self.folder, check=True, capture_output=True, text=True)
 
     def test_git_work_tree_with_changes_is_refused(self):
-        git = ["git", "-c", "user.name=Tester", "-c", "user.email=tester@example.com"]
-        subprocess.run([*git, "init", "-q", self.folder], check=True)
+        self.git("init", "-q", self.folder)
+        # A project git does not track is updated (the record's previous/ is its safety net), as
+        # the README's example does it.
+        self.project = os.path.join(self.folder, "edited-mailer")
+        self.assertEqual(self.run_tidewell("new", "Mailer", "-o", "edited-mailer").returncode, 0)
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        readme = self.run_tidewell("update", "edited-mailer", "product=on", "custom=2")
+        self.assertEqual(readme.returncode, 0, readme.stderr)
+        self.assertIn(EDITED_HOST_LINE, self.read("Mailer.java"))
+        shutil.rmtree(self.project)
+        self.project = os.path.join(self.folder, "Mailer")
         self.new()
-        untracked = self.update("title=Other", status=3)
-        self.assertIn("git reports uncommitted changes to", untracked.stderr)
-        subprocess.run([*git, "add", "-A"], cwd=self.folder, check=True)
-        subprocess.run([*git, "commit", "-qm", "Mailer"], cwd=self.folder, check=True)
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
         self.write("unrelated.txt", "not generated\n")
         self.update("title=Other")
+        self.git("commit", "-qam", "Other")
         self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
         modified = self.update("title=Third", status=3)
         self.assertIn("Mailer.java", modified.stderr)
         self.assertNotIn("unrelated.txt", modified.stderr)
+        self.git("add", "Mailer.java", cwd=self.project)
+        staged = self.update("title=Third", status=3)
+        self.assertIn("Mailer.java", staged.stderr)
         self.update("title=Third", "--force")
+
+    def test_git_paths_are_taken_literally(self):
+        # Folder names that pathspecs would read as an escape and as a wildcard.
+        for top, sibling in [("a\\b", "ab"), ("x*", "xyz")]:
+            with self.subTest(top):
+                shutil.rmtree(self.folder)
+                os.makedirs(os.path.join(self.folder, top))
+                os.makedirs(os.path.join(self.folder, sibling))
+                self.project = os.path.join(self.folder, top, "Mailer")
+                self.git("init", "-q", self.folder)
+                with open(os.path.join(self.folder, sibling, "notes.txt"), "w") as f:
+                    f.write("notes\n")
+                self.assertEqual(self.run_tidewell("new", "Mailer", "-o", self.project).returncode, 0)
+                self.git("add", "-A")
+                self.git("commit", "-qm", "Mailer")
+                with open(os.path.join(self.folder, sibling, "notes.txt"), "a") as f:
+                    f.write("more notes\n")
+                self.update("title=Other")  # a change outside the project does not count
+                self.git("commit", "-qam", "Other")
+                self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+                refused = self.update("title=Third", status=3)
+                self.assertIn("Mailer.java", refused.stderr)
+
+    def test_a_file_that_is_not_text_is_never_merged(self):
+        self.new()
+        utf16 = self.read("README.TXT").replace("\n", "\r\n").encode("utf-16")
+        with open(self.path("README.TXT"), "wb") as f:
+            f.write(utf16)
+        for retry in ["retry=5", "retry=7"]:  # a second update must not lose the only copy either
+            result = self.update(retry, status=6)
+            self.assertEqual(self.tree()["README.TXT"], utf16)
+            self.assertEqual(self.tree()[".tidewell/new/README.TXT"], self.generated_by_new(retry)["README.TXT"])
+            self.assertIn("README.TXT is not text, so it was not merged", result.stderr)
+
+    def start(self, *arguments, env=None):
+        """A run in the background, killed at the end of the test if it is still there."""
+        process = subprocess.Popen([PROGRAM, *arguments], cwd=self.project, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
+
+        def end():
+            if process.returncode is None and process.poll() is None:
+                process.kill()
+                os.kill(process.pid, signal.SIGCONT)
+                process.wait()
+            process.stdout.close()
+            process.stderr.close()
+        self.addCleanup(end)
+        return process
+
+    def start_stopping(self, *arguments):
+        """An update that stops itself right before each of its moves."""
+        return self.start("update", *arguments, env={"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"})
+
+    def wait_stopped(self, process):
+        _, status = os.waitpid(process.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status), "the run ended before its first move")
+
+    def let_finish(self, process):
+        """Lets a stopping run go on to its end; its exit status."""
+        while True:
+            os.kill(process.pid, signal.SIGCONT)
+            _, status = os.waitpid(process.pid, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                process.returncode = os.waitstatus_to_exitcode(status)
+                return process.returncode, process.stderr.read().decode()
+
+    def test_an_edit_saved_during_an_update_is_kept(self):
+        self.new()
+        before = self.tree()
+        update = self.start_stopping("title=Other", "retry=5")
+        self.wait_stopped(update)
+        self.edit("README.TXT", "\n", "\nmy line\n")
+        edited = self.tree()["README.TXT"]
+        status, stderr = self.let_finish(update)
+        self.assertEqual(status, 3, stderr)
+        self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
+        self.assertEqual(self.tree(), {**before, "README.TXT": edited})
+
+    def test_concurrent_runs_wait_for_each_other(self):
+        self.new()
+        for second in [["update", "custom=2"], ["new", "Mailer", "-o", ".", "--force", "custom=2"]]:
+            with self.subTest(second[0]):
+                first = self.start_stopping("title=AAA")
+                self.wait_stopped(first)
+                other = self.start(*second)
+                said = ""
+                while "waiting for another run" not in said:  # said before it waits, or the run ended
+                    line = other.stderr.readline().decode()
+                    self.assertNotEqual(line, "", said)
+                    said += line
+                status, stderr = self.let_finish(first)
+                self.assertEqual(status, 0, stderr)
+                said += other.stderr.read().decode()
+                self.assertEqual(other.wait(timeout=60), 0, said)
+                self.assertNotIn("interrupted run", said)
+                text = self.read("Mailer.java")
+                self.assertEqual(text.count("Custom Label:"), 2)
+                if second[0] == "update":
+                    self.assertIn('super(f, "AAA");', text)
+
+    def test_modes_are_kept(self):
+        self.new()
+        os.chmod(self.path("README.TXT"), 0o600)
+        os.chmod(self.path("Mailer.java"), 0o755)
+        self.update("title=Other", "retry=5")
+        self.assertIn('"Other"', self.read("Mailer.java"))
+        self.assertEqual(os.stat(self.path("README.TXT")).st_mode & 0o7777, 0o600)
+        self.assertEqual(os.stat(self.path("Mailer.java")).st_mode & 0o7777, 0o755)
+
+    def test_a_base_naming_the_record_leaves_the_record_alone(self):
+        self.new()
+        os.makedirs(self.path(".tidewell/base/.tidewell"))
+        shutil.copy(self.path(".tidewell/answers"), self.path(".tidewell/base/.tidewell/answers"))
+        self.update("title=Other")
+        self.assertIn("title=Other", self.read(".tidewell/answers").splitlines())
+        self.assertFalse(os.path.exists(self.path(".tidewell/base/.tidewell/answers")))
+
+    def test_a_teams_round_in_git_with_lf_line_ends(self):
+        self.git("init", "-q", self.folder)
+        with open(os.path.join(self.folder, ".gitattributes"), "w") as f:
+            f.write("* text=auto eol=lf\n")
+        self.new()
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
+        # Checked out again as the team's clones have it: LF line ends.
+        for name in ["DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"]:
+            os.remove(self.path(name))
+        self.git("checkout", "--", ".")
+        self.assertNotIn(b"\r\n", self.tree()["Mailer.java"])
+        label = '        add(new Label("SMTP Host:", Label.RIGHT));\n'
+        self.edit_lf("Mailer.java", label, label.replace("SMTP Host:", "Mail server:"))
+        self.git("commit", "-qam", "Our label")
+
+        # An update that changes a line near the edit merges cleanly, and keeps LF everywhere.
+        self.update("host.value=smtp.example.org")
+        self.assertIn(b'Mail server:', self.tree()["Mailer.java"])
+        self.assertIn(b'tfHost.setText("smtp.example.org");', self.tree()["Mailer.java"])
+        for name, data in self.tree().items():
+            if not name.startswith(".tidewell/"):
+                self.assertNotIn(b"\r\n", data, name)
+        self.git("commit", "-qam", "Host")
+
+        # A conflict, seen by git and resolved by git mergetool with a scripted resolver.
+        self.edit_lf("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
+        self.git("commit", "-qam", "Our title")
+        conflict = self.update("title=Team Mail", status=6)
+        self.assertIn("git mergetool", conflict.stderr)
+        status = self.git("status", "--porcelain", cwd=self.project).stdout
+        self.assertIn("UU Mailer/Mailer.java", status)
+        resolver = os.path.join(self.folder, "resolve.py")
+        with open(resolver, "w") as f:
+            f.write("import re, sys\n"
+                    "text = open(sys.argv[1], newline='').read()\n"
+                    "text = re.sub(r'<<<<<<< yours\\n.*?=======\\n(.*?)>>>>>>> tidewell\\n', r'\\1', text, flags=re.S)\n"
+                    "open(sys.argv[1], 'w', newline='').write(text)\n")
+        self.git("-c", f"mergetool.scripted.cmd=python3 {resolver} \"$MERGED\"", "-c", "mergetool.scripted.trustExitCode=true",
+                 "-c", "mergetool.keepBackup=false", "mergetool", "--tool=scripted", "Mailer.java", cwd=self.project)
+        self.git("commit", "-qam", "Resolved")
+        resolved = self.tree()
+        self.assertIn(b'super(f, "Team Mail");', resolved["Mailer.java"])
+        self.assertIn(b'Mail server:', resolved["Mailer.java"])
+
+        # A second update, then its undo: the files and the record as they were, byte for byte.
+        self.update("retry=5")
+        self.assertNotEqual(self.tree(), resolved)
+        undone = self.update("--undo")
+        self.assertIn("git's index is yours to mend", undone.stderr)
+        # The undo is one step back: what the earlier update kept for its own undo is gone.
+        kept = {name: data for name, data in resolved.items()
+                if not name.startswith((".tidewell/previous/", ".tidewell/undo"))}
+        self.assertEqual(self.tree(), kept)
+        self.assertEqual(self.git("status", "--porcelain", ".", cwd=self.project).stdout, "")
+
+    def edit_lf(self, name, old, new):
+        with open(self.path(name), newline="") as f:
+            text = f.read()
+        self.assertIn(old, text)
+        with open(self.path(name), "w", newline="") as f:
+            f.write(text.replace(old, new))
+
+    def test_undo(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        before = self.tree()
+        self.assertEqual(self.update("--undo", status=3).returncode, 3)  # nothing to undo yet
+        self.update("product=on", "title=Other")
+        after = self.tree()
+        self.edit("README.TXT", "\n", "\nmine\n")
+        refused = self.update("--undo", status=3)
+        self.assertIn("README.TXT changed since it", refused.stderr)
+        self.write("README.TXT", after["README.TXT"].decode().replace("\r\n", "\n"))
+        self.update("--undo")
+        self.assertEqual(self.tree(), before)
+        # A created file is removed, unless --force where it changed since.
+        templates = os.path.join(self.folder, "templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
+            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
+        env = {"TIDEWELL_TEMPLATES": templates}
+        self.update("kind=applet", env=env)
+        self.assertIn("APPLET.TXT", self.tree())
+        self.write("APPLET.TXT", "changed\n")
+        self.update("--undo", status=3)
+        self.update("--undo", "--force")
+        self.assertEqual(self.tree(), before)
+
+    def test_counts_are_recorded_as_the_step_took_them(self):
+        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", None)]:
+            with self.subTest(typed):
+                shutil.rmtree(self.project, ignore_errors=True)
+                saved = os.path.join(self.folder, "saved.answers")
+                script = f'next\ntext 1073 "{typed}"\nfinish\n'
+                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved, stdin=script)
+                self.assertEqual(made.returncode, 0, made.stderr)
+                # Below 0 makes what the initial 0 makes: no answer given, and 0 saved.
+                self.assertEqual(self.read(".tidewell/answers").splitlines()[2:], [recorded] if recorded else [])
+                with open(saved) as f:
+                    self.assertIn(recorded or "custom=0", f.read().splitlines())
+                project = self.tree()
+                self.update()  # the record is accepted and gives the same project
+                self.assertEqual({n: d for n, d in self.tree().items() if not n.startswith(".tidewell")},
+                                 {n: d for n, d in project.items() if not n.startswith(".tidewell")})
+                again = self.generated_by_new("--answers", saved)
+                for name, data in again.items():
+                    self.assertEqual(project[name], data, name)
+
+    def test_answers_left_at_their_initial_choice_follow_the_steps(self):
+        cases = [(["mail=person"], ["mail=support"]), ([], ["mail=person"]),
+                 (["kind=applet", "title=Ours"], ["kind=application"]), (["mail=person", "to.value=jo@example.com"], ["mail=support"])]
+        for made, changed in cases:
+            with self.subTest(made=made, changed=changed):
+                shutil.rmtree(self.project, ignore_errors=True)
+                self.new(*made)
+                self.update(*changed)
+                given = [a for a in made if a.split("=")[0] != changed[0].split("=")[0]]
+                expected = self.generated_by_new(*given, *changed)
+                for name, data in expected.items():
+                    self.assertEqual(self.tree()[name], data, name)
 
     def test_a_failed_write_leaves_every_file_as_it_was(self):
         self.new()
@@ -256,30 +557,20 @@ class UpdateRuns(unittest.TestCase):
         self.update()  # the recorded answers alone change nothing
         self.assertEqual(self.read("Mailer.java"), text)
 
-    def test_the_merge_part_is_loaded_by_update_only(self):
-        traced = {"LD_DEBUG": "files"}
-        self.assertNotIn("tidewell-merge.so", self.new(env=traced).stderr)
-        self.assertIn("tidewell-merge.so", self.update("--dry-run", env=traced).stderr)
+    def test_no_git_library_and_no_git_outside_a_work_tree(self):
+        self.new()
         linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
         self.assertNotIn("libgit2", linked)
-
-        # A program folder whose part is missing or broken.
-        programs = os.path.join(self.folder, "programs")
-        os.mkdir(programs)
-        for name in os.listdir(os.path.dirname(PROGRAM)):
-            if name in ("tidewell", "tidewell.awx") or name.startswith("libtidewell"):
-                shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), programs)
-        copy = os.path.join(programs, "tidewell")
-        for broken in [None, b"not a shared object"]:
-            part = os.path.join(programs, "tidewell-merge.so")
-            if broken is not None:
-                with open(part, "wb") as f:
-                    f.write(broken)
-            before = self.tree()
-            result = subprocess.run([copy, "update", "title=Other"], cwd=self.project, capture_output=True, text=True)
-            self.assertEqual(result.returncode, 4, result.stderr)
-            self.assertIn("cannot load the merge part (" + part + ")", result.stderr)
-            self.assertEqual(self.tree(), before)
+        # A git that would fail is never run outside a work tree.
+        fake = os.path.join(self.folder, "bin")
+        os.mkdir(fake)
+        with open(os.path.join(fake, "git"), "w") as f:
+            f.write("#!/bin/sh\necho ran >> %s\nexit 1\n" % os.path.join(self.folder, "git-ran"))
+        os.chmod(os.path.join(fake, "git"), 0o755)
+        env = {"PATH": fake + ":" + os.environ["PATH"], "LD_DEBUG": "files"}
+        result = self.update("title=Other", env=env)
+        self.assertNotIn("libgit2", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "git-ran")))
 
     def test_records_that_cannot_be_used(self):
         self.new()
@@ -287,12 +578,16 @@ class UpdateRuns(unittest.TestCase):
             ("# something else\nmail=support\n", "not a tidewell record"),
             ("# tidewell 1.0.0.1\n# name class\n", "the recorded name cannot be used"),
             ("# tidewell 1.0.0.1\n# name Mailer\ncolour=red\n", "unknown answer 'colour'"),
+            ("# tidewell 1.0.0.2\n# name Mailer\n", "written by tidewell 1.0.0.2, newer than this one (1.0.0.1)"),
         ]
         for text, message in cases:
             with self.subTest(message):
                 self.write(".tidewell/answers", text)
                 result = self.update(status=3)
                 self.assertIn(message, result.stderr)
+        self.update("--force")
+        self.write(".tidewell/answers", "# tidewell 1.0.0.0\n# name Mailer\n")
+        self.assertIn("note: the record was written by tidewell 1.0.0.0; this is 1.0.0.1", self.update().stderr)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,150 @@
+// Writing and reading the undo manifest, and planning the undo.
+#include "host/writing/UpdateUndo.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
+#include "host/base/WholeFile.h"
+#include "host/writing/ProjectRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeader = "# tidewell undo\n";
+
+// FNV-1a of the bytes with their size: enough to tell a file changed since it was written.
+std::string Fingerprint(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char ch : bytes) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+  char text[48];
+  std::snprintf(text, sizeof text, "%016" PRIx64 "-%zu", hash, bytes.size());
+  return text;
+}
+
+const char* NameOf(UpdateUndo::Kind kind) {
+  switch (kind) {
+    case UpdateUndo::Kind::Written: return "written";
+    case UpdateUndo::Kind::Created: return "created";
+    case UpdateUndo::Kind::Removed: return "removed";
+  }
+  return "";
+}
+
+struct ReadEntry {
+  UpdateUndo::Kind kind;
+  std::string path;
+  std::string fingerprint;
+};
+
+[[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
+
+std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
+  const fs::path path = destination / UpdateUndo::kManifest;
+  ErrorOr<std::string> read = ReadWholeFile(path);
+  if (!read && read.Error().systemError == ENOENT) {
+    Refuse("cannot undo: " + ShownPath(destination).string() + " has no update to undo (" + ShownPath(path).string() +
+           " is missing)");
+  }
+  if (!read) Refuse("cannot undo: " + ShownPath(path).string() + " cannot be read: " + read.Error().SystemReason());
+  const std::optional<std::string> text = std::move(read.Value());
+  if (!text->starts_with(kHeader)) Refuse("cannot undo: " + ShownPath(path).string() + " is not a tidewell undo list");
+  std::vector<ReadEntry> entries;
+  for (std::size_t at = kHeader.size(); at < text->size();) {
+    const std::size_t end = std::min(text->find('\n', at), text->size());
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
+    // KIND FINGERPRINT PATH
+    const std::size_t first = line.find(' '), second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos) Refuse("cannot undo: " + ShownPath(path).string() + " holds a broken line");
+    const std::string kind = line.substr(0, first);
+    ReadEntry entry{UpdateUndo::Kind::Written, line.substr(second + 1), line.substr(first + 1, second - first - 1)};
+    if (kind == "created") {
+      entry.kind = UpdateUndo::Kind::Created;
+    } else if (kind == "removed") {
+      entry.kind = UpdateUndo::Kind::Removed;
+    } else if (kind != "written") {
+      Refuse("cannot undo: " + ShownPath(path).string() + " holds a broken line");
+    }
+    if (ProjectRecord::Holds(entry.path) && !entry.path.starts_with(std::string(ProjectRecord::kNew) + "/")) {
+      Refuse("cannot undo: " + ShownPath(path).string() + " names the record's own file " + entry.path);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::string UpdateUndo::Manifest(const std::vector<Entry>& entries) {
+  std::string text(kHeader);
+  for (const Entry& entry : entries) {
+    text += std::string(NameOf(entry.kind)) + " " + (entry.kind == Kind::Removed ? "-" : Fingerprint(entry.bytes)) + " " +
+            entry.path + "\n";
+  }
+  return text;
+}
+
+GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<std::string>& changed) {
+  const std::vector<ReadEntry> entries = ReadManifest(destination);
+  const std::map<std::string, std::string> previous = ProjectRecord::ReadFolder(destination, ProjectRecord::kPrevious);
+  GeneratedProject change;
+  std::vector<std::string> changedSince;
+  for (const ReadEntry& entry : entries) {
+    const fs::path file = destination / entry.path;
+    std::error_code error;
+    const bool exists = fs::exists(fs::symlink_status(file, error));
+    std::optional<std::string> now;
+    if (exists) {
+      ErrorOr<std::string> read = ReadWholeFile(file);
+      if (!read) Refuse("cannot undo: " + ShownPath(file).string() + " cannot be read: " + read.Error().SystemReason());
+      now = std::move(read.Value());
+    }
+    if (now) change.expected.emplace(entry.path, *now);
+    const bool asWritten = entry.kind == Kind::Removed ? !exists : now && Fingerprint(*now) == entry.fingerprint;
+    if (!asWritten) changedSince.push_back(ShownPath(file).string());
+    if (entry.kind == Kind::Created) {
+      if (now) change.removals.push_back(entry.path);
+    } else {
+      const auto old = previous.find(entry.path);
+      if (old == previous.end()) {
+        Refuse("cannot undo: the old version of " + entry.path + " is missing from " +
+               ShownPath(destination / ProjectRecord::kPrevious).string());
+      }
+      change.files.push_back({entry.path, old->second, false});
+    }
+    if (!entry.path.starts_with(ProjectRecord::kFolder)) changed.push_back(entry.path);
+  }
+  if (!changedSince.empty() && !force) {
+    std::string list;
+    for (const std::string& path : changedSince) list += (list.empty() ? "" : ", ") + path;
+    Refuse("cannot undo the last update: " + list + " changed since it (--force undoes it anyway)");
+  }
+  // The record as it was: previous/.tidewell/ holds its answers and base.
+  const auto oldAnswers = previous.find(ProjectRecord::kAnswers);
+  if (oldAnswers == previous.end()) Refuse("cannot undo: the old record is missing from previous/");
+  change.files.push_back({ProjectRecord::kAnswers, oldAnswers->second, false});
+  const std::string basePrefix = std::string(ProjectRecord::kBase) + "/";
+  std::map<std::string, std::string> oldBase;
+  for (const auto& [path, bytes] : previous) {
+    if (path.starts_with(basePrefix)) oldBase.emplace(path.substr(basePrefix.size()), bytes);
+  }
+  for (const auto& [path, bytes] : oldBase) change.files.push_back({basePrefix + path, bytes, false});
+  for (const auto& [path, bytes] : ProjectRecord::ReadFolder(destination, ProjectRecord::kBase)) {
+    change.expected.emplace(basePrefix + path, bytes);
+    if (!oldBase.contains(path)) change.removals.push_back(basePrefix + path);
+  }
+  // One step back: the undo list and the old versions go.
+  for (const auto& [path, bytes] : previous) {
+    const std::string full = std::string(ProjectRecord::kPrevious) + "/" + path;
+    change.expected.emplace(full, bytes);
+    change.removals.push_back(full);
+  }
+  change.removals.push_back(kManifest);
+  return change;
+}

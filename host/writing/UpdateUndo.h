@@ -1,0 +1,34 @@
+// The undo of the last update: .tidewell/undo lists what it did to each file (written over an
+// old version, created, removed), with a fingerprint of what it wrote, and previous/ holds the
+// old versions and the record as it was (previous/.tidewell/).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/writing/GeneratedProject.h"
+
+class UpdateUndo {
+ public:
+  static constexpr const char* kManifest = ".tidewell/undo";
+
+  enum class Kind { Written, Created, Removed };
+  struct Entry {
+    Kind kind;
+    std::string path;  // relative to the project
+    std::string bytes;  // what the update wrote (nothing for a removal)
+  };
+
+  // The text of the manifest for these entries.
+  static std::string Manifest(const std::vector<Entry>& entries);
+
+  // The change that puts the project in `destination` back as it was before its last update:
+  // its old files and record back, the files it created removed, previous/ and the manifest
+  // gone. Throws HostError (input refused) when there is nothing to undo, and, unless `force`,
+  // naming the files changed since that update. `changed` gets the paths of project files it
+  // changes.
+  static GeneratedProject Change(const std::filesystem::path& destination, bool force,
+                                 std::vector<std::string>& changed);
+};

@@ -1,0 +1,69 @@
+"""tidewell update --web: the pages open in a browser with the recorded choices made, and
+finishing at once gives back the project as it was."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web"))
+from webrun import ADDRESS, DEADLINE, Page, Profile, StartBrowser  # noqa: E402
+
+
+class UpdateRun:
+    """tidewell update --web --no-open in the project; the address read from standard error."""
+
+    def __init__(self, project):
+        self.process = subprocess.Popen([PROGRAM, "update", "--web", "--no-open"], cwd=project,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.stderr_lines = []
+        for line in self.process.stderr:
+            self.stderr_lines.append(line)
+            match = ADDRESS.search(line)
+            if match:
+                self.address = match.group(0)
+                return
+        raise AssertionError("no address on standard error: " + "".join(self.stderr_lines))
+
+    def Wait(self):
+        out, err = self.process.communicate(timeout=DEADLINE)
+        return self.process.returncode, out, "".join(self.stderr_lines) + err
+
+    def Stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+
+class WebPreset(unittest.TestCase):
+    def test_the_pages_open_with_the_recorded_choices(self):
+        folder = tempfile.mkdtemp(prefix="tidewell-update-web-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        project = os.path.join(folder, "Mailer")
+        made = subprocess.run([PROGRAM, "new", "Mailer", "title=Recorded", "product=on", "custom=2"], cwd=folder,
+                              capture_output=True, timeout=DEADLINE)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        with open(os.path.join(project, "Mailer.java"), "rb") as f:
+            before = f.read()
+        profile = Profile()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        driver = StartBrowser(profile)
+        self.addCleanup(driver.quit)
+        run = UpdateRun(project)
+        self.addCleanup(run.Stop)
+        page = Page(driver, run)
+        self.assertIn("update project Mailer", page.Find("body").text)
+        page.Press("finish")
+        page.BoxButton("OK")
+        page.WaitStatus("done")
+        status, _, err = run.Wait()
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(project, "Mailer.java"), "rb") as f:
+            self.assertEqual(f.read(), before)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
