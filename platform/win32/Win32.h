@@ -136,21 +136,10 @@ inline constexpr int IDNO = 7;
 
 // Debugger output: every text goes to the sink the host sets; without one it goes nowhere.
 void OutputDebugStringA(LPCSTR text);
-using DebugOutputSink = std::function<void(std::string_view text)>;
-void SetDebugOutputSink(DebugOutputSink sink);
-
 // Message boxes are shown by the provider the host installs. Without one no box can appear
 // and the result is 0.
-struct MessageBoxRequest {
-  HWND owner;
-  std::string_view text;
-  std::string_view caption;
-  UINT type;
-};
-using MessageBoxProvider = std::function<int(const MessageBoxRequest& request)>;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-// Returns the provider it replaces, so a scoped provider can put it back.
-MessageBoxProvider SetMessageBoxProvider(MessageBoxProvider provider);
+#include "platform/win32/HostHooks.h"
 
 // A breakpoint. With a debugger attached the process traps into it; otherwise a line is
 // written to the debugger output and execution goes on, since nothing could catch the trap.

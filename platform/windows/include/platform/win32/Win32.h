@@ -11,28 +11,13 @@
 #endif
 #include <windows.h>
 
-#include <functional>
-#include <string_view>
-
 // The class library's one message for control colours: the system's WM_CTLCOLORDLG,
 // WM_CTLCOLORSTATIC and the others reach a message map as this, with the kind in AfxCtlColorArgs.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
 
-// Debugger output: every text goes to the system's debugger output and to the sink the host
-// sets.
-using DebugOutputSink = std::function<void(std::string_view text)>;
-void SetDebugOutputSink(DebugOutputSink sink);
-
-// Message boxes go to the provider the host installs; without one the system shows the box.
-struct MessageBoxRequest {
-  HWND owner;
-  std::string_view text;
-  std::string_view caption;
-  UINT type;
-};
-using MessageBoxProvider = std::function<int(const MessageBoxRequest& request)>;
-// Returns the provider it replaces, so a scoped provider can put it back.
-MessageBoxProvider SetMessageBoxProvider(MessageBoxProvider provider);
+// Debugger output goes to the system and to the sink the host sets; message boxes go to the
+// provider the host installs, and without one the system shows the box.
+#include "platform/win32/HostHooks.h"
 
 // The system's calls as the platform makes them (texts are UTF-8); the macros below give them
 // the system's names, so the extension's code reads the same on both systems.
