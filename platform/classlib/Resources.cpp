@@ -1,5 +1,4 @@
-// Look-ups inside one module's compiled resources (types and names ignore case), and the
-// extension-module record.
+// Look-ups inside one module's compiled resources (types and names ignore case).
 #include "platform/classlib/Resources.h"
 
 #include <algorithm>
@@ -36,12 +35,4 @@ const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, int
   return FindIn(hModule->raw, [&](const RawResource& r) {
     return r.name.empty() && r.numericId == numericId && EqualsIgnoringCase(r.type, type);
   });
-}
-
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hModule) {
-  if (hModule == nullptr) return FALSE;
-  state.bInitialized = TRUE;
-  state.hModule = hModule;
-  state.hResource = hModule;
-  return TRUE;
 }

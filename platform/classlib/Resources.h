@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/classlib/CObject.h"
+#include "platform/classlib/ResourceChain.h"
 
 struct DialogItemTemplate {
   std::string_view windowClass;  // "BUTTON", "EDIT", "STATIC", "LISTBOX"
@@ -68,33 +69,6 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE hModule, int id);
 const StringTableEntry* FindStringTableEntry(HINSTANCE hModule, UINT id);
 const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, std::string_view name);
 const RawResource* FindRawResource(HINSTANCE hModule, std::string_view type, int numericId);
-
-// The class library's record of an extension module.
-struct AFX_EXTENSION_MODULE {
-  BOOL bInitialized;
-  HINSTANCE hModule;
-  HINSTANCE hResource;
-};
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hModule);
-
-// Enters a module into the resource chain on construction. The class library owns it: the
-// chain deletes the entries of a module when that module is unloaded.
-class CDynLinkLibrary : public CCmdTarget {
- public:
-  explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
-  ~CDynLinkLibrary() override;
-  CDynLinkLibrary(const CDynLinkLibrary&) = delete;
-  CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
-
-  HINSTANCE m_hModule;
-  HINSTANCE m_hResource;
-  BOOL m_bSystem;
-};
-
-// The chain, in order of entry.
-std::vector<HINSTANCE> AfxGetResourceChain();
-// Deletes the chain entries of a module (its memory is about to go away).
-void AfxTermResourceChainFor(HINSTANCE hModule);
 
 // Look-ups through the whole chain: the first module that has the resource wins.
 const DialogTemplate* AfxFindDialogTemplate(int id);

@@ -1,43 +1,12 @@
-// CDynLinkLibrary and the process-wide resource chain it enters modules into.
+// Look-ups through the resource chain: the first module that has the resource wins.
 #include "platform/classlib/Resources.h"
 
-#include <algorithm>
-
 namespace {
-// The chain owns its entries.
-class ResourceChain {
- public:
-  void Add(CDynLinkLibrary* entry) { m_entries.push_back(entry); }
-  void Remove(CDynLinkLibrary* entry) { std::erase(m_entries, entry); }
-
-  // Takes the entries of a module out of the chain; the caller deletes them.
-  std::vector<CDynLinkLibrary*> TakeModule(HINSTANCE hModule) {
-    std::vector<CDynLinkLibrary*> taken;
-    std::erase_if(m_entries, [&](CDynLinkLibrary* entry) {
-      if (entry->m_hModule != hModule) return false;
-      taken.push_back(entry);
-      return true;
-    });
-    return taken;
-  }
-
-  const std::vector<CDynLinkLibrary*>& Entries() const { return m_entries; }
-
- private:
-  std::vector<CDynLinkLibrary*> m_entries;  // in order of entry
-};
-
-ResourceChain& Chain() {
-  // Never destroyed: modules still call in while the process exits.
-  static auto* chain = new ResourceChain;
-  return *chain;
-}
-
 // The first resource that `find` gives for a module of the chain, in order of entry.
 template <class Find>
 auto FirstInChain(Find find) -> decltype(find(HINSTANCE{})) {
-  for (const CDynLinkLibrary* entry : Chain().Entries()) {
-    if (auto* found = find(entry->m_hResource)) return found;
+  for (HINSTANCE module : AfxGetResourceChain()) {
+    if (auto* found = find(module)) return found;
   }
   return nullptr;
 }
@@ -89,23 +58,6 @@ std::string NarrowText(std::u16string_view text) {
   return out;
 }
 }  // namespace
-
-CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
-    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem) {
-  Chain().Add(this);
-}
-
-CDynLinkLibrary::~CDynLinkLibrary() { Chain().Remove(this); }
-
-std::vector<HINSTANCE> AfxGetResourceChain() {
-  std::vector<HINSTANCE> modules;
-  for (const CDynLinkLibrary* entry : Chain().Entries()) modules.push_back(entry->m_hResource);
-  return modules;
-}
-
-void AfxTermResourceChainFor(HINSTANCE hModule) {
-  for (CDynLinkLibrary* entry : Chain().TakeModule(hModule)) delete entry;
-}
 
 const DialogTemplate* AfxFindDialogTemplate(int id) {
   return FirstInChain([id](HINSTANCE h) { return FindDialogTemplate(h, id); });
