@@ -15,14 +15,14 @@ DEADLINE = 30
 
 
 class WebRun:
-    """tidewell new NAME --web (--no-open unless extra says otherwise) in a folder of its own; the
-    address read from standard error."""
+    """tidewell new NAME --web (--no-open unless extra says otherwise) in a folder of its own, or
+    the command given (such as update --web in a project); the address read from standard error."""
 
-    def __init__(self, program, root, name="Mailer", extra=("--no-open",), env=None):
+    def __init__(self, program, root, name="Mailer", extra=("--no-open",), env=None, command=None):
         self.root = root
         self.destination = os.path.join(root, name)
         self.process = subprocess.Popen(
-            [program, "new", name, "-o", self.destination, "--web", *extra],
+            [program, *(command or ["new", name, "-o", self.destination, "--web", *extra])],
             cwd=root, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             text=True, env=env)
         self.stderr_lines = []
