@@ -119,6 +119,16 @@ class RunFolder(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.folder, *parts)
 
+    def copied_templates(self, added_files=""):
+        """A fresh copy of the built-in templates in the test's folder, its file list (NEWPROJ.INF)
+        with the lines added_files at its end; the environment that makes a run use the copy."""
+        templates = os.path.join(self.folder, "templates")
+        shutil.rmtree(templates, ignore_errors=True)
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as file_list:
+            file_list.write(added_files)
+        return {"TIDEWELL_TEMPLATES": templates}
+
     def run_tidewell(self, *arguments, status=None, cwd=None, prefix=(), program=None, **options):
         """Runs the program in the test's folder (or cwd) to its end; with status, expects that exit status.
         The options are those of run()."""

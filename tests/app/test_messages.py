@@ -179,7 +179,7 @@ class Modes(Runs):
         self.assertEqual(refusal.returncode, 1, refusal.stderr)
         self.assertRegex(refusal.stderr, r"(?m)^step 2: ")
 
-    def test_json_for_a_run_a_refusal_and_a_failure(self):
+    def test_json_for_runs_dry_runs_updates_refusals_and_failures(self):
         done = self.run_tidewell("new", "Mailer", "--json", "kind=applet", "title=Zoë")
         self.assertEqual(done.returncode, 0, done.stderr)
         report = done.report
@@ -212,6 +212,17 @@ class Modes(Runs):
         self.assertEqual(report["status"], 4)
         self.assertIn("/nonexistent/tidewell.awx", report["error"]["message"])
         self.assertFalse(os.path.exists(os.path.join(self.folder, "x")))
+
+        planned = self.run_tidewell("new", "Mailer", "-o", "dry", "--json", "--dry-run", "--no-input", status=0).report
+        self.assertEqual((planned["dry_run"], planned["record"]), (True, "dry/.tidewell"))
+        self.assertEqual(planned["files"], [{"path": "dry/" + name, "outcome": "created"} for name in FILES])
+        self.assertFalse(os.path.exists(self.path("dry")))
+
+        updated = self.run_tidewell("update", "--json", "title=Other", cwd=self.path("Mailer"), status=0).report
+        self.assertEqual((updated["destination"], updated["diff"], updated["error"]), (".", "", None))
+        self.assertIn({"path": "Mailer.java", "outcome": "replaced"}, updated["files"])
+        not_a_project = self.run_tidewell("update", "--json", status=3).report
+        self.assertIn("has no record", not_a_project["error"]["message"])
 
 
 class OnATerminal(Runs):

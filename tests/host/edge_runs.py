@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
-from tidewell_run import DEADLINE, SOURCE, read, write  # noqa: E402
+from tidewell_run import DEADLINE, read, write  # noqa: E402
 
 PROGRAM = tidewell_run.program_argument()
 STOP = tidewell_run.STOP_BEFORE_MOVE
@@ -48,11 +48,7 @@ class EdgeRuns(tidewell_run.RunFolder):
 
     def templates_with_folder(self):
         """A copy of the templates whose file list puts README.TXT in a folder lib/ as well."""
-        templates = self.path("templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as files:
-            files.write("/lib\tlib\n+README.TXT\tlib/README.TXT\n")
-        return {"TIDEWELL_TEMPLATES": templates}
+        return self.copied_templates("/lib\tlib\n+README.TXT\tlib/README.TXT\n")
 
     # Moving into place
 

@@ -15,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
-from tidewell_run import DEADLINE, SOURCE  # noqa: E402
+from tidewell_run import DEADLINE  # noqa: E402
 
 PROGRAM = tidewell_run.program_argument()
 
@@ -77,11 +77,11 @@ class FileRuns(tidewell_run.RunFolder):
         self.assertIn("the record Mailer/.tidewell/answers cannot be read: Is a directory", update.stderr)
         self.assertNotIn("internal error", update.stderr)
 
-        templates = self.path("templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        env = self.copied_templates()
+        templates = env["TIDEWELL_TEMPLATES"]
         os.remove(os.path.join(templates, "README.TXT"))
         os.mkdir(os.path.join(templates, "README.TXT"))
-        new = self.run_tidewell("new", "Other", env={"TIDEWELL_TEMPLATES": templates})
+        new = self.run_tidewell("new", "Other", env=env)
         self.assertEqual(new.returncode, 3, new.stderr)
         self.assertIn("template README.TXT in the folder " + templates, new.stderr)
         self.assertIn("cannot be read: Is a directory", new.stderr)

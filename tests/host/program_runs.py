@@ -1,7 +1,6 @@
 """Whole runs of the tidewell program with the real wizard module: scripts, answers, refusals,
 errors and what ends up on disk."""
 import os
-import shutil
 import sys
 import unittest
 
@@ -213,9 +212,7 @@ class ProgramRuns(tidewell_run.RunFolder):
         ]
         for name, breaking, message in cases:
             with self.subTest(name=name, message=message):
-                templates = os.path.join(self.folder, "templates")
-                shutil.rmtree(templates, ignore_errors=True)
-                shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+                templates = self.copied_templates()["TIDEWELL_TEMPLATES"]
                 with open(os.path.join(templates, name)) as original:
                     text = original.read()
                 with open(os.path.join(templates, name), "w") as broken:

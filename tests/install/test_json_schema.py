@@ -44,7 +44,7 @@ def changed(report, path, value):
 
 class Schema(unittest.TestCase):
     def test_reports_of_every_kind_are_valid(self):
-        dry_run = dict(copy.deepcopy(NEW), dry_run=True, files=[], record=None)
+        dry_run = dict(copy.deepcopy(NEW), dry_run=True, notes=["dry run; nothing was written to Mailer"])
         failure = dict(copy.deepcopy(NEW), status=4, files=[], error={"status": 4, "message": "cannot write",
                                                                       "file": None, "line": None, "key": None})
         for name, report in [("new", NEW), ("update", UPDATE), ("dry run", dry_run),

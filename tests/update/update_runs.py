@@ -9,7 +9,6 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
-from tidewell_run import SOURCE  # noqa: E402
 
 PROGRAM = tidewell_run.program_argument()
 
@@ -187,11 +186,8 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn('"Other"', self.read("Mailer.java"))
 
     def test_a_file_no_longer_generated_is_removed_unless_changed(self):
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
-            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
-        env = {"TIDEWELL_TEMPLATES": templates}
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
+        templates = env["TIDEWELL_TEMPLATES"]
         self.new("kind=applet", env=env)
         # A template folder gives the files the built-in set's CR LF line ends.
         for name, data in self.generated_by_new("kind=applet").items():
@@ -440,11 +436,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.update("--undo")
         self.assertEqual(self.tree(), before)
         # A created file is removed, unless --force where it changed since.
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
-            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
-        env = {"TIDEWELL_TEMPLATES": templates}
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
         self.update("kind=applet", env=env)
         self.assertIn("APPLET.TXT", self.tree())
         self.write("APPLET.TXT", "changed\n")

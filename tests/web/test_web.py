@@ -32,7 +32,9 @@ P2P_HOST_VALUE = 1043
 USER_NAME_INCLUDE = 1023
 
 
-class Browser(tidewell_run.RunFolder):
+class WithABrowser(tidewell_run.RunFolder):
+    """Tests that share one headless chromium (self.driver)."""
+
     @classmethod
     def setUpClass(cls):
         cls.profile = Profile()
@@ -43,6 +45,8 @@ class Browser(tidewell_run.RunFolder):
         cls.driver.quit()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
+
+class Browser(WithABrowser):
     def setUp(self):
         super().setUp()
         self.run = WebRun(PROGRAM, self.folder)
@@ -259,19 +263,13 @@ return {sideways: page.scrollWidth > page.clientWidth, small,
 """
 
 
-class Looks(tidewell_run.RunFolder):
+class Looks(WithABrowser):
     """Every step, box and the confirmation at every size, and what axe-core finds on them."""
 
     @classmethod
     def setUpClass(cls):
         cls.axe = AxeSource(os.path.dirname(os.path.dirname(PROGRAM)))
-        cls.profile = Profile()
-        cls.driver = StartBrowser(cls.profile)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.profile, ignore_errors=True)
+        super().setUpClass()
 
     def Views(self, page):
         """The page's states a person meets on the way: (name, a function that shows it)."""
