@@ -594,12 +594,12 @@ class Runs(tidewell_run.RunFolder):
                 run = WebRun(PROGRAM, root, extra=("--no-open", "--json"))
                 try:
                     run.process.send_signal(signal_number)
-                    status, out, err = run.Wait()
+                    status, _, err = run.Wait()
                 finally:
                     run.Stop()
                 self.assertEqual(status, 1, err)
                 self.assertIn("tidewell: the wizard was cancelled; nothing was written", err)
-                report = tidewell_run.checked_report(out)
+                report = run.report
                 self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
     def testWithoutAHeartbeatTheRunIsCancelled(self):
