@@ -1,29 +1,23 @@
 """Messages and output modes of whole tidewell runs: the exact texts of mistakes, the note of a
 run without a terminal, -q, --json, and what --dry-run and --force say about existing files."""
-import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 MODULE = os.path.join(os.path.dirname(PROGRAM), "tidewell.awx")
 NO_TERMINAL = "tidewell: note: no terminal on standard input and output: every step keeps its initial choices\n"
 FILES = ["README.TXT", "DialogBase.java", "SmtpMail.java", "Mailer.java"]
 RECORD = ".tidewell"
 
 
-class Runs(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="tidewell-messages-")
-        self.addCleanup(shutil.rmtree, self.work, True)
-
-    def run_program(self, *arguments):
-        return subprocess.run([PROGRAM] + list(arguments), cwd=self.work, stdin=subprocess.DEVNULL,
-                              capture_output=True, text=True)
+class Runs(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-messages-"
 
 
 class Messages(Runs):
@@ -69,14 +63,14 @@ class Messages(Runs):
     def test_the_messages_table(self):
         for arguments, status, message in self.CASES:
             with self.subTest(arguments=arguments):
-                result = self.run_program(*arguments)
+                result = self.run_tidewell(*arguments)
                 self.assertEqual(result.returncode, status, result.stderr)
                 if message is not None:
                     self.assertEqual(result.stderr, message)
                 else:
                     self.assertRegex(result.stderr, r"^tidewell: cannot read the answers file /: \S.*\n$")
                 self.assertEqual(result.stdout, "")
-                self.assertEqual(os.listdir(self.work), [])
+                self.assertEqual(os.listdir(self.folder), [])
 
 
 class CommandLine(Runs):
@@ -84,25 +78,25 @@ class CommandLine(Runs):
         for command, same in [(["help"], ["--help"]), (["help", "new"], ["new", "--help"]),
                               (["help", "update"], ["-h", "update"])]:
             with self.subTest(command=command):
-                shown, expected = self.run_program(*command), self.run_program(*same)
+                shown, expected = self.run_tidewell(*command), self.run_tidewell(*same)
                 self.assertEqual((shown.returncode, shown.stderr), (0, ""))
                 self.assertEqual(shown.stdout, expected.stdout)
                 self.assertRegex(shown.stdout, r"\nExamples:\n  \S.*:\n    tidewell ")
                 self.assertIn(len(re.findall(r"(?m)^    tidewell ", shown.stdout)), (2, 3))
                 self.assertTrue(shown.stdout.endswith("\n\nSee tidewell(1).\n"), shown.stdout[-200:])
                 self.assertLessEqual(max(len(line) for line in shown.stdout.splitlines()), 80)
-        unknown = self.run_program("help", "neww")
+        unknown = self.run_tidewell("help", "neww")
         self.assertEqual((unknown.returncode, unknown.stderr), (
             2, "tidewell: unknown command 'neww'; did you mean 'new'? (tidewell --help lists the commands)\n"))
 
     def test_options_before_the_command_and_after_the_end_of_options(self):
-        before = self.run_program("-q", "-o", "out", "new", "Mailer", "kind=applet")
+        before = self.run_tidewell("-q", "-o", "out", "new", "Mailer", "kind=applet")
         self.assertEqual((before.returncode, before.stdout, before.stderr), (0, "", ""))
-        with open(os.path.join(self.work, "out", "Mailer.java")) as source:
+        with open(os.path.join(self.folder, "out", "Mailer.java")) as source:
             self.assertIn("extends java.applet.Applet", source.read())
-        ended = self.run_program("new", "Mailer", "--dry-run", "--", "kind=applet")
+        ended = self.run_tidewell("new", "Mailer", "--dry-run", "--", "kind=applet")
         self.assertEqual(ended.returncode, 0, ended.stderr)
-        operand = self.run_program("new", "Mailer", "--", "--force")
+        operand = self.run_tidewell("new", "Mailer", "--", "--force")
         self.assertEqual((operand.returncode, operand.stderr),
                          (2, "tidewell: answer: '--force' is not an answer (KEY=VALUE)\n"))
 
@@ -120,7 +114,7 @@ class OnATerminalWidth(Runs):
         streams = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
         streams[stream] = secondary
         try:
-            subprocess.run([PROGRAM] + arguments, cwd=self.work, stdin=subprocess.DEVNULL, timeout=60, check=True,
+            subprocess.run([PROGRAM] + arguments, cwd=self.folder, stdin=subprocess.DEVNULL, timeout=60, check=True,
                            **streams)
         finally:
             os.close(secondary)
@@ -144,51 +138,51 @@ class OnATerminalWidth(Runs):
 
 class AnswersFile(Runs):
     def write(self, name, text):
-        with open(os.path.join(self.work, name), "w") as out:
+        with open(os.path.join(self.folder, name), "w") as out:
             out.write(text)
 
     def test_the_command_line_and_the_file_are_judged_together(self):
         self.write("a.answers", "version.value=2.0\n")
-        given = self.run_program("new", "Mailer", "--answers", "a.answers", "version=on", "--dry-run")
+        given = self.run_tidewell("new", "Mailer", "--answers", "a.answers", "version=on", "--dry-run")
         self.assertEqual(given.returncode, 0, given.stderr)
         self.assertIn("Mailer/Mailer.java\n", given.stdout)
         self.write("b.answers", "version=on\nversion.value=2.0\n")
-        refused = self.run_program("new", "Mailer", "--answers", "b.answers", "version=off", "--dry-run")
+        refused = self.run_tidewell("new", "Mailer", "--answers", "b.answers", "version=off", "--dry-run")
         self.assertEqual((refused.returncode, refused.stderr), (2, "b.answers:2: version.value=2.0: needs version=on "
                                                                    "(the field is not included: answer: version=off)\n"))
 
 
 class Modes(Runs):
     def test_without_a_terminal_one_line_says_so_and_no_input_makes_it_explicit(self):
-        fallback = self.run_program("new", "Mailer", "-o", "a")
+        fallback = self.run_tidewell("new", "Mailer", "-o", "a")
         self.assertEqual(fallback.returncode, 0, fallback.stderr)
         self.assertTrue(fallback.stderr.startswith(NO_TERMINAL), fallback.stderr)
         self.assertEqual(fallback.stderr.count(NO_TERMINAL), 1)
         for arguments in (["--no-input"], ["kind=applet"]):
-            result = self.run_program("new", "Mailer", "-o", "b" + str(len(arguments[0])), *arguments)
+            result = self.run_tidewell("new", "Mailer", "-o", "b" + str(len(arguments[0])), *arguments)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertNotIn("no terminal", result.stderr)
 
     def test_quiet_keeps_only_what_must_show(self):
-        quiet = self.run_program("new", "Mailer", "-q", "--no-input")
+        quiet = self.run_tidewell("new", "Mailer", "-q", "--no-input")
         self.assertEqual((quiet.returncode, quiet.stdout, quiet.stderr), (0, "", ""))
-        self.assertEqual(sorted(os.listdir(os.path.join(self.work, "Mailer"))), sorted(FILES + [RECORD]))
-        refused = self.run_program("new", "Mailer", "-q", "mail=person", "version=on")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.folder, "Mailer"))), sorted(FILES + [RECORD]))
+        refused = self.run_tidewell("new", "Mailer", "-q", "mail=person", "version=on")
         self.assertEqual(refused.returncode, 2)
         self.assertTrue(refused.stderr.startswith("tidewell: answer: version=on: does not fit mail=person"),
                         refused.stderr)
         # A step's refusal still shows.
-        script = os.path.join(self.work, "refuse.script")
+        script = os.path.join(self.folder, "refuse.script")
         with open(script, "w") as out:
             out.write("next\ntext 1073 \"x\"\nnext\ncancel\n")
-        refusal = self.run_program("new", "Other", "-q", "--script", script)
+        refusal = self.run_tidewell("new", "Other", "-q", "--script", script)
         self.assertEqual(refusal.returncode, 1, refusal.stderr)
         self.assertRegex(refusal.stderr, r"(?m)^step 2: ")
 
-    def test_json_for_a_run_a_refusal_and_a_failure(self):
-        done = self.run_program("new", "Mailer", "--json", "kind=applet", "title=Zoë")
+    def test_json_for_runs_dry_runs_updates_refusals_and_failures(self):
+        done = self.run_tidewell("new", "Mailer", "--json", "kind=applet", "title=Zoë")
         self.assertEqual(done.returncode, 0, done.stderr)
-        report = json.loads(done.stdout)
+        report = done.report
         self.assertEqual(sorted(report), ["destination", "dictionary", "dry_run", "error", "files", "notes", "record",
                                           "schema", "status", "warnings"])
         self.assertEqual((report["schema"], report["status"], report["dry_run"]), (1, 0, False))
@@ -198,26 +192,37 @@ class Modes(Runs):
         self.assertEqual(report["dictionary"]["Root"], "Mailer")
         self.assertIsNone(report["error"])
 
-        refused = self.run_program("new", "class", "--json")
+        refused = self.run_tidewell("new", "class", "--json")
         self.assertEqual(refused.returncode, 3)
-        report = json.loads(refused.stdout)
+        report = refused.report
         self.assertEqual(report["status"], 3)
         self.assertIn("cannot use \"class\" as the project name", report["error"]["message"])
         self.assertEqual(sorted(report["error"]), ["file", "key", "line", "message", "status"])
         self.assertEqual(report["error"]["status"], 3)
         self.assertEqual(report["files"], [])
 
-        mistyped = self.run_program("new", "Mailer", "--json", "--frce")
+        mistyped = self.run_tidewell("new", "Mailer", "--json", "--frce")
         self.assertEqual(mistyped.returncode, 2)
-        self.assertEqual(json.loads(mistyped.stdout)["error"]["message"],
+        self.assertEqual(mistyped.report["error"]["message"],
                          "unknown option '--frce'; did you mean '--force'? (tidewell new --help lists the options)")
 
-        failed = self.run_program("new", "Mailer", "-o", "x", "--json", "--awx", "/nonexistent/tidewell.awx")
+        failed = self.run_tidewell("new", "Mailer", "-o", "x", "--json", "--awx", "/nonexistent/tidewell.awx")
         self.assertEqual(failed.returncode, 4)
-        report = json.loads(failed.stdout)
+        report = failed.report
         self.assertEqual(report["status"], 4)
         self.assertIn("/nonexistent/tidewell.awx", report["error"]["message"])
-        self.assertFalse(os.path.exists(os.path.join(self.work, "x")))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "x")))
+
+        planned = self.run_tidewell("new", "Mailer", "-o", "dry", "--json", "--dry-run", "--no-input", status=0).report
+        self.assertEqual((planned["dry_run"], planned["record"]), (True, "dry/.tidewell"))
+        self.assertEqual(planned["files"], [{"path": "dry/" + name, "outcome": "created"} for name in FILES])
+        self.assertFalse(os.path.exists(self.path("dry")))
+
+        updated = self.run_tidewell("update", "--json", "title=Other", cwd=self.path("Mailer"), status=0).report
+        self.assertEqual((updated["destination"], updated["diff"], updated["error"]), (".", "", None))
+        self.assertIn({"path": "Mailer.java", "outcome": "replaced"}, updated["files"])
+        not_a_project = self.run_tidewell("update", "--json", status=3).report
+        self.assertIn("has no record", not_a_project["error"]["message"])
 
 
 class OnATerminal(Runs):
@@ -229,7 +234,7 @@ class OnATerminal(Runs):
         if term is not None:
             env["TERM"] = term
         try:
-            return subprocess.run([PROGRAM] + list(arguments), cwd=self.work, stdin=secondary, stdout=secondary,
+            return subprocess.run([PROGRAM] + list(arguments), cwd=self.folder, stdin=secondary, stdout=secondary,
                                   stderr=subprocess.PIPE, text=True, env=env, timeout=60)
         finally:
             os.close(secondary)
@@ -244,33 +249,33 @@ class OnATerminal(Runs):
                 result = self.run_on_terminal(term, "new", "Mailer")
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertEqual(result.stderr, "tidewell: cannot show the pages on this terminal (" + why + advice)
-                self.assertEqual(os.listdir(self.work), [])
+                self.assertEqual(os.listdir(self.folder), [])
 
     def test_no_input_shows_no_pages_even_on_a_terminal(self):
         result = self.run_on_terminal("dumb", "new", "Mailer", "--no-input", "-q")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        self.assertEqual(sorted(os.listdir(os.path.join(self.work, "Mailer"))), sorted(FILES + [RECORD]))
+        self.assertEqual(sorted(os.listdir(os.path.join(self.folder, "Mailer"))), sorted(FILES + [RECORD]))
 
 
 class Destination(Runs):
     def test_dry_run_and_force_say_which_files_they_replace_and_create(self):
-        folder = os.path.join(self.work, "Mailer")
+        folder = os.path.join(self.folder, "Mailer")
         os.mkdir(folder)
         for name in ("Mailer.java", "notes.txt"):
             with open(os.path.join(folder, name), "w") as out:
                 out.write("mine\n")
-        dry = self.run_program("new", "Mailer", "--no-input", "--force", "--dry-run")
+        dry = self.run_tidewell("new", "Mailer", "--no-input", "--force", "--dry-run")
         self.assertEqual(dry.returncode, 0, dry.stderr)
         self.assertIn("tidewell: note: dry run; nothing was written to Mailer; these files exist and would be replaced: "
                       "Mailer/Mailer.java\n", dry.stderr)
         with open(os.path.join(folder, "Mailer.java")) as mine:
             self.assertEqual(mine.read(), "mine\n")
 
-        forced = self.run_program("new", "Mailer", "--no-input", "--force")
+        forced = self.run_tidewell("new", "Mailer", "--no-input", "--force")
         self.assertEqual(forced.returncode, 0, forced.stderr)
         self.assertIn("Replaced: Mailer/Mailer.java.\n"
                       "Newly created: Mailer/README.TXT, Mailer/DialogBase.java, Mailer/SmtpMail.java.\n", forced.stderr)
-        report = json.loads(self.run_program("new", "Mailer", "--no-input", "--force", "--json").stdout)
+        report = self.run_tidewell("new", "Mailer", "--no-input", "--force", "--json").report
         self.assertEqual(report["files"], [{"path": "Mailer/" + name, "outcome": "replaced"} for name in FILES])
 
 

@@ -3,7 +3,6 @@ signals, links, odd descriptors and terminals, oversized and malformed input, na
 break the project. Races are made certain, not hoped for: with TIDEWELL_TEST_STOP_BEFORE_MOVE=1
 the program stops itself before every move, and the test acts while it is stopped."""
 import os
-import pty
 import re
 import select
 import shlex
@@ -15,36 +14,20 @@ import tempfile
 import time
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-STOP = {"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"}
-DEADLINE = 60
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+from tidewell_run import DEADLINE, read, write  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
+STOP = tidewell_run.STOP_BEFORE_MOVE
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
+class EdgeRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-edges-"
 
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode())
-
-
-class EdgeRuns(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="tidewell-edges-")
+        super().setUp()
         os.chmod(self.folder, 0o777)
-
-    def tearDown(self):
-        for root, folders, _ in os.walk(self.folder):
-            for name in folders:
-                os.chmod(os.path.join(root, name), 0o755)
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, *parts):
-        return os.path.join(self.folder, *parts)
 
     def program_for_others(self):
         """The program with its module and libraries copied into a folder of this test's own that
@@ -58,63 +41,19 @@ class EdgeRuns(unittest.TestCase):
                 shutil.copy2(os.path.join(built, name), folder)
         return os.path.join(folder, os.path.basename(PROGRAM))
 
-    def run_tidewell(self, *arguments, stdin=b"", env=None, stdout=subprocess.PIPE, prefix=(), program=PROGRAM):
-        result = subprocess.run([*prefix, program, *arguments], cwd=self.folder, input=stdin, stdout=stdout,
-                                stderr=subprocess.PIPE, env={**os.environ, **(env or {})}, timeout=DEADLINE)
-        result.stderr = result.stderr.decode(errors="replace")
-        return result
-
-    def start(self, *arguments, env=None):
-        return subprocess.Popen([PROGRAM, *arguments], cwd=self.folder, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
-
-    def wait_stopped(self, process):
-        """Waits until the run stopped itself before a move; its exit status if it ended instead."""
-        _, status = os.waitpid(process.pid, os.WUNTRACED)
-        if os.WIFSTOPPED(status):
-            return None
-        code = os.waitstatus_to_exitcode(status)
-        # The run is reaped already: communicate only reads what it wrote.
-        process.returncode = code
-        _, process.stderr_text = process.communicate(timeout=DEADLINE)
-        process.returncode = code
-        return code
-
-    def assert_stopped(self, process):
-        if self.wait_stopped(process) is not None:
-            self.fail("the run ended instead of stopping before a move")
-
-    def run_to_the_end(self, process):
-        """Lets a stopped run make all its moves; its exit status."""
-        while True:
-            os.kill(process.pid, signal.SIGCONT)
-            status = self.wait_stopped(process)
-            if status is not None:
-                return status
-
     def finish(self, process):
         os.kill(process.pid, signal.SIGCONT)
         out, err = process.communicate(timeout=DEADLINE)
         return process.returncode, out.decode(), err.decode()
 
-    def tree(self, folder):
-        found = []
-        for root, folders, files in os.walk(folder):
-            found += [os.path.relpath(os.path.join(root, name), folder) for name in folders + files]
-        return sorted(found)
-
     def templates_with_folder(self):
         """A copy of the templates whose file list puts README.TXT in a folder lib/ as well."""
-        templates = self.path("templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as files:
-            files.write("/lib\tlib\n+README.TXT\tlib/README.TXT\n")
-        return {"TIDEWELL_TEMPLATES": templates}
+        return self.copied_templates("/lib\tlib\n+README.TXT\tlib/README.TXT\n")
 
     # Moving into place
 
     def test_a_folder_created_before_the_move_is_not_replaced(self):
-        run = self.start("new", "Mailer", env=STOP)
+        run = self.start_stopping("new", "Mailer")
         self.assert_stopped(run)
         write(self.path("Mailer", "mine.txt"), "mine")
         status, _, err = self.finish(run)
@@ -125,17 +64,17 @@ class EdgeRuns(unittest.TestCase):
 
     def test_a_file_created_before_its_move_into_a_folder_is_not_replaced(self):
         os.mkdir(self.path("Mailer"))
-        run = self.start("new", "Mailer", env=STOP)
+        run = self.start_stopping("new", "Mailer")
         self.assert_stopped(run)
         write(self.path("Mailer", "Mailer.java"), "mine")
         self.assertEqual(self.run_to_the_end(run), 3)
-        self.assertIn(b"Mailer/Mailer.java was created meanwhile", run.stderr_text)
+        self.assertIn("Mailer/Mailer.java was created meanwhile", run.stderr_text)
         self.assertEqual(os.listdir(self.path("Mailer")), ["Mailer.java"])
         self.assertEqual(read(self.path("Mailer", "Mailer.java")), b"mine")
 
     def test_two_forced_runs_take_turns(self):
         write(self.path("Mailer", "notes.txt"), "mine")
-        first = self.start("new", "Mailer", "--force", "title=First", env=STOP)
+        first = self.start_stopping("new", "Mailer", "--force", "title=First")
         self.assert_stopped(first)
         second = self.start("new", "Mailer", "--force", "title=Second")
         waited = b""
@@ -159,7 +98,7 @@ class EdgeRuns(unittest.TestCase):
 
     def test_an_empty_mount_like_folder_gets_the_staging_folder_inside(self):
         os.mkdir(self.path("out"))
-        run = self.start("new", "Mailer", "-o", "out", env=STOP)
+        run = self.start_stopping("new", "Mailer", "-o", "out")
         self.assert_stopped(run)
         staging = os.listdir(self.path("out"))
         self.assertEqual(len(staging), 1)
@@ -176,7 +115,7 @@ class EdgeRuns(unittest.TestCase):
         script = 'mount -t tmpfs none mnt && "$0" new Mailer -o mnt && ls -a mnt'
         result = self.run_tidewell(prefix=["unshare", "--mount", "sh", "-c", script])
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout.decode().split()[-7:],
+        self.assertEqual(result.stdout.split()[-7:],
                          [".", "..", ".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
 
     def test_a_linked_folder_in_the_destination_is_refused(self):
@@ -214,7 +153,7 @@ class EdgeRuns(unittest.TestCase):
         write(self.path("Mailer", "README.TXT"), "old")
         write(self.path("Mailer", "notes.txt"), "mine")
         before = {name: read(self.path("Mailer", name)) for name in os.listdir(self.path("Mailer"))}
-        run = self.start("new", "Mailer", "--force", env=STOP)
+        run = self.start_stopping("new", "Mailer", "--force")
         self.assert_stopped(run)
         os.kill(run.pid, signal.SIGCONT)  # README.TXT is exchanged
         self.assert_stopped(run)
@@ -226,10 +165,7 @@ class EdgeRuns(unittest.TestCase):
         self.assertEqual({name: read(self.path("Mailer", name)) for name in os.listdir(self.path("Mailer"))}, before)
 
     def test_a_killed_run_leaves_a_staging_folder_the_next_run_reports(self):
-        run = self.start("new", "Mailer", env=STOP)
-        self.assert_stopped(run)
-        os.kill(run.pid, signal.SIGKILL)
-        run.communicate(timeout=DEADLINE)
+        self.killed_before_its_move("new", "Mailer")
         [left] = os.listdir(self.path())
         self.assertTrue(left.startswith(".tidewell-"), left)
         again = self.run_tidewell("new", "Mailer")
@@ -382,7 +318,7 @@ class EdgeRuns(unittest.TestCase):
         result = self.run_tidewell(old, prefix=["unshare", "--mount", "sh", "-c", script])
         self.assertEqual(result.returncode, 4, result.stderr)
         self.assertIn("cannot write mnt/saved.txt: No space left on device", result.stderr)
-        self.assertTrue(result.stdout.decode().startswith(old + ".\n..\nsaved.txt\n"), result.stdout[:100])
+        self.assertTrue(result.stdout.startswith(old + ".\n..\nsaved.txt\n"), result.stdout[:100])
         self.assertEqual(os.listdir(self.path()), ["mnt"])
 
     def test_saved_answers_replace_the_old_file_only_after_the_project(self):

@@ -3,7 +3,6 @@ that are not files (a record or template that is a folder, --save-answers naming
 device, a fifo or a socket), what a killed run leaves behind, and a --json report whose standard
 output cannot be written. A run is killed while it is
 stopped before its move (TIDEWELL_TEST_STOP_BEFORE_MOVE=1), never at a guessed moment."""
-import json
 import os
 import shutil
 import signal
@@ -11,40 +10,21 @@ import socket
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-STOP = {"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"}
-DEADLINE = 60
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+from tidewell_run import DEADLINE  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 
-class FileRuns(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="tidewell-files-")
+class FileRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-files-"
 
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, *parts):
-        return os.path.join(self.folder, *parts)
-
-    def run_tidewell(self, *arguments, env=None):
-        result = subprocess.run([PROGRAM, *arguments, "--no-input"], cwd=self.folder, stdin=subprocess.DEVNULL,
-                                capture_output=True, env={**os.environ, **(env or {})}, timeout=DEADLINE)
-        result.stderr = result.stderr.decode(errors="replace")
-        return result
-
-    def killed_before_its_move(self, *arguments, cwd=None):
-        """Starts a run that stops itself before its first move, and kills it there."""
-        run = subprocess.Popen([PROGRAM, *arguments, "--no-input"], cwd=cwd or self.folder, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env={**os.environ, **STOP})
-        _, status = os.waitpid(run.pid, os.WUNTRACED)
-        self.assertTrue(os.WIFSTOPPED(status), "the run ended instead of stopping before its move")
-        os.kill(run.pid, signal.SIGKILL)
-        run.communicate(timeout=DEADLINE)
+    def run_tidewell(self, *arguments, **options):
+        return super().run_tidewell(*arguments, "--no-input", **options)
 
     def test_saved_answers_go_to_a_file_or_a_new_name_only(self):
         os.mkdir(self.path("folder"))
@@ -97,11 +77,11 @@ class FileRuns(unittest.TestCase):
         self.assertIn("the record Mailer/.tidewell/answers cannot be read: Is a directory", update.stderr)
         self.assertNotIn("internal error", update.stderr)
 
-        templates = self.path("templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        env = self.copied_templates()
+        templates = env["TIDEWELL_TEMPLATES"]
         os.remove(os.path.join(templates, "README.TXT"))
         os.mkdir(os.path.join(templates, "README.TXT"))
-        new = self.run_tidewell("new", "Other", env={"TIDEWELL_TEMPLATES": templates})
+        new = self.run_tidewell("new", "Other", env=env)
         self.assertEqual(new.returncode, 3, new.stderr)
         self.assertIn("template README.TXT in the folder " + templates, new.stderr)
         self.assertIn("cannot be read: Is a directory", new.stderr)
@@ -110,7 +90,7 @@ class FileRuns(unittest.TestCase):
     def test_a_killed_run_leaves_what_the_next_run_reports(self):
         with open(self.path("saved.answers"), "w") as old:
             old.write("kind=applet\n")
-        self.killed_before_its_move("new", "Mailer", "--save-answers", "saved.answers")
+        self.killed_before_its_move("new", "Mailer", "--save-answers", "saved.answers", "--no-input")
         [left] = [name for name in os.listdir(self.folder) if name.startswith(".saved.answers.")]
         again = self.run_tidewell("new", "Mailer", "--save-answers", "saved.answers")
         self.assertEqual(again.returncode, 0, again.stderr)
@@ -118,15 +98,13 @@ class FileRuns(unittest.TestCase):
                       "saved.answers; remove it", again.stderr)
 
         os.mkdir(self.path("here"))
-        self.killed_before_its_move("new", "Here", "-o", ".", "--force", cwd=self.path("here"))
+        self.killed_before_its_move("new", "Here", "-o", ".", "--force", "--no-input", cwd=self.path("here"))
         [staging] = [name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")]
         with open(self.path("here", staging, "destination")) as marker:
             self.assertEqual(marker.read(), os.path.realpath(self.path("here")) + "\n")
         for arguments in [["-o", "."], ["-o", os.path.realpath(self.path("here"))]]:
             with self.subTest(arguments=arguments):
-                result = subprocess.run([PROGRAM, "new", "Here", *arguments, "--force", "--no-input"],
-                                        cwd=self.path("here"), capture_output=True, text=True, timeout=DEADLINE)
-                self.assertEqual(result.returncode, 0, result.stderr)
+                result = self.run_tidewell("new", "Here", *arguments, "--force", cwd=self.path("here"), status=0)
                 self.assertEqual(result.stderr.count(staging + " was left by an interrupted run"), 1, result.stderr)
 
 
@@ -137,44 +115,31 @@ class FileRuns(unittest.TestCase):
             outputs = [("a full disk", full.fileno(), "No space left on device"), ("a closed pipe", writing, "Broken pipe")]
             for what, output, reason in outputs:
                 with self.subTest(output=what):
-                    result = subprocess.run([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
-                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE, text=True,
-                                            timeout=DEADLINE)
+                    result = self.run_tidewell("new", "Mailer", "--json", stdout=output)
                     self.assertEqual(result.returncode, 4, result.stderr)
                     self.assertIn(f"cannot write standard output: {reason}; nothing was written", result.stderr)
                     self.assertEqual(os.listdir(self.folder), [])
         os.close(writing)
-        closed = subprocess.run(["sh", "-c", 'exec "$0" new Mailer --no-input --json >&-', PROGRAM], cwd=self.folder,
-                                capture_output=True, text=True, timeout=DEADLINE)
+        closed = self.run_tidewell("new", "Mailer", "--json", prefix=["sh", "-c", 'exec "$0" "$@" >&-'])
         self.assertEqual(closed.returncode, 4, closed.stderr)
         self.assertEqual(os.listdir(self.folder), [])
 
     def test_a_json_report_cut_after_the_move_keeps_the_status(self):
         reading, writing = os.pipe()
-        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--no-input", "--json"], cwd=self.folder,
-                               stdin=subprocess.DEVNULL, stdout=writing, stderr=subprocess.PIPE, text=True,
-                               env={**os.environ, **STOP})
+        run = self.start_stopping("new", "Mailer", "--no-input", "--json", stdout=writing)
         os.close(writing)
-        _, status = os.waitpid(run.pid, os.WUNTRACED)
-        self.assertTrue(os.WIFSTOPPED(status), "the run ended instead of stopping before its move")
+        self.assert_stopped(run)
         # Stopped before its move, the run has written the object's beginning; no one reads the rest.
         with os.fdopen(reading, "rb") as beginning:
             self.assertTrue(beginning.read1(1 << 20).startswith(b'{\n  "schema": 1,'))
-        while True:
-            os.kill(run.pid, signal.SIGCONT)
-            _, status = os.waitpid(run.pid, os.WUNTRACED)
-            if not os.WIFSTOPPED(status):
-                break
-        _, stderr = run.communicate(timeout=DEADLINE)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0, stderr)
-        self.assertIn("tidewell: the report on standard output was cut: Broken pipe", stderr)
-        self.assertNotIn("nothing was written", stderr)
+        self.assertEqual(self.run_to_the_end(run), 0, run.stderr_text)
+        self.assertIn("tidewell: the report on standard output was cut: Broken pipe", run.stderr_text)
+        self.assertNotIn("nothing was written", run.stderr_text)
         self.assertIn("Mailer.java", os.listdir(self.path("Mailer")))
 
 
     def test_a_signal_that_ends_a_json_run_leaves_its_object(self):
-        run = subprocess.Popen([PROGRAM, "new", "Mailer", "--script", "-", "--json"], cwd=self.folder,
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        run = self.start("new", "Mailer", "--script", "-", "--json", stdin=subprocess.PIPE)
         # Waits until the run reads its script from descriptor 0: read(2) is system call 0.
         deadline = time.monotonic() + DEADLINE
         while time.monotonic() < deadline:
@@ -189,8 +154,8 @@ class FileRuns(unittest.TestCase):
         run.send_signal(signal.SIGTERM)
         out, err = run.communicate(timeout=DEADLINE)
         self.assertEqual(run.returncode, 1, err)
-        self.assertEqual(err, "tidewell: cancelled by a signal; nothing was written\n")
-        report = json.loads(out)
+        self.assertEqual(err.decode(), "tidewell: cancelled by a signal; nothing was written\n")
+        report = tidewell_run.checked_report(out)
         self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
 
@@ -203,9 +168,9 @@ class FileRuns(unittest.TestCase):
         odd = "a\x1b[31mb\nc"
         listed = self.run_tidewell("new", "Mailer", "-o", odd)
         self.assertEqual(listed.returncode, 0, listed.stderr)
-        lines = listed.stdout.decode().splitlines()
+        lines = listed.stdout.splitlines()
         self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
-        self.assertNotIn(b"\x1b", listed.stdout)
+        self.assertNotIn("\x1b", listed.stdout)
 
         if shutil.which("javac"):
             verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})

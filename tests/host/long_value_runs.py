@@ -5,10 +5,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 E_ACUTE = "\u00e9"  # two bytes in modified UTF-8
 EURO = "\u20ac"  # three bytes, one UTF-16 unit
@@ -41,24 +43,19 @@ CASES = [
 ]
 
 
-class LongValueRuns(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="tidewell-long-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
+class LongValueRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-long-"
 
     def test_values_at_javacs_limits(self):
         javac = shutil.which("javac")
         self.assertIsNotNone(javac, "javac is needed to check the projects")
         for number, (what, answers, refusal) in enumerate(CASES):
             with self.subTest(what):
-                folder = os.path.join(self.folder, "run%d" % number)
+                folder = self.path("run%d" % number)
                 os.mkdir(folder)
                 with open(os.path.join(folder, "answers"), "w", encoding="utf-8") as file:
                     file.write("".join(answer + "\n" for answer in answers))
-                result = subprocess.run([PROGRAM, "new", "Mailer", "--answers", "answers"], cwd=folder,
-                                        capture_output=True, text=True, timeout=60)
+                result = self.run_tidewell("new", "Mailer", "--answers", "answers", cwd=folder)
                 if refusal is not None:
                     self.assertEqual(result.returncode, 3, result.stderr)
                     self.assertIn("MAILTPLT.JAVA:", result.stderr)

@@ -4,10 +4,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 
 def needed(path):
@@ -15,28 +17,25 @@ def needed(path):
     return [line.split("[")[1].rstrip("]") for line in dynamic.splitlines() if "(NEEDED)" in line]
 
 
-class PartRuns(unittest.TestCase):
+class PartRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-part-"
+
     def test_the_program_does_not_load_ncurses(self):
         self.assertEqual([name for name in needed(PROGRAM) if "curses" in name or "tinfo" in name], [])
         part = os.path.join(os.path.dirname(PROGRAM), "tidewell-pages.so")
         self.assertTrue(any("ncurses" in name for name in needed(part)), needed(part))
 
     def test_pages_without_the_part_are_an_error_naming_it(self):
-        folder = tempfile.mkdtemp(prefix="tidewell-part-")
-        try:
-            bin_folder = os.path.join(folder, "bin")
-            os.mkdir(bin_folder)
-            for name in ("tidewell", "tidewell.awx", "libtidewell_platform.so"):
-                shutil.copy2(os.path.join(os.path.dirname(PROGRAM), name), bin_folder)
-            # script gives the run a terminal, so that it would show pages.
-            run = subprocess.run(["script", "-qec", os.path.join(bin_folder, "tidewell") + " new Mailer", "/dev/null"],
-                                 cwd=folder, capture_output=True, text=True, timeout=60,
-                                 env={**os.environ, "TERM": "xterm"})
-            self.assertEqual(run.returncode, 4, run.stdout)
-            self.assertIn("cannot load the terminal pages (" + os.path.join(bin_folder, "tidewell-pages.so"), run.stdout)
-            self.assertEqual(sorted(os.listdir(folder)), ["bin"])
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+        bin_folder = self.path("bin")
+        os.mkdir(bin_folder)
+        for name in ("tidewell", "tidewell.awx", "libtidewell_platform.so"):
+            shutil.copy2(os.path.join(os.path.dirname(PROGRAM), name), bin_folder)
+        # script gives the run a terminal, so that it would show pages.
+        run = tidewell_run.run(["script", "-qec", os.path.join(bin_folder, "tidewell") + " new Mailer", "/dev/null"],
+                               self.folder, env={"TERM": "xterm"})
+        self.assertEqual(run.returncode, 4, run.stdout)
+        self.assertIn("cannot load the terminal pages (" + os.path.join(bin_folder, "tidewell-pages.so"), run.stdout)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["bin"])
 
 
 if __name__ == "__main__":

@@ -1,14 +1,14 @@
 """Whole runs of the tidewell program with the real wizard module: scripts, answers, refusals,
 errors and what ends up on disk."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+from tidewell_run import SOURCE  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 # The road of one run: Mailer, Tech Support, An Applet, product and two custom fields, retry 5.
 with open(os.path.join(SOURCE, "tests", "host", "road-of-one-run.script")) as road:
@@ -91,24 +91,14 @@ Mailer/Mailer.java
 """
 
 
-class ProgramRuns(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="tidewell-runs-")
+class ProgramRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-runs-"
 
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def run_tidewell(self, *arguments, script=None, env=None):
-        """Runs tidewell in the test folder; script text goes to standard input with --script -.
-        Its output is decoded without newline translation, so a CR that it writes is seen."""
-        command = [PROGRAM, *arguments]
+    def run_tidewell(self, *arguments, script=None, **options):
+        """Runs tidewell in the test folder; script text goes to standard input with --script -."""
         if script is not None:
-            command += ["--script", "-"]
-        result = subprocess.run(command, cwd=self.folder, input=(script or "").encode(), capture_output=True,
-                                env={**os.environ, **(env or {})}, timeout=60)
-        result.stdout = result.stdout.decode()
-        result.stderr = result.stderr.decode()
-        return result
+            arguments += ("--script", "-")
+        return super().run_tidewell(*arguments, stdin=script or "", **options)
 
     def entries(self):
         return sorted(os.listdir(self.folder))
@@ -222,9 +212,7 @@ class ProgramRuns(unittest.TestCase):
         ]
         for name, breaking, message in cases:
             with self.subTest(name=name, message=message):
-                templates = os.path.join(self.folder, "templates")
-                shutil.rmtree(templates, ignore_errors=True)
-                shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+                templates = self.copied_templates()["TIDEWELL_TEMPLATES"]
                 with open(os.path.join(templates, name)) as original:
                     text = original.read()
                 with open(os.path.join(templates, name), "w") as broken:

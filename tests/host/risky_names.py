@@ -5,10 +5,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 # Members and locals of the generated classes, the applet's base class, and names with $ and _.
 RISKY_NAMES = ["Applet", "init", "run", "e", "tfHost", "Mailer_Dialog", "$", "a$b", "javax", "DialogBase_"]
@@ -19,30 +21,26 @@ REFUSED_NAMES = ["DialogBase", "SmtpMail", "FrameTest", "String", "Frame", "Butt
                  "java", "Runnable", "IOException"]
 
 
-class RiskyNames(unittest.TestCase):
+class RiskyNames(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-names-"
+
     def setUp(self):
         self.javac = shutil.which("javac")
         self.assertIsNotNone(self.javac, "javac is not on the PATH: install openjdk-17-jdk-headless")
-        self.folder = tempfile.mkdtemp(prefix="tidewell-names-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
+        super().setUp()
 
     def test_refused_names(self):
         for name in REFUSED_NAMES:
             with self.subTest(name=name):
-                result = subprocess.run([PROGRAM, "new", name, "--dry-run"], cwd=self.folder, capture_output=True,
-                                        text=True, timeout=60)
-                self.assertEqual(result.returncode, 3, result.stderr)
+                result = self.run_tidewell("new", name, "--dry-run", status=3)
                 self.assertIn("the project name '" + name + "' is ", result.stderr)
 
     def test_every_accepted_risky_name_compiles_for_every_kind(self):
         projects = []
         for name in RISKY_NAMES:
             for number, answers in enumerate(KINDS):
-                destination = os.path.join(self.folder, "%s-%d" % (name, number))
-                result = subprocess.run([PROGRAM, "new", name, "-o", destination, *answers], cwd=self.folder,
-                                        capture_output=True, text=True, timeout=60)
+                destination = self.path("%s-%d" % (name, number))
+                result = self.run_tidewell("new", name, "-o", destination, *answers)
                 self.assertEqual(result.returncode, 0, name + ": " + result.stderr)
                 projects.append((name, answers, destination))
 

@@ -11,6 +11,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
 BUILD = os.path.abspath(sys.argv.pop(1))
 SOURCE = os.path.abspath(sys.argv.pop(1))
 MODULE_FOLDER = sys.argv.pop(1)  # LIBDIR/tidewell, relative to the prefix
@@ -39,14 +42,12 @@ def clean_environment():
     return env
 
 
-class Workspace(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="tidewell-install-")
-        self.addCleanup(shutil.rmtree, self.work, True)
+class Workspace(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-install-"
 
     def assert_runs_from_elsewhere(self, program):
         """The program writes a project from a folder of its own, with nothing pointing at the build."""
-        elsewhere = os.path.join(self.work, "elsewhere")
+        elsewhere = os.path.join(self.folder, "elsewhere")
         os.makedirs(elsewhere, exist_ok=True)
         version = run([program, "--version"], cwd=elsewhere, env=clean_environment())
         self.assertEqual(version.stdout.split("\n")[0], "tidewell " + VERSION, version.stderr)
@@ -61,7 +62,7 @@ DOCUMENTS = ["README.md", "copyright", "changelog.gz", "tidewell.schema.json"]
 
 class StagedInstall(Workspace):
     def test_a_staged_install_holds_every_file_and_runs_from_another_folder(self):
-        stage = os.path.join(self.work, "stage")
+        stage = os.path.join(self.folder, "stage")
         env = dict(os.environ, DESTDIR=stage)
         result = run(["cmake", "--install", BUILD, "--prefix", "/opt/tw"], env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -149,11 +150,11 @@ class DebianPackage(Workspace):
 
         # No maintainer script (ldconfig has nothing to do with private libraries) and no
         # configuration file: dpkg -r leaves nothing behind.
-        control = os.path.join(self.work, "control")
+        control = os.path.join(self.folder, "control")
         self.assertEqual(run(["dpkg-deb", "-e", self.package, control]).returncode, 0)
         self.assertEqual(sorted(os.listdir(control)), ["control", "md5sums"])
 
-        root = os.path.join(self.work, "root")
+        root = os.path.join(self.folder, "root")
         self.assertEqual(run(["dpkg-deb", "-x", self.package, root]).returncode, 0)
         contents = run(["dpkg-deb", "-c", self.package]).stdout
         for path in ["usr/bin/tidewell", "usr/%s/tidewell.awx" % MODULE_FOLDER, "usr/share/man/man1/tidewell.1.gz",
@@ -166,13 +167,13 @@ class DebianPackage(Workspace):
     def test_dpkg_installs_it_and_removes_it_without_a_trace(self):
         # A root of its own, with a copy of the machine's package database so that dpkg checks
         # the dependencies against what the machine has; the machine's own is never touched.
-        root = os.path.join(self.work, "dpkg-root")
+        root = os.path.join(self.folder, "dpkg-root")
         admin = os.path.join(root, "var", "lib", "dpkg")
         for folder in ("info", "updates", "triggers"):
             os.makedirs(os.path.join(admin, folder))
         shutil.copy("/var/lib/dpkg/status", os.path.join(admin, "status"))
         open(os.path.join(admin, "available"), "w").close()
-        dpkg = ["dpkg", "--root=" + root, "--log=" + os.path.join(self.work, "dpkg.log")]
+        dpkg = ["dpkg", "--root=" + root, "--log=" + os.path.join(self.folder, "dpkg.log")]
 
         installed = run(dpkg + ["-i", self.package])
         self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
@@ -292,12 +293,12 @@ class Completion(Workspace):
     ]
 
     def test_cases_through_the_completion_function(self):
-        os.makedirs(os.path.join(self.work, "project", ".tidewell"))
-        open(os.path.join(self.work, "project", ".tidewell", "answers"), "w").close()
-        os.mkdir(os.path.join(self.work, "folder"))
-        open(os.path.join(self.work, "answers.txt"), "w").close()
+        os.makedirs(os.path.join(self.folder, "project", ".tidewell"))
+        open(os.path.join(self.folder, "project", ".tidewell", "answers"), "w").close()
+        os.mkdir(os.path.join(self.folder, "folder"))
+        open(os.path.join(self.folder, "answers.txt"), "w").close()
         lines = [line for line, _ in self.CASES]
-        result = run(["bash", "--norc", "-c", COMPLETE, "complete", COMPLETION, self.work] + lines)
+        result = run(["bash", "--norc", "-c", COMPLETE, "complete", COMPLETION, self.folder] + lines)
         self.assertEqual(result.returncode, 0, result.stderr)
         replies = result.stdout.split("\n")[:-1]
         for (line, expected), reply in zip(self.CASES, replies):
@@ -335,11 +336,11 @@ class Completion(Workspace):
 
 class EntryScripts(Workspace):
     def test_without_dpkg_both_scripts_name_the_missing_programs(self):
-        tools = os.path.join(self.work, "bin")
+        tools = os.path.join(self.folder, "bin")
         os.mkdir(tools)
         for tool in ["bash", "dirname", "nproc", "grep", "id"]:
             os.symlink(shutil.which(tool), os.path.join(tools, tool))
-        env = {"PATH": tools, "HOME": self.work}
+        env = {"PATH": tools, "HOME": self.folder}
         for script, missing, status in [("tidewell", "cmake g++ make pkg-config scdoc python3", 4),
                                         ("run-tests", "cmake g++ make pkg-config scdoc python3 clang++", 2)]:
             result = run([os.path.join(tools, "bash"), os.path.join(SOURCE, script), "new", "Mailer"], env=env)

@@ -44,8 +44,9 @@ def changed(report, path, value):
 
 class Schema(unittest.TestCase):
     def test_reports_of_every_kind_are_valid(self):
-        dry_run = dict(copy.deepcopy(NEW), dry_run=True, files=[], record=None)
-        failure = dict(copy.deepcopy(NEW), status=4, files=[], error={"status": 4, "message": "cannot write"})
+        dry_run = dict(copy.deepcopy(NEW), dry_run=True, notes=["dry run; nothing was written to Mailer"])
+        failure = dict(copy.deepcopy(NEW), status=4, files=[], error={"status": 4, "message": "cannot write",
+                                                                      "file": None, "line": None, "key": None})
         for name, report in [("new", NEW), ("update", UPDATE), ("dry run", dry_run),
                              ("usage error", USAGE_ERROR), ("failure", failure)]:
             with self.subTest(name):
@@ -65,6 +66,7 @@ class Schema(unittest.TestCase):
             ("error as a string", changed(NEW, ["error"], "failed"), "error"),
             ("error without status", changed(USAGE_ERROR, ["error", "status"], DROP), "error"),
             ("line as text", changed(USAGE_ERROR, ["error", "line"], "3"), "error"),
+            ("error without its file", changed(USAGE_ERROR, ["error", "file"], DROP), "error"),
             ("dictionary value a number", changed(NEW, ["dictionary", "Retry"], 5), "dictionary/Retry"),
             ("diff as a list", changed(UPDATE, ["diff"], []), "diff"),
         ]

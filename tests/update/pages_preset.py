@@ -5,24 +5,27 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "step2-recorded.txt")
 
 
-class PagesPreset(unittest.TestCase):
+class PagesPreset(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-pages-"
+
     def setUp(self):
         if shutil.which("tmux") is None:
             self.fail("tmux is not installed")
-        self.folder = tempfile.mkdtemp(prefix="tidewell-pages-")
+        super().setUp()
         self.socket = f"tidewell-update-{os.getpid()}"
 
     def tearDown(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
-        shutil.rmtree(self.folder, ignore_errors=True)
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, *arguments], capture_output=True, text=True, check=True).stdout
@@ -39,10 +42,8 @@ class PagesPreset(unittest.TestCase):
         self.fail(f"the screen never showed {text!r}:\n{self.screen()}")
 
     def test_pages_open_with_the_recorded_choices(self):
-        made = subprocess.run([PROGRAM, "new", "Mailer", "product=on", "product.value=Tidewell", "os=on", "custom=2",
-                               "title=From The Record", "retry=5"],
-                              cwd=self.folder, capture_output=True, text=True, stdin=subprocess.DEVNULL)
-        self.assertEqual(made.returncode, 0, made.stderr)
+        self.run_tidewell("new", "Mailer", "product=on", "product.value=Tidewell", "os=on", "custom=2",
+                          "title=From The Record", "retry=5", status=0)
         project = os.path.join(self.folder, "Mailer")
         with open(os.path.join(project, "Mailer.java"), "rb") as f:
             before = f.read()

@@ -1,46 +1,37 @@
 """Whole runs of tidewell update: a project is made with tidewell new, edited as a user would,
 then updated with other answers; what ends up on disk, in the record and on the two streams."""
-import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 HOST_LINE = '        tfHost.setText("localhost");\n'
 EDITED_HOST_LINE = '        tfHost.setText("mail.example.org");  // our relay\n'
 TITLE_LINE = '        super(f, "Brindle");\n'
 
 
-class UpdateRuns(unittest.TestCase):
+class UpdateRuns(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-update-"
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="tidewell-update-")
+        super().setUp()
         self.project = os.path.join(self.folder, "Mailer")
 
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def run_tidewell(self, *arguments, cwd=None, env=None, stdin=""):
-        result = subprocess.run([PROGRAM, *arguments], cwd=cwd or self.folder, input=stdin.encode(),
-                                capture_output=True, env={**os.environ, **(env or {})}, timeout=60)
-        result.stdout = result.stdout.decode()
-        result.stderr = result.stderr.decode()
-        return result
+    def run_tidewell(self, *arguments, stdin="", **options):
+        return super().run_tidewell(*arguments, stdin=stdin, **options)
 
     def new(self, *answers, env=None):
-        result = self.run_tidewell("new", "Mailer", *answers, env=env)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return result
+        return self.run_tidewell("new", "Mailer", *answers, env=env, status=0)
 
     def update(self, *arguments, status=0, env=None, stdin=""):
-        result = self.run_tidewell("update", *arguments, cwd=self.project, env=env, stdin=stdin)
-        self.assertEqual(result.returncode, status, result.stderr)
-        return result
+        return self.run_tidewell("update", *arguments, cwd=self.project, env=env, stdin=stdin, status=status)
 
     def path(self, name):
         return os.path.join(self.project, name)
@@ -61,25 +52,15 @@ class UpdateRuns(unittest.TestCase):
 
     def tree(self):
         """Every file under the project with its bytes."""
-        files = {}
-        for root, _, names in os.walk(self.project):
-            for name in names:
-                path = os.path.join(root, name)
-                with open(path, "rb") as f:
-                    files[os.path.relpath(path, self.project)] = f.read()
-        return files
+        return tidewell_run.snapshot(self.project)
 
     def generated_by_new(self, *answers):
         """The files tidewell new writes for these answers, from a project of its own."""
         other = tempfile.mkdtemp(dir=self.folder)
         result = self.run_tidewell("new", "Mailer", "-o", os.path.join(other, "Mailer"), *answers)
         self.assertEqual(result.returncode, 0, result.stderr)
-        files = {}
-        for name in os.listdir(os.path.join(other, "Mailer")):
-            if name != ".tidewell":
-                with open(os.path.join(other, "Mailer", name), "rb") as f:
-                    files[name] = f.read()
-        return files
+        files = tidewell_run.snapshot(os.path.join(other, "Mailer"))
+        return {name: data for name, data in files.items() if not name.startswith(".tidewell/")}
 
     def assert_compiles(self):
         if shutil.which("javac") is None:
@@ -175,7 +156,7 @@ class UpdateRuns(unittest.TestCase):
         self.new()
         self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
         before = self.tree()
-        planned = json.loads(self.update("title=Support Mail", "--dry-run", "--json", status=6).stdout)
+        planned = self.update("title=Support Mail", "--dry-run", "--json", status=6).report
         self.assertEqual(self.tree(), before)
         self.assertEqual(planned["status"], 6)
         self.assertIn({"path": "Mailer.java", "outcome": "conflict"}, planned["files"])
@@ -205,11 +186,8 @@ class UpdateRuns(unittest.TestCase):
         self.assertIn('"Other"', self.read("Mailer.java"))
 
     def test_a_file_no_longer_generated_is_removed_unless_changed(self):
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
-            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
-        env = {"TIDEWELL_TEMPLATES": templates}
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
+        templates = env["TIDEWELL_TEMPLATES"]
         self.new("kind=applet", env=env)
         # A template folder gives the files the built-in set's CR LF line ends.
         for name, data in self.generated_by_new("kind=applet").items():
@@ -319,43 +297,22 @@ class UpdateRuns(unittest.TestCase):
             self.assertEqual(self.tree()[".tidewell/new/README.TXT"], self.generated_by_new(retry)["README.TXT"])
             self.assertIn("README.TXT is not text, so it was not merged", result.stderr)
 
-    def start(self, *arguments, env=None):
-        """A run in the background, killed at the end of the test if it is still there."""
-        process = subprocess.Popen([PROGRAM, *arguments], cwd=self.project, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
-
-        def end():
-            if process.returncode is None and process.poll() is None:
-                process.kill()
-                os.kill(process.pid, signal.SIGCONT)
-                process.wait()
-            process.stdout.close()
-            process.stderr.close()
-        self.addCleanup(end)
-        return process
+    def start(self, *arguments, **options):
+        return super().start(*arguments, **{"cwd": self.project, **options})
 
     def start_stopping(self, *arguments):
         """An update that stops itself right before each of its moves."""
-        return self.start("update", *arguments, env={"TIDEWELL_TEST_STOP_BEFORE_MOVE": "1"})
-
-    def wait_stopped(self, process):
-        _, status = os.waitpid(process.pid, os.WUNTRACED)
-        self.assertTrue(os.WIFSTOPPED(status), "the run ended before its first move")
+        return super().start_stopping("update", *arguments)
 
     def let_finish(self, process):
-        """Lets a stopping run go on to its end; its exit status."""
-        while True:
-            os.kill(process.pid, signal.SIGCONT)
-            _, status = os.waitpid(process.pid, os.WUNTRACED)
-            if not os.WIFSTOPPED(status):
-                process.returncode = os.waitstatus_to_exitcode(status)
-                return process.returncode, process.stderr.read().decode()
+        """Lets a stopping run go on to its end; its exit status and standard error."""
+        return self.run_to_the_end(process), process.stderr_text
 
     def test_an_edit_saved_during_an_update_is_kept(self):
         self.new()
         before = self.tree()
         update = self.start_stopping("title=Other", "retry=5")
-        self.wait_stopped(update)
+        self.assert_stopped(update)
         self.edit("README.TXT", "\n", "\nmy line\n")
         edited = self.tree()["README.TXT"]
         status, stderr = self.let_finish(update)
@@ -368,7 +325,7 @@ class UpdateRuns(unittest.TestCase):
         for second in [["update", "custom=2"], ["new", "Mailer", "-o", ".", "--force", "custom=2"]]:
             with self.subTest(second[0]):
                 first = self.start_stopping("title=AAA")
-                self.wait_stopped(first)
+                self.assert_stopped(first)
                 other = self.start(*second)
                 said = ""
                 while "waiting for another run" not in said:  # said before it waits, or the run ended
@@ -479,11 +436,7 @@ class UpdateRuns(unittest.TestCase):
         self.update("--undo")
         self.assertEqual(self.tree(), before)
         # A created file is removed, unless --force where it changed since.
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        with open(os.path.join(templates, "NEWPROJ.INF"), "a") as f:
-            f.write("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
-        env = {"TIDEWELL_TEMPLATES": templates}
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
         self.update("kind=applet", env=env)
         self.assertIn("APPLET.TXT", self.tree())
         self.write("APPLET.TXT", "changed\n")

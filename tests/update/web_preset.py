@@ -2,57 +2,31 @@
 finishing at once gives back the project as it was."""
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web"))
-from webrun import ADDRESS, DEADLINE, Page, Profile, StartBrowser  # noqa: E402
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, TESTS)
+sys.path.insert(0, os.path.join(TESTS, "web"))
+import tidewell_run  # noqa: E402
+from webrun import Page, Profile, StartBrowser, WebRun  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 
-class UpdateRun:
-    """tidewell update --web --no-open in the project; the address read from standard error."""
+class WebPreset(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-update-web-"
 
-    def __init__(self, project):
-        self.process = subprocess.Popen([PROGRAM, "update", "--web", "--no-open"], cwd=project,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
-        self.stderr_lines = []
-        for line in self.process.stderr:
-            self.stderr_lines.append(line)
-            match = ADDRESS.search(line)
-            if match:
-                self.address = match.group(0)
-                return
-        raise AssertionError("no address on standard error: " + "".join(self.stderr_lines))
-
-    def Wait(self):
-        out, err = self.process.communicate(timeout=DEADLINE)
-        return self.process.returncode, out, "".join(self.stderr_lines) + err
-
-    def Stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.communicate()
-
-
-class WebPreset(unittest.TestCase):
     def test_the_pages_open_with_the_recorded_choices(self):
-        folder = tempfile.mkdtemp(prefix="tidewell-update-web-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        project = os.path.join(folder, "Mailer")
-        made = subprocess.run([PROGRAM, "new", "Mailer", "title=Recorded", "product=on", "custom=2"], cwd=folder,
-                              capture_output=True, timeout=DEADLINE)
-        self.assertEqual(made.returncode, 0, made.stderr)
+        project = self.path("Mailer")
+        self.run_tidewell("new", "Mailer", "title=Recorded", "product=on", "custom=2", status=0)
         with open(os.path.join(project, "Mailer.java"), "rb") as f:
             before = f.read()
         profile = Profile()
         self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
         driver = StartBrowser(profile)
         self.addCleanup(driver.quit)
-        run = UpdateRun(project)
+        run = WebRun(PROGRAM, project, command=["update", "--web", "--no-open"])
         self.addCleanup(run.Stop)
         page = Page(driver, run)
         self.assertIn("update project Mailer", page.Find("body").text)

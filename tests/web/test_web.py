@@ -8,14 +8,17 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import tidewell_run  # noqa: E402
+from tidewell_run import snapshot as Files  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from webrun import DEADLINE, AxeSource, Page, Profile, SeriousViolations, StartBrowser, WebRun  # noqa: E402
@@ -29,18 +32,9 @@ P2P_HOST_VALUE = 1043
 USER_NAME_INCLUDE = 1023
 
 
-def Files(folder):
-    """Every file under folder, by relative path, as bytes."""
-    found = {}
-    for base, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(base, name)
-            with open(path, "rb") as file:
-                found[os.path.relpath(path, folder)] = file.read()
-    return found
+class WithABrowser(tidewell_run.RunFolder):
+    """Tests that share one headless chromium (self.driver)."""
 
-
-class Browser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = Profile()
@@ -51,10 +45,11 @@ class Browser(unittest.TestCase):
         cls.driver.quit()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
+
+class Browser(WithABrowser):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-web-")
-        self.run = WebRun(PROGRAM, self.folder.name)
-        self.addCleanup(self.folder.cleanup)
+        super().setUp()
+        self.run = WebRun(PROGRAM, self.folder)
         self.addCleanup(self.run.Stop)
         self.page = Page(self.driver, self.run)
 
@@ -88,10 +83,8 @@ class Browser(unittest.TestCase):
         self.assertIn(ENDED, final)
         self.assertTrue(page.Find('[data-box-button="Close"]').is_displayed())
 
-        scripted = os.path.join(self.folder.name, "Scripted")
-        run = subprocess.run([PROGRAM, "new", "Mailer", "-o", scripted, "--script", ROAD_SCRIPT],
-                             cwd=self.folder.name, capture_output=True, timeout=DEADLINE)
-        self.assertEqual(run.returncode, 0, run.stderr)
+        scripted = os.path.join(self.folder, "Scripted")
+        self.run_tidewell("new", "Mailer", "-o", scripted, "--script", ROAD_SCRIPT, status=0)
         clicked = Files(self.run.destination)
         self.assertIn("Mailer.java", clicked)
         self.assertEqual(clicked, Files(scripted))
@@ -164,7 +157,7 @@ class Browser(unittest.TestCase):
 
     def testThePageSaysWhyTheIdleTimeoutEndedTheRun(self):
         self.run.Stop()
-        self.run = WebRun(PROGRAM, self.folder.name, env=dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="2"))
+        self.run = WebRun(PROGRAM, self.folder, env=dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="2"))
         self.addCleanup(self.run.Stop)
         page = Page(self.driver, self.run)
         page.WaitStatus("cancelled")
@@ -270,19 +263,13 @@ return {sideways: page.scrollWidth > page.clientWidth, small,
 """
 
 
-class Looks(unittest.TestCase):
+class Looks(WithABrowser):
     """Every step, box and the confirmation at every size, and what axe-core finds on them."""
 
     @classmethod
     def setUpClass(cls):
         cls.axe = AxeSource(os.path.dirname(os.path.dirname(PROGRAM)))
-        cls.profile = Profile()
-        cls.driver = StartBrowser(cls.profile)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.profile, ignore_errors=True)
+        super().setUpClass()
 
     def Views(self, page):
         """The page's states a person meets on the way: (name, a function that shows it)."""
@@ -300,7 +287,9 @@ class Looks(unittest.TestCase):
 
     def testEveryViewFitsAndHasNoSeriousAccessibilityFault(self):
         for size, width, height, mobile in SIZES:
-            with self.subTest(size), tempfile.TemporaryDirectory(prefix="tidewell-web-") as root:
+            with self.subTest(size):
+                root = self.path(size)
+                os.mkdir(root)
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": width, "height": height, "deviceScaleFactor": 3 if mobile else 1, "mobile": mobile})
                 run = WebRun(PROGRAM, root)
@@ -321,7 +310,7 @@ class Looks(unittest.TestCase):
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
-class Polish(unittest.TestCase):
+class Polish(tidewell_run.RunFolder):
     """A long name, a box over the frame, and disabled boxes that keep their check."""
 
     def testALongNameIsShortenedAndBoxesStandOverTheFrame(self):
@@ -329,26 +318,25 @@ class Polish(unittest.TestCase):
         driver = StartBrowser(profile)
         self.addCleanup(shutil.rmtree, profile, True)
         self.addCleanup(driver.quit)
-        with tempfile.TemporaryDirectory(prefix="tidewell-web-") as root:
-            run = WebRun(PROGRAM, root, name="M" + "a" * 99)
-            self.addCleanup(run.Stop)
-            page = Page(driver, run)
-            measures = driver.execute_script(
-                "const t = document.getElementById('title'), f = document.getElementById('frame');"
-                "const d = document.getElementById('dialog');"
-                "return [t.scrollWidth > t.clientWidth, getComputedStyle(t).textOverflow,"
-                " f.clientWidth - d.offsetWidth];")
-            self.assertEqual(measures, [True, "ellipsis", 16])
-            page.Press("next")
-            # The Include box of User Name is checked and disabled: it keeps an outline.
-            include = page.Control(USER_NAME_INCLUDE)
-            self.assertEqual((include.is_selected(), include.is_enabled()), (True, False))
-            self.assertNotEqual(include.value_of_css_property("outline-style"), "none")
-            page.Press("cancel")
-            frame = page.Find("#frame").rect
-            box = page.Find("#box").rect
-            self.assertAlmostEqual(box["x"] + box["width"] / 2, frame["x"] + frame["width"] / 2, delta=2)
-            self.assertAlmostEqual(box["y"] + box["height"] / 2, frame["y"] + frame["height"] / 2, delta=2)
+        run = WebRun(PROGRAM, self.folder, name="M" + "a" * 99)
+        self.addCleanup(run.Stop)
+        page = Page(driver, run)
+        measures = driver.execute_script(
+            "const t = document.getElementById('title'), f = document.getElementById('frame');"
+            "const d = document.getElementById('dialog');"
+            "return [t.scrollWidth > t.clientWidth, getComputedStyle(t).textOverflow,"
+            " f.clientWidth - d.offsetWidth];")
+        self.assertEqual(measures, [True, "ellipsis", 16])
+        page.Press("next")
+        # The Include box of User Name is checked and disabled: it keeps an outline.
+        include = page.Control(USER_NAME_INCLUDE)
+        self.assertEqual((include.is_selected(), include.is_enabled()), (True, False))
+        self.assertNotEqual(include.value_of_css_property("outline-style"), "none")
+        page.Press("cancel")
+        frame = page.Find("#frame").rect
+        box = page.Find("#box").rect
+        self.assertAlmostEqual(box["x"] + box["width"] / 2, frame["x"] + frame["width"] / 2, delta=2)
+        self.assertAlmostEqual(box["y"] + box["height"] / 2, frame["y"] + frame["height"] / 2, delta=2)
 
 
 class Api:
@@ -388,13 +376,12 @@ class Api:
         return status, json.loads(data)
 
 
-class Refusals(unittest.TestCase):
+class Refusals(tidewell_run.RunFolder):
     """Requests that are not the page's own get 403 and change nothing."""
 
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-web-")
-        self.run = WebRun(PROGRAM, self.folder.name)
-        self.addCleanup(self.folder.cleanup)
+        super().setUp()
+        self.run = WebRun(PROGRAM, self.folder)
         self.addCleanup(self.run.Stop)
         self.api = Api(self.run)
 
@@ -463,16 +450,15 @@ class Refusals(unittest.TestCase):
         self.assertEqual(self.api.State()["frame"]["step"], "Step 2 of 4")
 
 
-class Connections(unittest.TestCase):
+class Connections(tidewell_run.RunFolder):
     """Connections that send slowly or stay open cannot keep the page's requests from an answer."""
 
     SLOW = 70  # more than any worker pool the server had
     EVENT_STREAMS = 16  # the most the server keeps open
 
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-web-")
-        self.run = WebRun(PROGRAM, self.folder.name)
-        self.addCleanup(self.folder.cleanup)
+        super().setUp()
+        self.run = WebRun(PROGRAM, self.folder)
         self.addCleanup(self.run.Stop)
         self.api = Api(self.run)
         self.sockets = []
@@ -530,23 +516,19 @@ class Connections(unittest.TestCase):
             trickler.join()
 
 
-class Runs(unittest.TestCase):
+class Runs(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-web-"
+
     def testWebDoesNotMixWithScriptsOrAnswers(self):
-        with tempfile.TemporaryDirectory() as root:
-            for extra in (["--script", ROAD_SCRIPT], ["mail=person"], ["--answers", ROAD_SCRIPT], ["--no-input"],
-                          ["--port", "0"], ["--no-open"]):
-                with self.subTest(extra):
-                    arguments = extra if extra[0] in ("--port", "--no-open") else ["--web", *extra]
-                    run = subprocess.run([PROGRAM, "new", "Mailer", *arguments], cwd=root,
-                                         capture_output=True, text=True, timeout=DEADLINE)
-                    self.assertEqual(run.returncode, 2, run.stderr)
+        for extra in (["--script", ROAD_SCRIPT], ["mail=person"], ["--answers", ROAD_SCRIPT], ["--no-input"],
+                      ["--port", "0"], ["--no-open"]):
+            with self.subTest(extra):
+                arguments = extra if extra[0] in ("--port", "--no-open") else ["--web", *extra]
+                self.run_tidewell("new", "Mailer", *arguments, status=2)
 
     def testBoxIsAnActionOfThePagesOnly(self):
-        with tempfile.TemporaryDirectory() as root:
-            run = subprocess.run([PROGRAM, "new", "Mailer", "--script", "-"], input="next\nbox OK\n", cwd=root,
-                                 capture_output=True, text=True, timeout=DEADLINE)
-            self.assertEqual(run.returncode, 2, run.stderr)
-            self.assertIn("<stdin>:2: unknown action 'box'", run.stderr)
+        run = self.run_tidewell("new", "Mailer", "--script", "-", stdin="next\nbox OK\n", status=2)
+        self.assertIn("<stdin>:2: unknown action 'box'", run.stderr)
 
     def testTheProgramDoesNotLinkTheServer(self):
         libraries = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True, check=True).stdout
@@ -554,56 +536,51 @@ class Runs(unittest.TestCase):
         self.assertNotIn("libssl", libraries)
 
     def testAMissingPartIsAClearError(self):
-        with tempfile.TemporaryDirectory() as root:
-            folder = os.path.dirname(PROGRAM)
-            for name in ("tidewell", "tidewell.awx", "libtidewell_platform.so"):
-                shutil.copy(os.path.join(folder, name), root)
-            run = subprocess.run([os.path.join(root, "tidewell"), "new", "Mailer", "--web", "--no-open"], cwd=root,
-                                 capture_output=True, text=True, timeout=DEADLINE)
-            self.assertEqual(run.returncode, 4, run.stderr)
-            self.assertIn("cannot load the web pages", run.stderr)
-            self.assertIn("tidewell-web.so", run.stderr)
+        folder = os.path.dirname(PROGRAM)
+        for name in ("tidewell", "tidewell.awx", "libtidewell_platform.so"):
+            shutil.copy(os.path.join(folder, name), self.folder)
+        run = self.run_tidewell("new", "Mailer", "--web", "--no-open", program=self.path("tidewell"), status=4)
+        self.assertIn("cannot load the web pages", run.stderr)
+        self.assertIn("tidewell-web.so", run.stderr)
 
     def testTheBrowserGetsAPrivateLauncherPageAndNeverTheToken(self):
-        with tempfile.TemporaryDirectory() as root:
-            runtime = os.path.join(root, "runtime")
-            os.mkdir(runtime, 0o700)
-            seen = os.path.join(root, "seen")
-            browser = os.path.join(root, "browser")
-            # The browser keeps what it was given and what the page it got holds.
-            with open(browser, "w") as script:
-                script.write(f'#!/bin/sh\n{{ printf "%s\\n" "$*"; stat -c %a "$1" "$(dirname "$1")"; cat "$1"; }}'
-                             f' > {seen}.new && mv {seen}.new {seen}\n')
-            os.chmod(browser, 0o755)
-            run = WebRun(PROGRAM, root, extra=(), env=dict(os.environ, BROWSER=browser, XDG_RUNTIME_DIR=runtime))
-            try:
-                deadline = time.monotonic() + DEADLINE
-                while not os.path.exists(seen) and time.monotonic() < deadline:
-                    time.sleep(0.05)
-                with open(seen) as file:
-                    arguments, page_mode, folder_mode, *page = file.read().splitlines()
-                self.assertNotIn(run.token, arguments)
-                self.assertTrue(arguments.startswith(runtime + "/"), arguments)
-                self.assertEqual((page_mode, folder_mode), ("600", "700"))
-                self.assertIn(f'url={run.address}"', "\n".join(page))
-                run.process.send_signal(signal.SIGINT)
-                self.assertEqual(run.Wait()[0], 1)
-                # The page goes with the run.
-                self.assertEqual(os.listdir(runtime), [])
-            finally:
-                run.Stop()
+        root = self.folder
+        runtime = os.path.join(root, "runtime")
+        os.mkdir(runtime, 0o700)
+        seen = os.path.join(root, "seen")
+        browser = os.path.join(root, "browser")
+        # The browser keeps what it was given and what the page it got holds.
+        with open(browser, "w") as script:
+            script.write(f'#!/bin/sh\n{{ printf "%s\\n" "$*"; stat -c %a "$1" "$(dirname "$1")"; cat "$1"; }}'
+                         f' > {seen}.new && mv {seen}.new {seen}\n')
+        os.chmod(browser, 0o755)
+        run = WebRun(PROGRAM, root, extra=(), env=dict(os.environ, BROWSER=browser, XDG_RUNTIME_DIR=runtime))
+        try:
+            deadline = time.monotonic() + DEADLINE
+            while not os.path.exists(seen) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(seen) as file:
+                arguments, page_mode, folder_mode, *page = file.read().splitlines()
+            self.assertNotIn(run.token, arguments)
+            self.assertTrue(arguments.startswith(runtime + "/"), arguments)
+            self.assertEqual((page_mode, folder_mode), ("600", "700"))
+            self.assertIn(f'url={run.address}"', "\n".join(page))
+            run.process.send_signal(signal.SIGINT)
+            self.assertEqual(run.Wait()[0], 1)
+            # The page goes with the run.
+            self.assertEqual(os.listdir(runtime), [])
+        finally:
+            run.Stop()
 
     def testTheGivenPortIsUsedAndATakenOneRefused(self):
-        with tempfile.TemporaryDirectory() as root, socket.socket() as taken:
+        with socket.socket() as taken:
             taken.bind(("127.0.0.1", 0))
             taken.listen()
             port = taken.getsockname()[1]
-            run = subprocess.run([PROGRAM, "new", "Mailer", "--web", "--no-open", "--port", str(port)], cwd=root,
-                                 capture_output=True, text=True, timeout=DEADLINE)
-            self.assertEqual(run.returncode, 4, run.stderr)
+            run = self.run_tidewell("new", "Mailer", "--web", "--no-open", "--port", str(port), status=4)
             self.assertIn(f"cannot listen on 127.0.0.1:{port}", run.stderr)
             taken.close()
-            run = WebRun(PROGRAM, root, extra=("--no-open", "--port", str(port)))
+            run = WebRun(PROGRAM, self.folder, extra=("--no-open", "--port", str(port)))
             try:
                 self.assertEqual(run.port, port)
             finally:
@@ -611,29 +588,29 @@ class Runs(unittest.TestCase):
 
     def testSignalsCancelOneWay(self):
         for signal_number in (signal.SIGINT, signal.SIGTERM):
-            with self.subTest(signal=signal_number.name), tempfile.TemporaryDirectory() as root:
+            with self.subTest(signal=signal_number.name):
+                root = self.path(signal_number.name)
+                os.mkdir(root)
                 run = WebRun(PROGRAM, root, extra=("--no-open", "--json"))
                 try:
                     run.process.send_signal(signal_number)
-                    status, out, err = run.Wait()
+                    status, _, err = run.Wait()
                 finally:
                     run.Stop()
                 self.assertEqual(status, 1, err)
                 self.assertIn("tidewell: the wizard was cancelled; nothing was written", err)
-                report = json.loads(out)
+                report = run.report
                 self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
     def testWithoutAHeartbeatTheRunIsCancelled(self):
-        with tempfile.TemporaryDirectory() as root:
-            env = dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="1")
-            run = WebRun(PROGRAM, root, env=env)
-            try:
-                status, _, err = run.Wait()
-            finally:
-                run.Stop()
-            self.assertEqual(status, 1, err)
-            self.assertIn("cancelled", err)
-
+        env = dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="1")
+        run = WebRun(PROGRAM, self.folder, env=env)
+        try:
+            status, _, err = run.Wait()
+        finally:
+            run.Stop()
+        self.assertEqual(status, 1, err)
+        self.assertIn("cancelled", err)
 
 if __name__ == "__main__":
     unittest.main()

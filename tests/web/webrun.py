@@ -10,20 +10,23 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
+import tidewell_run
+
 ADDRESS = re.compile(r"(http://127\.0\.0\.1:(\d+))/#token=([0-9a-f]+)")
 DEADLINE = 30
 
 
 class WebRun:
-    """tidewell new NAME --web (--no-open unless extra says otherwise) in a folder of its own; the
-    address read from standard error."""
+    """tidewell new NAME --web (--no-open unless extra says otherwise) in a folder of its own, or
+    the command given (such as update --web in a project); the address read from standard error."""
 
-    def __init__(self, program, root, name="Mailer", extra=("--no-open",), env=None):
+    def __init__(self, program, root, name="Mailer", extra=("--no-open",), env=None, command=None):
         self.root = root
         self.destination = os.path.join(root, name)
+        self.command = [program, *(command or ["new", name, "-o", self.destination, "--web", *extra])]
+        self.report = None
         self.process = subprocess.Popen(
-            [program, "new", name, "-o", self.destination, "--web", *extra],
-            cwd=root, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            self.command, cwd=root, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             text=True, env=env)
         self.stderr_lines = []
         for line in self.process.stderr:
@@ -36,8 +39,11 @@ class WebRun:
         raise AssertionError("no address on standard error: " + "".join(self.stderr_lines))
 
     def Wait(self):
-        """Waits for the program to end: (status, stdout, stderr)."""
+        """Waits for the program to end: (status, stdout, stderr); a --json report is checked and
+        kept in self.report."""
         out, err = self.process.communicate(timeout=DEADLINE)
+        if tidewell_run.asks_for_json(self.command) and out:
+            self.report = tidewell_run.checked_report(out)
         return self.process.returncode, out, "".join(self.stderr_lines) + err
 
     def Stop(self):

@@ -1,12 +1,13 @@
 """The confirmation's warnings as a run prints them, with fake JDKs on the PATH: a dialog that
 cannot send, and an applet that javac on the PATH cannot build."""
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tidewell_run  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 NO_RECIPIENT = ("tidewell: warning: the dialog shows no To field and has no recipient, so it "
                 "cannot send: include the To field, or give it an initial text\n")
 NO_APPLETS = ("tidewell: warning: javac on the PATH is JDK 26, which has no java.applet (JDK 26 "
@@ -18,10 +19,12 @@ exit 1
 """
 
 
-class ConfirmationWarnings(unittest.TestCase):
+class ConfirmationWarnings(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-warnings-"
+
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-warnings-")
-        self.root = self.folder.name
+        super().setUp()
+        self.root = self.folder
         jdk = os.path.join(self.root, "jdk-26")
         os.makedirs(os.path.join(jdk, "bin"))
         javac = os.path.join(jdk, "bin", "javac")
@@ -33,16 +36,11 @@ class ConfirmationWarnings(unittest.TestCase):
         # Reached through a symlink, as /usr/bin/javac is.
         os.makedirs(os.path.join(self.root, "bin"))
         os.symlink(javac, os.path.join(self.root, "bin", "javac"))
-        self.path = os.path.join(self.root, "bin") + ":" + os.environ["PATH"]
-
-    def tearDown(self):
-        self.folder.cleanup()
+        self.search_path = os.path.join(self.root, "bin") + ":" + os.environ["PATH"]
 
     def Run(self, *arguments):
-        return subprocess.run([PROGRAM, "new", "Mailer", "-o", os.path.join(self.root, "Mailer"),
-                               *arguments], cwd=self.root, capture_output=True, text=True,
-                              stdin=subprocess.DEVNULL, env={**os.environ, "PATH": self.path},
-                              timeout=60)
+        return self.run_tidewell("new", "Mailer", "-o", os.path.join(self.root, "Mailer"), *arguments,
+                                 env={"PATH": self.search_path})
 
     def test_warnings_for_the_project_and_the_jdk(self):
         cases = {

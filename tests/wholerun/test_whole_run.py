@@ -4,18 +4,20 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
-PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 sys.path.insert(0, os.path.join(TESTS, "java"))
+sys.path.insert(0, TESTS)
 
+import tidewell_run  # noqa: E402
 import project  # noqa: E402
 import smtp_session  # noqa: E402
 from smtp_session import RecordingServer  # noqa: E402
 from virtual_screen import VirtualScreen  # noqa: E402
+
+PROGRAM = tidewell_run.program_argument()
 
 
 ROAD_SCRIPT = os.path.join(TESTS, "host", "road-of-one-run.script")
@@ -29,19 +31,16 @@ WANT_HEADERS = {"To": "support@example.com", "From": f"<{MAIL_FROM}> ({USER_NAME
 WANT_BODY = f"{PRODUCT}\r\nDefault\r\nDefault\r\nThe widget stops.\r\nIt says nothing."
 
 
-class WholeRun(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.TemporaryDirectory(prefix="tidewell-whole-run-")
-        self.root = self.folder.name
+class WholeRun(tidewell_run.RunFolder):
+    folder_prefix = "tidewell-whole-run-"
 
-    def tearDown(self):
-        self.folder.cleanup()
+    def setUp(self):
+        super().setUp()
+        self.root = self.folder
 
     def WriteProject(self):
         destination = os.path.join(self.root, "Mailer")
-        run = subprocess.run([PROGRAM, "new", "Mailer", "-o", destination, "--script", ROAD_SCRIPT],
-                             cwd=self.root, capture_output=True, text=True, timeout=60)
-        self.assertEqual(run.returncode, 0, run.stderr)
+        self.run_tidewell("new", "Mailer", "-o", destination, "--script", ROAD_SCRIPT, status=0)
         self.assertEqual(sorted(os.listdir(destination)),
                          [".tidewell", "DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"])
         return destination
