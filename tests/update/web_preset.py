@@ -11,6 +11,8 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web"))
 from webrun import ADDRESS, DEADLINE, Page, Profile, StartBrowser  # noqa: E402
 
+CUSTOM_COUNT = 1073
+
 
 class UpdateRun:
     """tidewell update --web --no-open in the project; the address read from standard error."""
@@ -64,6 +66,38 @@ class WebPreset(unittest.TestCase):
         with open(os.path.join(project, "Mailer.java"), "rb") as f:
             self.assertEqual(f.read(), before)
 
+
+    def test_the_box_says_what_the_update_does(self):
+        folder = tempfile.mkdtemp(prefix="tidewell-update-web-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        project = os.path.join(folder, "Mailer")
+        made = subprocess.run([PROGRAM, "new", "Mailer", "custom=2"], cwd=folder, capture_output=True,
+                              timeout=DEADLINE)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        profile = Profile()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        driver = StartBrowser(profile)
+        self.addCleanup(driver.quit)
+        run = UpdateRun(project)
+        self.addCleanup(run.Stop)
+        page = Page(driver, run)
+        page.Press("next")
+        page.Type(CUSTOM_COUNT, "3")
+        page.Press("finish")
+        box = page.Find("#box-text").text
+        self.assertIn("The answers that change:\n custom: 2 \u2192 3\n", box)
+        self.assertIn("What happens to the files:\n README.TXT: replaced\n DialogBase.java: kept\n", box)
+        self.assertIn(" Mailer.java: replaced\n", box)
+        self.assertIn("This Project will contain the following:", box)
+        # Reading the answers for the box leaves the frame on the step it was on.
+        page.BoxButton("Cancel")
+        self.assertEqual(page.Step(), "Step 4 of 4")
+        page.Press("finish")
+        page.BoxButton("OK")
+        page.WaitStatus("done")
+        status, _, err = run.Wait()
+        self.assertEqual(status, 0, err)
+        self.assertIn("custom=3", open(os.path.join(project, ".tidewell", "answers")).read().splitlines())
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
