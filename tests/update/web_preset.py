@@ -41,22 +41,29 @@ class UpdateRun:
 
 
 class WebPreset(unittest.TestCase):
-    def test_the_pages_open_with_the_recorded_choices(self):
+    def make_project(self, *answers):
+        """A project made by tidewell new with these answers, in a folder of the test's own."""
         folder = tempfile.mkdtemp(prefix="tidewell-update-web-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        project = os.path.join(folder, "Mailer")
-        made = subprocess.run([PROGRAM, "new", "Mailer", "title=Recorded", "product=on", "custom=2"], cwd=folder,
-                              capture_output=True, timeout=DEADLINE)
+        made = subprocess.run([PROGRAM, "new", "Mailer", *answers], cwd=folder, capture_output=True, timeout=DEADLINE)
         self.assertEqual(made.returncode, 0, made.stderr)
-        with open(os.path.join(project, "Mailer.java"), "rb") as f:
-            before = f.read()
+        return os.path.join(folder, "Mailer")
+
+    def open_update(self, project):
+        """tidewell update --web of the project, and its page in a browser of its own."""
         profile = Profile()
         self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
         driver = StartBrowser(profile)
         self.addCleanup(driver.quit)
         run = UpdateRun(project)
         self.addCleanup(run.Stop)
-        page = Page(driver, run)
+        return run, Page(driver, run)
+
+    def test_the_pages_open_with_the_recorded_choices(self):
+        project = self.make_project("title=Recorded", "product=on", "custom=2")
+        with open(os.path.join(project, "Mailer.java"), "rb") as f:
+            before = f.read()
+        run, page = self.open_update(project)
         self.assertIn("update project Mailer", page.Find("body").text)
         page.Press("finish")
         page.BoxButton("OK")
@@ -66,21 +73,9 @@ class WebPreset(unittest.TestCase):
         with open(os.path.join(project, "Mailer.java"), "rb") as f:
             self.assertEqual(f.read(), before)
 
-
     def test_the_box_says_what_the_update_does(self):
-        folder = tempfile.mkdtemp(prefix="tidewell-update-web-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        project = os.path.join(folder, "Mailer")
-        made = subprocess.run([PROGRAM, "new", "Mailer", "custom=2"], cwd=folder, capture_output=True,
-                              timeout=DEADLINE)
-        self.assertEqual(made.returncode, 0, made.stderr)
-        profile = Profile()
-        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
-        driver = StartBrowser(profile)
-        self.addCleanup(driver.quit)
-        run = UpdateRun(project)
-        self.addCleanup(run.Stop)
-        page = Page(driver, run)
+        project = self.make_project("custom=2")
+        run, page = self.open_update(project)
         page.Press("next")
         page.Type(CUSTOM_COUNT, "3")
         page.Press("finish")
