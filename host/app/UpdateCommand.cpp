@@ -217,8 +217,12 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
+  // The last plan the confirmation described is the one for the run's final answers: the run
+  // carries it out.
+  std::optional<MergePlan> described;
   session.SetUpdating(record.All(), [&](const GeneratedProject& project) {
-    return DescribeFiles(MergePlan(destination, project, base));
+    described.emplace(destination, project, base);
+    return DescribeFiles(*described);
   });
   const std::string running = LoadedModuleVersion().value_or("?");
   CheckRecordVersion(record, running, o.force, report);
@@ -234,7 +238,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
-  const MergePlan plan(destination, session.Project(), base);
+  const MergePlan& plan = *described;
   const std::string answersText = RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   const std::vector<std::string> conflicts = plan.Conflicts();
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };

@@ -61,7 +61,8 @@ class WizardSession {
   using UpdateDescription = std::function<std::string(const GeneratedProject& project)>;
   // An update of a project whose record holds `recorded`: the pages' title says "update project
   // NAME", and the confirmation (of the pages and of Confirmation) begins with the answers that
-  // change ("KEY: OLD → NEW") and what `describe` says. Both must outlive the session.
+  // change ("KEY: OLD → NEW") and what `describe` says; the pages call it for each confirmation
+  // they show, and Run last of all for Project(). `recorded` must outlive the session.
   void SetUpdating(const Answers& recorded, UpdateDescription describe);
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
