@@ -259,7 +259,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
                     shown(std::string(ProjectRecord::kNew) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("kept " + shown(file.path) + ": " + NoLongerGenerating(answersText != *recordText, session.TemplatesList(file.path)) +
+        report.Note("kept " + shown(file.path) + ": " +
+                    NoLongerGenerating(answersText != *recordText, session.TemplatesList(file.path)) +
                     " no longer generate it, but you changed it");
         break;
       default: break;
@@ -274,7 +275,9 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   report.SetProject(ShownPath(destination).string(), {}, {});
   std::vector<ReportedFile> reported;
-  for (const MergePlan::File& file : plan.Files()) reported.push_back({shown(file.path), MergePlan::OutcomeName(file.outcome)});
+  for (const MergePlan::File& file : plan.Files()) {
+    reported.push_back({shown(file.path), MergePlan::OutcomeName(file.outcome)});
+  }
   report.SetFiles(std::move(reported));
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
@@ -285,7 +288,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   } else {
     // A person who confirmed in the pages has seen the confirmation: standard output does not
     // repeat it.
-    const std::string listing = input.interactive ? std::string() : RunReport::Listing(session.Confirmation(), shownFiles);
+    const std::string listing =
+        input.interactive ? std::string() : RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
     writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);

@@ -3,13 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
-#include "host/answers/AnswerRecorder.h"
 #include "host/answers/AnswerCatalogue.h"
+#include "host/answers/AnswerRecorder.h"
 #include "host/answers/AnswerRunner.h"
-#include "host/answers/InputText.h"
 #include "host/answers/InputFile.h"
+#include "host/answers/InputText.h"
 #include "host/answers/ScriptRunner.h"
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
