@@ -86,17 +86,23 @@ void AnswerRecorder::NoteInitial(WizardFrame& frame, Initial& initial) {
   for (auto& [name, value] : values) initial.emplace(std::make_pair(name, value.dialogId), std::move(value.value));
 }
 
+AnswerRecorder::Values AnswerRecorder::Recordable(WizardFrame& frame) {
+  Values values = Read(frame);
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
+    if (key.row.empty()) continue;
+    // The answers of a row that is not included would be refused when read back.
+    const auto include = values.find(key.row);
+    if (include != values.end() && include->second.value == "off") values.erase(key.name);
+  }
+  return values;
+}
+
 AnswerRecorder::Lines AnswerRecorder::Record(WizardFrame& frame, const Initial& initial) {
-  const Values values = Read(frame);
+  const Values values = Recordable(frame);
   Lines lines;
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const auto found = values.find(key.name);
     if (found == values.end()) continue;
-    if (!key.row.empty()) {
-      // The answers of a row that is not included would be refused when read back.
-      const auto include = values.find(key.row);
-      if (include != values.end() && include->second.value == "off") continue;
-    }
     const std::string line = key.name + "=" + EscapeValue(found->second.value) + "\n";
     lines.all += line;
     const auto start = initial.find(std::make_pair(key.name, found->second.dialogId));

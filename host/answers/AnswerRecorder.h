@@ -22,6 +22,8 @@ class AnswerRecorder {
 
   // The answers of the run by key, read as Record reads them.
   static Values Read(WizardFrame& frame);
+  // Those of them that Record writes: not the answers of a row that is not included.
+  static Values Recordable(WizardFrame& frame);
   // Adds the values of the shown step's controls to `initial`; call when its window was just
   // created, before anything acts on it.
   static void NoteInitial(WizardFrame& frame, Initial& initial);

@@ -40,8 +40,9 @@ const OptionDefinition kOptions[] = {
      kNew | kUpdate, &O::dryRun},
     {"--print-dictionary", "", "Print the template dictionary instead of the file list",
      kNew, &O::printDictionary},
-    {"--verify", "", "Compile the project with javac into a temporary folder",
-     kNew, &O::verify},
+    {"--verify", "", "Compile the project with javac into a temporary folder (update: the project as "
+     "updated; not where it has conflicts)",
+     kNew | kUpdate, &O::verify},
     {"--force", "", "new: write into an existing non-empty folder (only the generated files change); "
      "update: go on where git reports uncommitted changes to the project's files or record",
      kNew | kUpdate, &O::force},

@@ -9,17 +9,16 @@
 
 #include "host/answers/InputText.h"
 #include "host/answers/RecordedAnswers.h"
-#include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectSummary.h"
 #include "host/app/RunReport.h"
+#include "host/app/VerifyReport.h"
 #include "host/app/WizardSession.h"
 #include "host/app/WrappedText.h"
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
-#include "host/base/Messages.h"
 #include "host/base/ShownPath.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/JavaVerifier.h"
@@ -28,24 +27,6 @@
 #include "host/writing/ProjectWriter.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::size_t kShownJavacLines = 20;
-
-// The first lines of javac's output.
-std::string FirstLines(const std::string& text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t lines = 0; lines < count && end < text.size(); ++lines) {
-    const std::size_t newline = text.find('\n', end);
-    end = newline == std::string::npos ? text.size() : newline + 1;
-  }
-  std::string first = text.substr(0, end);
-  if (end < text.size()) first += "...\n";
-  return first;
-}
-
-}  // namespace
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
@@ -126,7 +107,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
 
   std::optional<JavaVerifier::Result> verified;
   if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
-  const bool rejected = verified && verified->javacFound && verified->problem.empty() && !verified->compiles;
+  const bool rejected = verified && JavacRejects(*verified);
   if (o.dryRun) {
     const std::string note = "dry run; nothing was written to " + shownDestination +
                              (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced));
@@ -151,29 +132,9 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     session.Conclude(summaryAt(absolute, absolute / ProjectRecord::kFolder));
   }
   if (verified) {
-    if (const int signal = CancelSignals::Arrived()) {
-      report.PrintFailure(ExitStatus::Cancelled, std::string("--verify: stopped by ") + CancelSignals::NameOf(signal) +
-                                                     "; the project was written but not checked");
-      return ExitStatus::Cancelled;
-    }
-    if (!verified->problem.empty()) {
-      report.Warn("--verify: could not check the project: " + verified->problem);
-    } else if (!verified->javacFound) {
-      report.Warn("--verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify");
-    } else if (verified->compiles) {
-      report.Note("--verify: the project compiles with javac");
-    } else {
-      const std::string where = o.dryRun ? "generated" : "written to " + shownDestination;
-      std::string message = "--verify: the project was " + where + ", but javac rejects it:\n" +
-                            FirstLines(verified->output, kShownJavacLines);
-      if (const std::optional<std::string> cause = JavacFailureCause(verified->output)) {
-        message += Messages::MessageLine("--verify: " + *cause);
-      }
-      message.pop_back();
-      report.PrintFailure(ExitStatus::VerifyFailed, message);
-      session.Conclude("The project was " + where + ", but javac rejects it; the terminal shows its errors.");
-      return ExitStatus::VerifyFailed;
-    }
+    const std::string where = o.dryRun ? "generated" : "written to " + shownDestination;
+    const ExitStatus status = ReportVerified(*verified, where, report, session);
+    if (status != ExitStatus::Done) return status;
   }
   report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;

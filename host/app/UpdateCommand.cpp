@@ -13,6 +13,7 @@
 #include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
 #include "host/app/RunReport.h"
+#include "host/app/VerifyReport.h"
 #include "host/app/WizardSession.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
@@ -20,6 +21,7 @@
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/GitWorkTree.h"
+#include "host/writing/JavaVerifier.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -32,20 +34,15 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-// A file's outcome as the JSON report names it.
-const char* OutcomeName(MergePlan::Outcome outcome) {
-  switch (outcome) {
-    case MergePlan::Outcome::Unchanged: return "kept";
-    case MergePlan::Outcome::Replaced: return "replaced";
-    case MergePlan::Outcome::Merged: return "merged";
-    case MergePlan::Outcome::Conflicts: return "conflict";
-    case MergePlan::Outcome::Added: return "created";
-    case MergePlan::Outcome::StaysDeleted: return "stays-deleted";
-    case MergePlan::Outcome::Removed: return "removed";
-    case MergePlan::Outcome::KeptChanged: return "kept";
-    case MergePlan::Outcome::NotText: return "not-text";
+// What the update does to each file, as the confirmation lists it: "README.TXT: stays deleted".
+std::string DescribeFiles(const MergePlan& plan) {
+  std::string text = "What happens to the files:\n";
+  for (const MergePlan::File& file : plan.Files()) {
+    std::string outcome = MergePlan::OutcomeName(file.outcome);
+    std::replace(outcome.begin(), outcome.end(), '-', ' ');
+    text += " " + file.path + ": " + outcome + "\n";
   }
-  return "kept";
+  return text;
 }
 
 RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::string>& text) {
@@ -166,6 +163,13 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   return ExitStatus::Done;
 }
 
+// What stopped generating a file: the answers changed and the templates still list it, the
+// templates no longer list it and the answers stayed, or both changed.
+std::string NoLongerGenerating(bool answersChanged, bool listed) {
+  if (!answersChanged) return "the templates";
+  return listed ? "the new answers" : "the new answers and the templates";
+}
+
 void Count(std::string& summary, std::size_t count, const char* what) {
   if (count == 0) return;
   summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
@@ -213,7 +217,13 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (!o.force) CheckWorkTree(git, destination, base);
 
   WizardSession session(o.modulePath, record.Name());
-  session.SetUpdating();
+  // The last plan the confirmation described is the one for the run's final answers: the run
+  // carries it out.
+  std::optional<MergePlan> described;
+  session.SetUpdating(record.All(), [&](const GeneratedProject& project) {
+    described.emplace(destination, project, base);
+    return DescribeFiles(*described);
+  });
   const std::string running = LoadedModuleVersion().value_or("?");
   CheckRecordVersion(record, running, o.force, report);
   // For the pages or the script the steps open as the record left them. The notes wait until
@@ -228,7 +238,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   for (const std::string& warning : session.Warnings()) report.Warn(warning);
 
-  const MergePlan plan(destination, session.Project(), base);
+  const MergePlan& plan = *described;
   const std::string answersText = RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
   const std::vector<std::string> conflicts = plan.Conflicts();
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
@@ -249,7 +259,8 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
                     shown(std::string(ProjectRecord::kNew) + "/" + file.path));
         break;
       case MergePlan::Outcome::KeptChanged:
-        report.Note("kept " + shown(file.path) + ": " + (answersText != *recordText ? "the new answers" : "the templates") +
+        report.Note("kept " + shown(file.path) + ": " +
+                    NoLongerGenerating(answersText != *recordText, session.TemplatesList(file.path)) +
                     " no longer generate it, but you changed it");
         break;
       default: break;
@@ -264,7 +275,9 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   }
   report.SetProject(ShownPath(destination).string(), {}, {});
   std::vector<ReportedFile> reported;
-  for (const MergePlan::File& file : plan.Files()) reported.push_back({shown(file.path), OutcomeName(file.outcome)});
+  for (const MergePlan::File& file : plan.Files()) {
+    reported.push_back({shown(file.path), MergePlan::OutcomeName(file.outcome)});
+  }
   report.SetFiles(std::move(reported));
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
@@ -273,7 +286,10 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   if (o.dryRun) {
     report.PrintText(diff);
   } else {
-    const std::string listing = RunReport::Listing(session.Confirmation(), shownFiles);
+    // A person who confirmed in the pages has seen the confirmation: standard output does not
+    // repeat it.
+    const std::string listing =
+        input.interactive ? std::string() : RunReport::Listing(session.Confirmation(), shownFiles);
     ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
     writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
@@ -287,6 +303,22 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     report.Warn(shown(path) + (o.dryRun ? ": would have" : ": has") +
                 " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)");
   }
+  // The project as it stands after the update is checked, not only the files it wrote.
+  std::optional<JavaVerifier::Result> verified;
+  if (o.verify && !conflicts.empty()) {
+    std::vector<std::string> unresolved;
+    for (const std::string& path : conflicts) unresolved.push_back(shown(path));
+    report.Note("--verify: not run, since the conflicts in " + JoinedList(unresolved) + " need resolving first");
+  } else if (o.verify) {
+    GeneratedProject result;
+    std::vector<fs::path> files;
+    for (const MergePlan::File& file : plan.Files()) {
+      if (!file.after) continue;
+      result.files.push_back({file.path, *file.after, false});
+      files.push_back(destination / file.path);
+    }
+    verified = o.dryRun ? JavaVerifier::Verify(result) : JavaVerifier::Verify(files);
+  }
   std::string counts;
   Count(counts, replaced, "replaced");
   Count(counts, merged, "merged with your edits");
@@ -298,7 +330,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
     report.Note(note);
     session.Conclude(note);
-  } else {
+  } else if (!verified || !JavacRejects(*verified)) {
     const std::string summary =
         counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
                        : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
@@ -315,6 +347,11 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
                 (git ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
                      : "") +
                 "; your versions are in " + shown(ProjectRecord::kPrevious));
+  }
+  if (verified) {
+    const std::string where = o.dryRun ? "generated" : "written to " + ShownPath(destination).string();
+    const ExitStatus status = ReportVerified(*verified, where, report, session);
+    if (status != ExitStatus::Done) return status;
   }
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);

@@ -3,17 +3,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
+#include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerRecorder.h"
 #include "host/answers/AnswerRunner.h"
 #include "host/answers/InputFile.h"
+#include "host/answers/InputText.h"
 #include "host/answers/ScriptRunner.h"
 #include "host/answers/StepMessagePrinter.h"
 #include "host/app/ConfirmationWarnings.h"
 #include "host/app/DestinationText.h"
 #include "host/base/HostError.h"
 #include "host/base/ModuleLocation.h"
+#include "host/template/ExpandTemplate.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
 #include "host/writing/ProjectRecord.h"
@@ -75,6 +80,12 @@ WizardSession::WizardSession(const std::string& modulePath, const std::string& p
   m_frame.emplace(m_module->Wizard(), projectName);
 }
 
+void WizardSession::SetUpdating(const Answers& recorded, UpdateDescription describe) {
+  m_frame->SetUpdating();
+  m_pRecorded = &recorded;
+  m_describeUpdate = std::move(describe);
+}
+
 void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
   m_preset = [this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); };
 }
@@ -115,6 +126,7 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   // A confirmation that could not be made was shown as its error; here the error ends the run.
   m_strConfirmation = WithoutCarriageReturns(generator.Confirmation());
   m_project = generator.Generate();
+  if (m_describeUpdate) m_strConfirmation = UpdateText(m_project) + "\n" + m_strConfirmation;
   // Reading the answers walks the frame back, which the templates no longer need.
   m_frame->SetStepPreset(nullptr);
   AnswerRecorder::Lines lines = AnswerRecorder::Record(frame, m_initialValues);
@@ -124,24 +136,72 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   return true;
 }
 
-WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination, bool record) const {
+WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination, bool record) {
   const TemplateDictionary shown = Snapshot(m_frame->Dictionary());
   WebConfirmation confirmation;
   try {
     const ProjectGenerator generator(m_templates, shown);
     const std::string text = WithoutCarriageReturns(generator.Confirmation());
+    const GeneratedProject project = generator.Generate();
     std::vector<std::string> unnamed;
-    for (const GeneratedFile& file : generator.Generate().files) {
+    for (const GeneratedFile& file : project.files) {
       if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
     }
     if (record) unnamed.push_back(std::string(ProjectRecord::kFolder) + "/ (the record of the answers)");
-    confirmation.text = DestinationLine(destination) + "\n" + text;
+    confirmation.text = DestinationLine(destination) + "\n";
+    if (m_describeUpdate) confirmation.text += UpdateText(project) + "\n";
+    confirmation.text += text;
     if (!unnamed.empty()) confirmation.text += "\nBesides these, tidewell writes " + JoinedList(unnamed) + ".\n";
   } catch (const HostError& error) {
     confirmation.text = error.what();
   }
   confirmation.warnings = ConfirmationWarnings(shown);
   return confirmation;
+}
+
+std::string WizardSession::UpdateText(const GeneratedProject& project) {
+  WizardFrame& frame = *m_frame;
+  const int step = frame.StepNumber();
+  const AnswerRecorder::Values values = AnswerRecorder::Recordable(frame);
+  // Back to the step that was shown: every step on the way was left that way before.
+  while (frame.StepNumber() < step && frame.Next() == WizardFrame::Move::Moved) {
+  }
+  const auto shown = [](const std::optional<std::string>& value) {
+    if (!value) return std::string("(none)");
+    return value->empty() ? std::string("(empty)") : TypedText(*value);
+  };
+  std::string changes;
+  for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
+    const auto now = values.find(key.name);
+    std::optional<std::string> before, after;
+    if (now != values.end()) after = now->second.value;
+    // An answer that was not recorded had the initial choice of its step.
+    if (const Answer* recorded = m_pRecorded->Find(key.name)) {
+      before = recorded->value;
+    } else if (now != values.end()) {
+      const auto initial = m_initialValues.find(std::make_pair(key.name, now->second.dialogId));
+      if (initial != m_initialValues.end()) before = initial->second;
+    }
+    if (before != after) changes += " " + key.name + ": " + shown(before) + " → " + shown(after) + "\n";
+  }
+  return (changes.empty() ? "The answers stay as recorded.\n" : "The answers that change:\n" + changes) +
+         m_describeUpdate(project);
+}
+
+bool WizardSession::TemplatesList(const std::string& path) const {
+  const std::string list = m_templates.Load(ProjectGenerator::kFileList);
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find('\n', at), list.size());
+    const std::string_view line = std::string_view(list).substr(at, end - at);
+    at = end + 1;
+    // Directive lines ($$IF, $$ENDIF, comments) begin with "$$"; an entry with its source.
+    const std::size_t tab = line.find('\t');
+    if (line.starts_with("$$") || tab == std::string_view::npos) continue;
+    const Expected<std::string> name =
+        ExpandTemplate(ProjectGenerator::kFileList, line.substr(tab + 1), m_dictionary, "");
+    if (name && WithoutCarriageReturns(name.Value()) == path) return true;
+  }
+  return false;
 }
 
 void WizardSession::Conclude(const std::string& summary) {

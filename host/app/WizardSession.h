@@ -56,8 +56,14 @@ class WizardSession {
   // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
   // must outlive it.
   void PresetSteps(const Answers& preset, std::ostream& notes);
-  // The pages' title says "update project NAME".
-  void SetUpdating() { m_frame->SetUpdating(); }
+  // What an update does to the project that the answers as they stand generate, as lines of
+  // its confirmation.
+  using UpdateDescription = std::function<std::string(const GeneratedProject& project)>;
+  // An update of a project whose record holds `recorded`: the pages' title says "update project
+  // NAME", and the confirmation (of the pages and of Confirmation) begins with the answers that
+  // change ("KEY: OLD → NEW") and what `describe` says; the pages call it for each confirmation
+  // they show, and Run last of all for Project(). `recorded` must outlive the session.
+  void SetUpdating(const Answers& recorded, UpdateDescription describe);
 
   // Starts the frame and takes the steps: by `answers` when answered, by the script, by the web
   // or terminal pages (whose confirmation names `destination`), else with the initial choices;
@@ -76,6 +82,9 @@ class WizardSession {
   // The answers given, for the record: those whose final value differs from the control's
   // initial one, in the same form.
   const std::string& GivenAnswerLines() const { return m_strGivenAnswerLines; }
+  // Whether the file list names `path` under any condition, its names expanded by the run's
+  // dictionary.
+  bool TemplatesList(const std::string& path) const;
   // A run in the browser: the page shows `summary` once the project was written.
   void Conclude(const std::string& summary);
 
@@ -83,7 +92,10 @@ class WizardSession {
   // The confirmation as the pages show it: where the project goes, then the text (or why it
   // cannot be made), the files it does not name (README.TXT, the record when `record`), and
   // its warnings.
-  WebConfirmation ShownConfirmation(const std::filesystem::path& destination, bool record) const;
+  WebConfirmation ShownConfirmation(const std::filesystem::path& destination, bool record);
+  // An update's lines above the module's confirmation for the answers as they stand now and the
+  // project they generate; empty for new. Reads every step, and leaves the frame where it was.
+  std::string UpdateText(const GeneratedProject& project);
 
   std::optional<LoadedModule> m_module;
   const TemplateSource m_templates;
@@ -95,6 +107,8 @@ class WizardSession {
   std::string m_strAnswerLines;
   std::string m_strGivenAnswerLines;
   std::function<void()> m_preset;           // PresetSteps'
+  const Answers* m_pRecorded = nullptr;     // SetUpdating's
+  UpdateDescription m_describeUpdate;
   AnswerRecorder::Initial m_initialValues;  // each step's controls as its window was created
   std::optional<WebWizard> m_web;  // after the frame, so that it goes first
 };

@@ -55,6 +55,21 @@ bool Writes(MergePlan::Outcome outcome) {
 
 }  // namespace
 
+const char* MergePlan::OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Unchanged: return "kept";
+    case Outcome::Replaced: return "replaced";
+    case Outcome::Merged: return "merged";
+    case Outcome::Conflicts: return "conflict";
+    case Outcome::Added: return "created";
+    case Outcome::StaysDeleted: return "stays-deleted";
+    case Outcome::Removed: return "removed";
+    case Outcome::KeptChanged: return "kept";
+    case Outcome::NotText: return "not-text";
+  }
+  return "kept";
+}
+
 MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,
                      const std::map<std::string, std::string>& base)
     : m_destination(destination) {

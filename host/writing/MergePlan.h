@@ -24,6 +24,10 @@ class MergePlan {
     NotText,        // both changed it, and yours is not text: kept, the new version beside it
   };
 
+  // The outcome as the JSON report names it: "kept", "replaced", "merged", "conflict",
+  // "created", "stays-deleted", "removed" or "not-text".
+  static const char* OutcomeName(Outcome outcome);
+
   struct File {
     std::string path;  // relative to the project folder
     Outcome outcome = Outcome::Unchanged;

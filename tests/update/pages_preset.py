@@ -77,6 +77,30 @@ class PagesPreset(tidewell_run.RunFolder):
         self.assertIn("already matches these answers", stderr)
 
 
+    def test_the_box_says_what_the_update_does_and_is_not_printed_again(self):
+        made = subprocess.run([PROGRAM, "new", "Mailer", "custom=2"], cwd=self.folder, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        project = os.path.join(self.folder, "Mailer")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "24", "-s", "update",
+                  f"cd '{project}' && TERM=xterm-256color '{PROGRAM}' update 2> ../stderr; echo $? > ../status; "
+                  "echo run-ended; sleep 60")
+        self.wait_for("Step 1 of 4")
+        self.tmux("send-keys", "-t", "update", "M-f")
+        self.wait_for("[ OK ]")
+        box = self.screen()
+        for line in ["The answers stay as recorded.", "What happens to the files:", "Mailer.java: kept",
+                     "This Project will contain the following:"]:
+            self.assertIn(line, box)
+        self.tmux("send-keys", "-t", "update", "Enter")
+        self.wait_for("run-ended")
+        with open(os.path.join(self.folder, "status")) as f:
+            self.assertEqual(f.read().strip(), "0")
+        # The person saw the confirmation in the box: standard output does not repeat it.
+        after = self.screen()
+        self.assertNotIn("The Classes:", after)
+        self.assertNotIn("Mailer.java", after)
+
 if __name__ == "__main__":
     if PROGRAM is None:
         sys.exit("usage: pages_preset.py PATH_TO_TIDEWELL")

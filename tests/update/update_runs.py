@@ -543,6 +543,69 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("note: the record was written by tidewell 1.0.0.0; this is 1.0.0.1", self.update().stderr)
 
 
+    def test_the_confirmation_says_what_changes(self):
+        self.new("product=on", "product.value=Tide")
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        os.remove(self.path("README.TXT"))
+        result = self.update("title=Other", "product=off", "custom=1")
+        confirmation, files = result.stdout.rsplit("\n\n", 1)
+        self.assertTrue(confirmation.startswith(
+            "The answers that change:\n product: on \u2192 off\n product.value: Tide \u2192 (none)\n"
+            " custom: 0 \u2192 1\n title: Brindle \u2192 Other\n"
+            "What happens to the files:\n README.TXT: stays deleted\n DialogBase.java: kept\n SmtpMail.java: kept\n"
+            " Mailer.java: merged\n\nThis Project will contain the following:\n"), confirmation)
+        self.assertEqual(files.splitlines(), ["Mailer.java"])
+        again = self.update().stdout
+        self.assertTrue(again.startswith("The answers stay as recorded.\nWhat happens to the files:\n"
+                                         " README.TXT: stays deleted\n DialogBase.java: kept\n"), again)
+
+    def test_verify_checks_the_result(self):
+        self.new()
+        self.assertIn("note: --verify: the project compiles with javac",
+                      self.update("title=Checked", "--verify").stderr)
+        # An edit that javac rejects, in a file the update keeps as it is.
+        self.write("DialogBase.java", self.read("DialogBase.java") + "not java\n")
+        before = self.tree()
+        planned = self.update("title=Planned", "--verify", "--dry-run", status=5)
+        self.assertIn("--verify: the project was generated, but javac rejects it:", planned.stderr)
+        self.assertIn("DialogBase.java", planned.stderr)
+        self.assertEqual(self.tree(), before)
+        written = self.update("title=Written", "--verify", status=5)
+        self.assertIn("but javac rejects it:", written.stderr)
+        self.assertIn('"Written"', self.read("Mailer.java"))
+        self.write("DialogBase.java", self.read("DialogBase.java").replace("not java\n", ""))
+        self.edit("Mailer.java", '        super(f, "Written");\n', '        super(f, "Mine");\n')
+        conflicted = self.update("title=Theirs", "--verify", status=6)
+        self.assertIn("note: --verify: not run, since the conflicts in Mailer.java need resolving first",
+                      conflicted.stderr)
+        self.assertNotIn("javac", conflicted.stderr)
+
+    def test_quiet_dry_run_keeps_its_status(self):
+        self.new()
+        quiet = self.update("--dry-run", "-q")
+        self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Mine");\n')
+        before = self.tree()
+        quiet = self.update("title=Theirs", "--dry-run", "-q", status=6)
+        self.assertEqual(quiet.stdout, "")
+        self.assertEqual(self.tree(), before)
+
+    def test_a_file_dropped_by_the_answers_and_the_templates_names_both(self):
+        templates = os.path.join(self.folder, "templates")
+        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
+        listing = os.path.join(templates, "NEWPROJ.INF")
+        with open(listing) as f:
+            listed = f.read()
+        with open(listing, "a") as f:
+            f.write("$$IF(Applet)\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
+        env = {"TIDEWELL_TEMPLATES": templates}
+        self.new("kind=applet", env=env)
+        self.write("NOTES.TXT", self.read("NOTES.TXT") + "my notes\n")
+        with open(listing, "w") as f:
+            f.write(listed)
+        result = self.update("kind=application", env=env)
+        self.assertIn("kept NOTES.TXT: the new answers and the templates no longer generate it", result.stderr)
+
 if __name__ == "__main__":
     if PROGRAM is None:
         sys.exit("usage: update_runs.py PATH_TO_TIDEWELL")
