@@ -591,18 +591,10 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertEqual(self.tree(), before)
 
     def test_a_file_dropped_by_the_answers_and_the_templates_names_both(self):
-        templates = os.path.join(self.folder, "templates")
-        shutil.copytree(os.path.join(SOURCE, "templates"), templates)
-        listing = os.path.join(templates, "NEWPROJ.INF")
-        with open(listing) as f:
-            listed = f.read()
-        with open(listing, "a") as f:
-            f.write("$$IF(Applet)\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
-        env = {"TIDEWELL_TEMPLATES": templates}
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tNOTES.TXT\n$$ENDIF\n")
         self.new("kind=applet", env=env)
         self.write("NOTES.TXT", self.read("NOTES.TXT") + "my notes\n")
-        with open(listing, "w") as f:
-            f.write(listed)
+        self.copied_templates()
         result = self.update("kind=application", env=env)
         self.assertIn("kept NOTES.TXT: the new answers and the templates no longer generate it", result.stderr)
 
