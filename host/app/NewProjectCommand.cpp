@@ -50,8 +50,9 @@ std::string FirstLines(const std::string& text, std::size_t count) {
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
   report.SetDryRun(o.dryRun);
-  if (auto problem = ProjectNameProblem(o.name)) {
-    throw HostError(ExitStatus::InputRefused, "cannot use \"" + TypedText(o.name) + "\" as the project name: " + *problem);
+  if (const ErrorOr<void> checked = CheckProjectName(o.name); !checked) {
+    throw HostError(ExitStatus::InputRefused,
+                    "cannot use \"" + TypedText(o.name) + "\" as the project name: " + checked.Error().message);
   }
 
   std::optional<fs::path> answersTarget;

@@ -64,7 +64,9 @@ RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::strin
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
-  if (auto problem = ProjectNameProblem(record->Name())) Refuse(shown + ": the recorded name cannot be used: " + *problem);
+  if (const ErrorOr<void> checked = CheckProjectName(record->Name()); !checked) {
+    Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
+  }
   return std::move(*record);
 }
 
