@@ -139,7 +139,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     const auto summaryAt = [&](const fs::path& destination, const fs::path& record) {
       std::string summary = ProjectSummary(o.name, destination, project);
       if (!o.noRecord) {
-        summary += "Its record of the answers and the files as generated is in " + record.string() +
+        summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
                    "; tidewell update changes the answers later and keeps your edits.\n";
       }
       if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());

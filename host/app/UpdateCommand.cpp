@@ -295,7 +295,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   Count(counts, conflicts.size(), "with conflicts");
   Count(counts, added, "added");
   Count(counts, removed, "removed");
-  const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
+  const std::string project = "project " + record.Name() + " in " + EscapedPath(ShownPath(destination).string());
   if (o.dryRun) {
     const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
     report.Note(note);
@@ -304,7 +304,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     const std::string summary =
         counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
                        : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                             shown(ProjectRecord::kPrevious) + ".\n";
+                             EscapedPath(shown(ProjectRecord::kPrevious)) + ".\n";
     report.PrintSummary(summary);
     session.Conclude(summary);
   }
