@@ -5,9 +5,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "host/base/FileDescriptor.h"
+
+ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
+  const auto failed = [](int error) { return Failure::FromSystem(ExitStatus::GenerationFailed, "read", error); };
+  struct stat status;
+  if (fstat(fd, &status) != 0) return failed(errno);
+  // A regular file is read in one go of its size, and one byte more shows that it grew.
+  const std::size_t expected = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
+  if (expected > cap) return failed(EFBIG);
+  std::string bytes(S_ISREG(status.st_mode) ? expected + 1 : std::min(std::size_t(64) << 10, cap + 1), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > cap) return failed(EFBIG);
+      bytes.resize(bytes.size() > cap / 2 ? cap + 1 : bytes.size() * 2);
+    }
+    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed(errno);
+    if (n == 0) break;
+    filled += std::size_t(n);
+  }
+  if (filled > cap) return failed(EFBIG);
+  bytes.resize(filled);
+  return bytes;
+}
 
 ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
   const auto failed = [&](int error) {
@@ -15,19 +41,7 @@ ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
   };
   const FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.IsOpen()) return failed(errno);
-  struct stat status;
-  if (fstat(in.Get(), &status) != 0) return failed(errno);
-  // A regular file is read in one go of its size, and one byte more shows that it grew.
-  std::string bytes(S_ISREG(status.st_mode) ? std::size_t(status.st_size) + 1 : std::size_t(64) << 10, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = read(in.Get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed(errno);
-    if (n == 0) break;
-    filled += std::size_t(n);
-  }
-  bytes.resize(filled);
+  ErrorOr<std::string> bytes = ReadAll(in.Get());
+  if (!bytes) return failed(bytes.Error().systemError);
   return bytes;
 }
