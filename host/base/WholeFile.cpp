@@ -17,12 +17,14 @@ ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
   // A regular file is read in one go of its size, and one byte more shows that it grew.
   const std::size_t expected = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
   if (expected > cap) return failed(EFBIG);
-  std::string bytes(S_ISREG(status.st_mode) ? expected + 1 : std::min(std::size_t(64) << 10, cap + 1), '\0');
+  // The buffer never grows past one byte more than the cap, which shows that there is more.
+  const std::size_t limit = cap < std::numeric_limits<std::size_t>::max() ? cap + 1 : cap;
+  std::string bytes(S_ISREG(status.st_mode) ? expected + 1 : std::min(std::size_t(64) << 10, limit), '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
       if (bytes.size() > cap) return failed(EFBIG);
-      bytes.resize(bytes.size() > cap / 2 ? cap + 1 : bytes.size() * 2);
+      bytes.resize(bytes.size() > limit / 2 ? limit : bytes.size() * 2);
     }
     const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
