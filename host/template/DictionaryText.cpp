@@ -11,7 +11,9 @@ ErrorOr<TemplateDictionary> ReadDictionaryText(std::string_view sourceName, std:
   std::string_view line;
   while (lines.Next(line)) {
     if (line.empty()) continue;
-    const auto fail = [&](std::string_view message) { return TemplateFailure(sourceName, static_cast<std::uint32_t>(lines.Number()), message); };
+    const auto fail = [&](std::string_view message) {
+      return TemplateFailure(sourceName, static_cast<std::uint32_t>(lines.Number()), message);
+    };
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return fail("no '=' in the line");
     if (equals == 0) return fail("empty key");

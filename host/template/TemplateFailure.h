@@ -9,7 +9,8 @@
 #include "host/base/Failure.h"
 
 inline Failure TemplateFailure(std::string_view name, std::uint32_t line, std::string_view message) {
-  Failure failure(ExitStatus::GenerationFailed, std::string(name) + ":" + std::to_string(line) + ": " + std::string(message));
+  Failure failure(ExitStatus::GenerationFailed,
+                  std::string(name) + ":" + std::to_string(line) + ": " + std::string(message));
   failure.file = name;
   failure.line = static_cast<int>(line);
   return failure;
