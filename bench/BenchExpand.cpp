@@ -89,7 +89,7 @@ void Expand(benchmark::State& state, const char* destination) {
   for (auto _ : state) {
     auto result = ExpandTemplate("MAILTPLT.JAVA", text, dictionary, destination);
     if (!result) {
-      state.SkipWithError(result.ErrorMessage().c_str());
+      state.SkipWithError(result.Error().message.c_str());
       return;
     }
     outputBytes = result.Value().size();

@@ -57,9 +57,9 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
     const StepControls controls(m_frame.CurrentWindow());
     const AnswerKey* include = AnswerCatalogue::Get().Find(answer.key->row);
     const AnswerBinding& includeBinding = include->For(m_answers.Mail());
-    Window* box = nullptr;
-    if (includeBinding.controlId != 0 && !controls.Find(includeBinding.controlId, ControlKind::CheckBox, box) &&
-        SendMessage(box, BM_GETCHECK) != LRESULT(BST_CHECKED)) {
+    const ErrorOr<Window*> box =
+        includeBinding.controlId != 0 ? controls.Find(includeBinding.controlId, ControlKind::CheckBox) : nullptr;
+    if (box && box.Value() != nullptr && SendMessage(box.Value(), BM_GETCHECK) != LRESULT(BST_CHECKED)) {
       const Answer* given = m_answers.Find(answer.key->row);
       throw answer.Error("needs " + answer.key->row + "=on (the field is not included" +
                          (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
@@ -70,28 +70,29 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
 
 void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
   const StepControls controls(m_frame.CurrentWindow(), answer.key->name);
-  std::optional<std::string> problem;
+  ErrorOr<void> given;
   switch (answer.key->type) {
     case AnswerType::Choice:
       for (const AnswerChoice& choice : answer.key->choices) {
-        if (choice.value == answer.value) problem = controls.Click(choice.controlId);
+        if (choice.value == answer.value) given = controls.Click(choice.controlId);
       }
       break;
     case AnswerType::Switch:
-      if (binding.controlId != 0) problem = controls.Check(binding.controlId, answer.value == "on");
+      if (binding.controlId != 0) given = controls.Check(binding.controlId, answer.value == "on");
       break;
     case AnswerType::Text:
     case AnswerType::Count:
-      problem = controls.SetText(binding.controlId, answer.value);
+      given = controls.SetText(binding.controlId, answer.value);
       break;
     case AnswerType::Retry: {
       const bool none = answer.value == answer.key->choices.front().value;
-      problem = controls.Click(answer.key->choices[none ? 0 : 1].controlId);
-      if (!problem && !none) problem = controls.SetText(answer.key->minutesControlId, answer.value);
+      given = controls.Click(answer.key->choices[none ? 0 : 1].controlId);
+      if (given && !none) given = controls.SetText(answer.key->minutesControlId, answer.value);
       break;
     }
   }
-  if (problem) {
-    throw answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " + *problem);
+  if (!given) {
+    throw answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " +
+                       given.Error().message);
   }
 }

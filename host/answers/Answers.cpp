@@ -2,7 +2,6 @@
 #include "host/answers/Answers.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "host/answers/InputFile.h"
 #include "host/answers/InputText.h"
@@ -18,56 +17,58 @@ bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+Failure Refused(std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); }
+
 // As step 3 takes them: 0 to the largest int, without a leading zero.
-std::optional<std::string> RetryProblem(std::string_view text) {
+ErrorOr<void> CheckRetry(std::string_view text) {
   constexpr std::string_view kLargest = "2147483647";
-  if (!IsDigits(text)) return "expected none or a whole number of minutes from 0 to " + std::string(kLargest);
+  if (!IsDigits(text)) return Refused("expected none or a whole number of minutes from 0 to " + std::string(kLargest));
   if (text.size() > 1 && text[0] == '0') {
     const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
-    return "minutes are written without a leading zero (retry=" + std::string(digits) + ")";
+    return Refused("minutes are written without a leading zero (retry=" + std::string(digits) + ")");
   }
   if (text.size() > kLargest.size() || (text.size() == kLargest.size() && text > kLargest)) {
-    return "at most " + std::string(kLargest) + " minutes";
+    return Refused("at most " + std::string(kLargest) + " minutes");
   }
-  return std::nullopt;
+  return {};
 }
 
 // As step 2 can take them: a whole number up to the custom fields that fit.
-std::optional<std::string> CountProblem(std::string_view text) {
+ErrorOr<void> CheckCount(std::string_view text) {
   const std::string range = "from 0 to " + std::to_string(kMaxCustomFieldGroups);
-  if (!IsDigits(text)) return "expected a whole number of custom fields " + range;
+  if (!IsDigits(text)) return Refused("expected a whole number of custom fields " + range);
   const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
   if (text.size() - first > 1 || text[first] - '0' > kMaxCustomFieldGroups) {
-    return "at most " + std::to_string(kMaxCustomFieldGroups) + " custom fields fit (" +
-           std::to_string(kMaxCustomFieldGroups - 1) + " with product=on)";
+    return Refused("at most " + std::to_string(kMaxCustomFieldGroups) + " custom fields fit (" +
+                   std::to_string(kMaxCustomFieldGroups - 1) + " with product=on)");
   }
-  return std::nullopt;
+  return {};
 }
 
-// Why `value` is not a value of `key`, or nothing.
-std::optional<std::string> ValueProblem(const AnswerKey& key, std::string_view value) {
+// Fails with why `value` is not a value of `key`.
+ErrorOr<void> CheckValue(const AnswerKey& key, std::string_view value) {
   switch (key.type) {
     case AnswerType::Choice:
       for (const AnswerChoice& choice : key.choices) {
-        if (choice.value == value) return std::nullopt;
+        if (choice.value == value) return {};
       }
       break;
     case AnswerType::Switch:
-      if (value == "on" || value == "off") return std::nullopt;
+      if (value == "on" || value == "off") return {};
       break;
     case AnswerType::Text:
-      return std::nullopt;
+      return {};
     case AnswerType::Retry:
-      if (value == "none") return std::nullopt;
-      return RetryProblem(value);
+      if (value == "none") return {};
+      return CheckRetry(value);
     case AnswerType::Count:
-      return CountProblem(value);
+      return CheckCount(value);
   }
   std::string expected = key.values;
   std::replace(expected.begin(), expected.end(), '|', ' ');
   std::vector<std::string> values;
   for (const AnswerChoice& choice : key.choices) values.emplace_back(choice.value);
-  return "expected one of: " + expected + DidYouMean(value, values);
+  return Refused("expected one of: " + expected + DidYouMean(value, values));
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ bool Answer::ChangesFixedSwitch(MailKind mail) const {
 }
 
 void Answers::AddArgument(std::string_view argument) {
-  if (auto problem = InputTextProblem(argument)) {
+  if (const ErrorOr<void> checked = CheckInputText(argument); !checked) {
     const std::string key(argument.substr(0, argument.find('=')));
-    throw HostError(ExitStatus::UsageError, "the answer " + key + "=... " + *problem);
+    throw HostError(ExitStatus::UsageError, "the answer " + key + "=... " + checked.Error().message);
   }
   Add(argument, Answer::kArgumentOrigin, false);
 }
@@ -98,8 +99,8 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     const std::string origin = FileLine(name, lines.Number());
-    if (auto problem = InputTextProblem(line)) {
-      throw HostError(ExitStatus::UsageError, origin + ": the line " + *problem, true);
+    if (const ErrorOr<void> checked = CheckInputText(line); !checked) {
+      throw HostError(ExitStatus::UsageError, origin + ": the line " + checked.Error().message, true);
     }
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
@@ -127,8 +128,8 @@ void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
                     fromFile);
   }
   Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
-  if (auto problem = ValueProblem(*key, answer.value)) {
-    throw answer.Error(*problem);
+  if (const ErrorOr<void> checked = CheckValue(*key, answer.value); !checked) {
+    throw answer.Error(checked.Error().message);
   }
   for (std::size_t i = 0; i < m_answers.size(); ++i) {
     if (m_answers[i].key != key) continue;

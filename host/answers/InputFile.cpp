@@ -1,9 +1,7 @@
-// Reading input files: one read of the size fstat gives for a regular file, reads up to the
-// cap for a pipe or a device.
+// Reading input files through the base's read loop, capped, with messages that name the file.
 #include "host/answers/InputFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/base/WholeFile.h"
 
 namespace {
 
@@ -34,31 +33,14 @@ std::string ReadInputFile(const std::string& path, const std::string& what, bool
   const std::string shown = standardInput ? "on standard input" : path;
   const FileDescriptor opened(standardInput ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!standardInput && !opened.IsOpen()) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));
-  const int fd = standardInput ? STDIN_FILENO : opened.Get();
-  const auto fail = [&](int error) {
-    if (error == EBADF && standardInput) Refuse("cannot read the " + what + " on standard input: it is closed");
-    Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(error));
-  };
-  struct stat status;
-  if (fstat(fd, &status) != 0) fail(errno);
-  if (S_ISDIR(status.st_mode)) Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");
-  // A regular file is read in one go of its size, and one byte more shows that it grew.
-  const std::size_t expected = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
-  if (expected > kMaxInputFileBytes) Refuse(TooLarge(what, shown));
-  std::string bytes(S_ISREG(status.st_mode) ? expected + 1 : std::size_t(64) << 10, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() > kMaxInputFileBytes) Refuse(TooLarge(what, shown));
-      bytes.resize(std::min(bytes.size() * 2, kMaxInputFileBytes + 1));
-    }
-    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(errno);
-    if (n == 0) break;
-    filled += std::size_t(n);
+  ErrorOr<std::string> bytes = ReadAll(standardInput ? STDIN_FILENO : opened.Get(), kMaxInputFileBytes);
+  if (bytes) return std::move(bytes.Value());
+  switch (const int error = bytes.Error().systemError) {
+    case EISDIR: Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");
+    case EFBIG: Refuse(TooLarge(what, shown));
+    case EBADF:
+      if (standardInput) Refuse("cannot read the " + what + " on standard input: it is closed");
+      [[fallthrough]];
+    default: Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(error));
   }
-  if (filled > kMaxInputFileBytes) Refuse(TooLarge(what, shown));
-  bytes.resize(filled);
-  return bytes;
 }

@@ -5,15 +5,16 @@
 
 #include "host/base/Utf8Sequence.h"
 
-std::optional<std::string> InputTextProblem(std::string_view text) {
+ErrorOr<void> CheckInputText(std::string_view text) {
+  const auto refuse = [](std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); };
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '\0') return "holds a NUL byte (at byte " + std::to_string(i + 1) + ")";
+    if (text[i] == '\0') return refuse("holds a NUL byte (at byte " + std::to_string(i + 1) + ")");
     char32_t ch = 0;
     const std::size_t length = Utf8Sequence(text.substr(i), ch);
-    if (length == 0) return "is not valid UTF-8 (at byte " + std::to_string(i + 1) + ")";
+    if (length == 0) return refuse("is not valid UTF-8 (at byte " + std::to_string(i + 1) + ")");
     i += length;
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string TypedText(std::string_view text) {

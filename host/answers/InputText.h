@@ -1,12 +1,13 @@
 // The check of text typed into a run (a script line, an answer): valid UTF-8 without NUL bytes.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-// Why `text` cannot be taken ("holds a NUL byte at byte 3"), or nothing.
-std::optional<std::string> InputTextProblem(std::string_view text);
+#include "host/base/Failure.h"
+
+// Fails (UsageError) with why `text` cannot be taken: "holds a NUL byte (at byte 3)".
+ErrorOr<void> CheckInputText(std::string_view text);
 
 // Typed text as messages show it: as typed, with control characters and bytes that are not
 // UTF-8 written as \xNN (\n, \r and \t as such), so that echoing it cannot drive the terminal.

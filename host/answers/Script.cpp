@@ -97,7 +97,7 @@ Script Script::Parse(std::string name, std::string_view text) {
     const auto fail = [&](const std::string& message) {
       throw HostError(ExitStatus::UsageError, FileLine(script.m_strName, lineNumber) + ": " + message, true);
     };
-    if (auto problem = InputTextProblem(line)) fail("the line " + *problem);
+    if (const ErrorOr<void> checked = CheckInputText(line); !checked) fail("the line " + checked.Error().message);
     LineReader reader(line);
     if (reader.AtEnd()) continue;
     const std::string_view verbName = reader.Word();

@@ -1,7 +1,6 @@
 // Running wizard scripts: control actions through the window model, buttons through the frame.
 #include "host/answers/ScriptRunner.h"
 
-#include <optional>
 #include <vector>
 
 #include "host/answers/InputFile.h"
@@ -10,23 +9,24 @@
 
 namespace {
 
-// Presses a frame button; why the frame does not allow it, or nothing.
-std::optional<std::string> Press(WizardFrame& frame, ScriptAction::Verb verb, WizardFrame::Move& move) {
+// Presses a frame button, or fails with why the frame does not allow it.
+ErrorOr<void> Press(WizardFrame& frame, ScriptAction::Verb verb, WizardFrame::Move& move) {
+  const auto refuse = [](std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); };
   switch (verb) {
     case ScriptAction::Verb::Next:
-      if (!frame.CanGoNext()) return "next is not possible on the last step (use finish)";
+      if (!frame.CanGoNext()) return refuse("next is not possible on the last step (use finish)");
       move = frame.Next();
       break;
     case ScriptAction::Verb::Back:
-      if (!frame.CanGoBack()) return "back is not possible on the first step";
+      if (!frame.CanGoBack()) return refuse("back is not possible on the first step");
       move = frame.Back();
       break;
     default:
       move = frame.Finish();
       break;
   }
-  if (move == WizardFrame::Move::NotAllowed) return "the frame does not allow this on this step";
-  return std::nullopt;
+  if (move == WizardFrame::Move::NotAllowed) return refuse("the frame does not allow this on this step");
+  return {};
 }
 
 }  // namespace
@@ -50,26 +50,27 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
 ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptAction& action) {
   const int step = m_frame.StepNumber();
   const StepControls controls(m_frame.CurrentWindow());
-  std::optional<std::string> problem;
+  ErrorOr<void> done;
   WizardFrame::Move move = WizardFrame::Move::Refused;
   Taken taken = Taken::Continues;
   switch (action.verb) {
-    case ScriptAction::Verb::Click: problem = controls.Click(action.controlId); break;
-    case ScriptAction::Verb::Check: problem = controls.Check(action.controlId, action.on); break;
-    case ScriptAction::Verb::Text: problem = controls.SetText(action.controlId, action.text); break;
-    case ScriptAction::Verb::Select: problem = controls.Select(action.controlId, action.index); break;
+    case ScriptAction::Verb::Click: done = controls.Click(action.controlId); break;
+    case ScriptAction::Verb::Check: done = controls.Check(action.controlId, action.on); break;
+    case ScriptAction::Verb::Text: done = controls.SetText(action.controlId, action.text); break;
+    case ScriptAction::Verb::Select: done = controls.Select(action.controlId, action.index); break;
     case ScriptAction::Verb::Cancel: taken = Taken::Cancelled; break;
     default:
-      problem = Press(m_frame, action.verb, move);
+      done = Press(m_frame, action.verb, move);
       // A refusing step keeps the run where it is and the script goes on.
-      if (!problem && action.verb == ScriptAction::Verb::Finish && move == WizardFrame::Move::Moved) {
+      if (done && action.verb == ScriptAction::Verb::Finish && move == WizardFrame::Move::Moved) {
         taken = Taken::Finished;
       }
       break;
   }
-  if (problem) {
+  if (!done) {
     throw HostError(ExitStatus::UsageError,
-                    FileLine(name, action.line) + ": " + *problem + " (step " + std::to_string(step) + ")", true);
+                    FileLine(name, action.line) + ": " + done.Error().message + " (step " + std::to_string(step) + ")",
+                    true);
   }
   return taken;
 }

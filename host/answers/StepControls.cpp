@@ -23,10 +23,12 @@ std::string WithArticle(ControlKind kind) {
   return (name.front() == 'e' ? "an " : "a ") + name;
 }
 
-std::optional<std::string> FindAny(HWND dialog, int id, Window*& control) {
-  control = dialog == nullptr ? nullptr : dialog->FindChild(id);
-  if (control == nullptr) return "no control " + std::to_string(id) + " on this step";
-  return std::nullopt;
+Failure Refused(std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); }
+
+ErrorOr<Window*> FindAny(HWND dialog, int id) {
+  Window* const control = dialog == nullptr ? nullptr : dialog->FindChild(id);
+  if (control == nullptr) return Refused("no control " + std::to_string(id) + " on this step");
+  return control;
 }
 
 }  // namespace
@@ -37,59 +39,64 @@ std::string StepControls::Named(const Window& control) const {
   return kind + " " + std::to_string(control.id);
 }
 
-std::optional<std::string> StepControls::RequireEnabled(const Window& control) const {
-  if (!control.IsEnabled()) return Named(control) + " is disabled";
-  return std::nullopt;
+ErrorOr<void> StepControls::RequireEnabled(const Window& control) const {
+  if (!control.IsEnabled()) return Refused(Named(control) + " is disabled");
+  return {};
 }
 
-std::optional<std::string> StepControls::Find(int id, ControlKind kind, Window*& control) const {
-  if (auto problem = FindAny(m_hDialog, id, control)) return problem;
-  if (control->Kind() != kind) {
-    return "control " + std::to_string(id) + " is " + WithArticle(control->Kind()) + ", not " + WithArticle(kind);
+ErrorOr<Window*> StepControls::Find(int id, ControlKind kind) const {
+  ErrorOr<Window*> control = FindAny(m_hDialog, id);
+  if (control && control.Value()->Kind() != kind) {
+    return Refused("control " + std::to_string(id) + " is " + WithArticle(control.Value()->Kind()) + ", not " +
+                   WithArticle(kind));
   }
-  return std::nullopt;
+  return control;
 }
 
-std::optional<std::string> StepControls::Click(int id) const {
-  Window* control = nullptr;
-  if (auto problem = FindAny(m_hDialog, id, control)) return problem;
+ErrorOr<void> StepControls::Click(int id) const {
+  const ErrorOr<Window*> found = FindAny(m_hDialog, id);
+  if (!found) return found.Error();
+  Window* const control = found.Value();
   const ControlKind kind = control->Kind();
   if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) {
-    return "control " + std::to_string(id) + " is " + WithArticle(kind) + " and cannot be clicked";
+    return Refused("control " + std::to_string(id) + " is " + WithArticle(kind) + " and cannot be clicked");
   }
-  if (auto problem = RequireEnabled(*control)) return problem;
+  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
   SendMessage(control, BM_CLICK);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> StepControls::Check(int id, bool on) const {
-  Window* control = nullptr;
-  if (auto problem = Find(id, ControlKind::CheckBox, control)) return problem;
+ErrorOr<void> StepControls::Check(int id, bool on) const {
+  const ErrorOr<Window*> found = Find(id, ControlKind::CheckBox);
+  if (!found) return found.Error();
+  Window* const control = found.Value();
   const bool checked = SendMessage(control, BM_GETCHECK) == LRESULT(BST_CHECKED);
-  if (checked == on) return std::nullopt;
-  if (auto problem = RequireEnabled(*control)) return problem;
+  if (checked == on) return {};
+  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
   SendMessage(control, BM_CLICK);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> StepControls::SetText(int id, const std::string& text) const {
-  Window* control = nullptr;
-  if (auto problem = Find(id, ControlKind::Edit, control)) return problem;
-  if (auto problem = RequireEnabled(*control)) return problem;
-  if ((control->style & ES_READONLY) != 0) return Named(*control) + " is read-only";
+ErrorOr<void> StepControls::SetText(int id, const std::string& text) const {
+  const ErrorOr<Window*> found = Find(id, ControlKind::Edit);
+  if (!found) return found.Error();
+  Window* const control = found.Value();
+  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
+  if ((control->style & ES_READONLY) != 0) return Refused(Named(*control) + " is read-only");
   SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> StepControls::Select(int id, int index) const {
-  Window* control = nullptr;
-  if (auto problem = Find(id, ControlKind::ListBox, control)) return problem;
-  if (auto problem = RequireEnabled(*control)) return problem;
+ErrorOr<void> StepControls::Select(int id, int index) const {
+  const ErrorOr<Window*> found = Find(id, ControlKind::ListBox);
+  if (!found) return found.Error();
+  Window* const control = found.Value();
+  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
   const LRESULT count = SendMessage(control, LB_GETCOUNT);
   if (index < 0 || index >= count) {
-    return "list box " + std::to_string(id) + " has no item " + std::to_string(index) + " (it holds " +
-           std::to_string(count) + ")";
+    return Refused("list box " + std::to_string(id) + " has no item " + std::to_string(index) + " (it holds " +
+                   std::to_string(count) + ")");
   }
   SelectListItem(control, index);
-  return std::nullopt;
+  return {};
 }

@@ -3,9 +3,9 @@
 // an item that is not in the list).
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "host/base/Failure.h"
 #include "platform/classlib/Window.h"
 
 class StepControls {
@@ -15,18 +15,18 @@ class StepControls {
   explicit StepControls(HWND dialog, std::string shownName = {})
       : m_hDialog(dialog), m_strShownName(std::move(shownName)) {}
 
-  // Each returns why the action is not possible, or nothing when it was taken.
-  std::optional<std::string> Click(int id) const;
-  std::optional<std::string> Check(int id, bool on) const;
-  std::optional<std::string> SetText(int id, const std::string& text) const;
-  std::optional<std::string> Select(int id, int index) const;
+  // Each takes the action, or fails (usage error) with why it is not possible.
+  ErrorOr<void> Click(int id) const;
+  ErrorOr<void> Check(int id, bool on) const;
+  ErrorOr<void> SetText(int id, const std::string& text) const;
+  ErrorOr<void> Select(int id, int index) const;
 
-  // The control `id`, or why there is none of that kind.
-  std::optional<std::string> Find(int id, ControlKind kind, Window*& control) const;
+  // The control `id`, or fails with why there is none of that kind.
+  ErrorOr<Window*> Find(int id, ControlKind kind) const;
 
  private:
   std::string Named(const Window& control) const;
-  std::optional<std::string> RequireEnabled(const Window& control) const;
+  ErrorOr<void> RequireEnabled(const Window& control) const;
 
   HWND m_hDialog;
   std::string m_strShownName;

@@ -9,6 +9,7 @@
 #include "host/app/CommandHelp.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/WrappedText.h"
+#include "host/base/Failure.h"
 #include "host/base/NearestWord.h"
 
 namespace {
@@ -97,23 +98,24 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& remaini
   return std::nullopt;
 }
 
-// Why the --web options do not go together with the rest, or nothing: the pages are the run's
+// Fails with why the --web options do not go together with the rest: the pages are the run's
 // only input.
-std::optional<std::string> WebProblem(const CommandOptions& options) {
+ErrorOr<void> CheckWebOptions(const CommandOptions& options) {
+  const auto refuse = [](std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); };
   if (!options.web) {
-    if (!options.webPort.empty() || options.noOpen) return std::string("--port and --no-open go with --web");
-    return std::nullopt;
+    if (!options.webPort.empty() || options.noOpen) return refuse("--port and --no-open go with --web");
+    return {};
   }
   const bool updateAnswers = std::any_of(options.operands.begin(), options.operands.end(),
                                          [](const std::string& operand) { return operand.find('=') != std::string::npos; });
   if (!options.scriptPath.empty() || !options.answersPath.empty() || !options.answerArguments.empty() ||
       updateAnswers || options.noInput) {
-    return std::string("--web cannot be combined with --script, answers or --no-input");
+    return refuse("--web cannot be combined with --script, answers or --no-input");
   }
   if (!options.webPort.empty() && !WebPort(options.webPort)) {
-    return "--port " + options.webPort + " is not a port (a number from 0 to 65535)";
+    return refuse("--port " + options.webPort + " is not a port (a number from 0 to 65535)");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -201,8 +203,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     result.exitStatus = ExitStatus::Done;
     return result;
   }
-  if (const std::optional<std::string> problem = WebProblem(result.options)) {
-    result.error = *problem + " (" + HelpCommand(&app) + " shows the usage)";
+  if (const ErrorOr<void> checked = CheckWebOptions(result.options); !checked) {
+    result.error = checked.Error().message + " (" + HelpCommand(&app) + " shows the usage)";
     return result;
   }
   result.command = *parsedCommand;

@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
   RunReport report(RunReport::ModeOf(o), out, err);
   report.SetDryRun(o.dryRun);
-  if (auto problem = ProjectNameProblem(o.name)) {
-    throw HostError(ExitStatus::InputRefused, "cannot use \"" + TypedText(o.name) + "\" as the project name: " + *problem);
+  if (const ErrorOr<void> checked = CheckProjectName(o.name); !checked) {
+    throw HostError(ExitStatus::InputRefused,
+                    "cannot use \"" + TypedText(o.name) + "\" as the project name: " + checked.Error().message);
   }
 
   std::optional<fs::path> answersTarget;
@@ -119,7 +120,7 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
     const auto summaryAt = [&](const fs::path& destination, const fs::path& record) {
       std::string summary = ProjectSummary(o.name, destination, project);
       if (!o.noRecord) {
-        summary += "Its record of the answers and the files as generated is in " + record.string() +
+        summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
                    "; tidewell update changes the answers later and keeps your edits.\n";
       }
       if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());

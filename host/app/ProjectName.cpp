@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "host/answers/InputText.h"
 #include "host/base/Utf8Sequence.h"
@@ -30,17 +32,19 @@ bool IsGeneratedClass(std::string_view name) {
          std::end(kGeneratedClassNames);
 }
 
-std::optional<std::string> ClashProblem(std::string_view name) {
+Failure Refused(std::string problem) { return Failure(ExitStatus::InputRefused, std::move(problem)); }
+
+ErrorOr<void> CheckClash(std::string_view name) {
   const std::string quoted = "the project name '" + std::string(name) + "' ";
-  if (IsGeneratedClass(name)) return quoted + "is the name of a class the project generates";
-  if (auto use = UseOf(name)) return quoted + "is " + std::string(*use);
+  if (IsGeneratedClass(name)) return Refused(quoted + "is the name of a class the project generates");
+  if (auto use = UseOf(name)) return Refused(quoted + "is " + std::string(*use));
   for (const std::string_view suffix : kGeneratedClassSuffixes) {
     const std::string derived = std::string(name) + std::string(suffix);
     if (IsGeneratedClass(derived) || UseOf(derived)) {
-      return quoted + "would name its class " + derived + ", a name the generated sources use already";
+      return Refused(quoted + "would name its class " + derived + ", a name the generated sources use already");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // Java's reserved keywords and literals, and the contextual keywords that break a class name
@@ -72,8 +76,8 @@ std::string Describe(char c) {
 
 }  // namespace
 
-std::optional<std::string> ProjectNameProblem(std::string_view name) {
-  if (name.empty()) return "the project name is empty";
+ErrorOr<void> CheckProjectName(std::string_view name) {
+  if (name.empty()) return Refused("the project name is empty");
   // A name beyond ASCII: the character as typed, and where it stands counted in characters.
   std::size_t position = 1;
   for (std::size_t i = 0; i < name.size(); ++position) {
@@ -84,22 +88,22 @@ std::optional<std::string> ProjectNameProblem(std::string_view name) {
       continue;
     }
     const std::string_view character = name.substr(i, std::max<std::size_t>(length, 1));
-    return "the project name holds '" + TypedText(character) + "' at position " + std::to_string(position) +
-           ", which is not ASCII; only letters, digits, '_' and '$' are allowed";
+    return Refused("the project name holds '" + TypedText(character) + "' at position " + std::to_string(position) +
+                   ", which is not ASCII; only letters, digits, '_' and '$' are allowed");
   }
   if (name.size() > kMaxProjectNameLength) {
-    return "the project name is " + std::to_string(name.size()) + " characters long; at most " +
-           std::to_string(kMaxProjectNameLength) + " are allowed";
+    return Refused("the project name is " + std::to_string(name.size()) + " characters long; at most " +
+                   std::to_string(kMaxProjectNameLength) + " are allowed");
   }
-  if (IsAsciiDigit(name.front())) return "the project name begins with a digit";
+  if (IsAsciiDigit(name.front())) return Refused("the project name begins with a digit");
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (i == 0 ? CanStart(c) : CanFollow(c)) continue;
-    return "the project name holds " + Describe(c) + " at position " + std::to_string(i + 1) +
-           "; only letters, digits, '_' and '$' are allowed";
+    return Refused("the project name holds " + Describe(c) + " at position " + std::to_string(i + 1) +
+                   "; only letters, digits, '_' and '$' are allowed");
   }
   if (std::find(std::begin(kReservedWords), std::end(kReservedWords), name) != std::end(kReservedWords)) {
-    return "the project name '" + std::string(name) + "' is a reserved word of Java";
+    return Refused("the project name '" + std::string(name) + "' is a reserved word of Java");
   }
-  return ClashProblem(name);
+  return CheckClash(name);
 }

@@ -1,11 +1,12 @@
 // The check of a project name: it names a Java class and its file.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <cstddef>
 #include <string_view>
+
+#include "host/base/Failure.h"
 
 inline constexpr std::size_t kMaxProjectNameLength = 100;
 
-// Why `name` cannot be a project name, or nothing when it can.
-std::optional<std::string> ProjectNameProblem(std::string_view name);
+// Fails (InputRefused) with why `name` cannot be a project name.
+ErrorOr<void> CheckProjectName(std::string_view name);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/ShownPath.h"
 #include "host/template/TextLines.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string BuildAndRunSection(std::string_view readMe) {
 
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
                            const GeneratedProject& project) {
-  const std::string folder = shownDestination.string();
+  const std::string folder = EscapedPath(shownDestination.string());
   std::string files;
   std::string added;
   std::string section;

@@ -7,6 +7,7 @@
 
 #include "host/app/StandardOutput.h"
 #include "host/base/CancelSignals.h"
+#include "host/base/ShownPath.h"
 
 namespace {
 
@@ -54,20 +55,8 @@ OutputMode RunReport::ModeOf(const CommandOptions& options) {
 }
 
 std::string RunReport::Listing(const std::string& confirmation, const std::vector<std::string>& files) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string text = confirmation + "\n";
-  // One line a file: a control character in a path (ESC, a line end) is written \xNN.
-  for (const std::string& file : files) {
-    for (const char c : file) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 || byte == 0x7F) {
-        text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-      } else {
-        text += c;
-      }
-    }
-    text += "\n";
-  }
+  for (const std::string& file : files) text += EscapedPath(file) + "\n";
   return text;
 }
 

@@ -61,7 +61,9 @@ RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::strin
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
-  if (auto problem = ProjectNameProblem(record->Name())) Refuse(shown + ": the recorded name cannot be used: " + *problem);
+  if (const ErrorOr<void> checked = CheckProjectName(record->Name()); !checked) {
+    Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
+  }
   return std::move(*record);
 }
 
@@ -325,7 +327,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   Count(counts, conflicts.size(), "with conflicts");
   Count(counts, added, "added");
   Count(counts, removed, "removed");
-  const std::string project = "project " + record.Name() + " in " + ShownPath(destination).string();
+  const std::string project = "project " + record.Name() + " in " + EscapedPath(ShownPath(destination).string());
   if (o.dryRun) {
     const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
     report.Note(note);
@@ -334,7 +336,7 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
     const std::string summary =
         counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
                        : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                             shown(ProjectRecord::kPrevious) + ".\n";
+                             EscapedPath(shown(ProjectRecord::kPrevious)) + ".\n";
     report.PrintSummary(summary);
     session.Conclude(summary);
   }

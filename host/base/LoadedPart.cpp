@@ -9,6 +9,11 @@
 
 namespace {
 
+constexpr PartRow kPartRows[] = {
+    {Part::TerminalPages, TIDEWELL_TERMINAL_PAGES_PART, "the terminal pages"},
+    {Part::WebPages, TIDEWELL_WEB_PAGES_PART, "the web pages"},
+};
+
 std::string LastLoaderError() {
   const char* cause = dlerror();
   return cause != nullptr ? cause : "unknown dlopen failure";

@@ -11,15 +11,12 @@
 
 enum class Part { TerminalPages, WebPages };
 
+// The parts are listed once, in LoadedPart.cpp; their file names come from the build, which
+// builds each part's target under that name.
 struct PartRow {
   Part part;
-  const char* fileName;     // in the module folder; the part's target builds it under this name
+  const char* fileName;     // in the module folder
   const char* description;  // for messages: "cannot load the web pages (...)"
-};
-
-inline constexpr PartRow kPartRows[] = {
-    {Part::TerminalPages, "tidewell-pages.so", "the terminal pages"},
-    {Part::WebPages, "tidewell-web.so", "the web pages"},
 };
 
 inline constexpr const char* kPartEntryName = "TidewellPart";

@@ -9,3 +9,17 @@ fs::path ShownPath(const fs::path& path) {
   const fs::path relative = absolute.lexically_relative(fs::current_path(error));
   return relative.empty() ? path : relative;
 }
+
+std::string EscapedPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}

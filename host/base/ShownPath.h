@@ -2,5 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 std::filesystem::path ShownPath(const std::filesystem::path& path);
+// A path as a message shows it on one line of a terminal: each control character (ESC, a line
+// end) written \xNN.
+std::string EscapedPath(std::string_view path);

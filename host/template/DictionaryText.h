@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/template/Expected.h"
+#include "host/base/Failure.h"
 #include "host/template/TemplateDictionary.h"
 
 // Reads KEY=VALUE lines (LF or CR LF; empty lines are skipped). The value is everything after
 // the first '='. Errors name the source and the line.
-Expected<TemplateDictionary> ReadDictionaryText(std::string_view sourceName, std::string_view text);
+ErrorOr<TemplateDictionary> ReadDictionaryText(std::string_view sourceName, std::string_view text);
 

@@ -16,11 +16,11 @@ bool IsJavaDestination(std::string_view destination) {
   });
 }
 
-Expected<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
+ErrorOr<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
                                      const TemplateDictionary& dictionary,
                                      std::string_view destination,
                                      std::vector<std::uint32_t>* lineOrigins) {
   auto syntax = ParseTemplate(templateName, text, IsJavaDestination(destination));
-  if (!syntax) return syntax.TakeError();
+  if (!syntax) return syntax.Error();
   return RenderTemplate(syntax.Value(), dictionary, lineOrigins);
 }

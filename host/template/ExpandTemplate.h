@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/template/Expected.h"
+#include "host/base/Failure.h"
 #include "host/template/TemplateDictionary.h"
 
 // Expands text, the template called templateName, for the file destination. Insertions
@@ -15,7 +15,7 @@
 // through. For a destination ending in ".java", a value inserted inside a string literal is
 // written as string-literal text. Every fault is an error "NAME:LINE: message". With
 // lineOrigins, also gives for each output line the template line it came from.
-Expected<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
+ErrorOr<std::string> ExpandTemplate(std::string_view templateName, std::string_view text,
                                      const TemplateDictionary& dictionary,
                                      std::string_view destination,
                                      std::vector<std::uint32_t>* lineOrigins = nullptr);

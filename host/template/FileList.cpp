@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "host/template/TemplateFailure.h"
 #include "host/template/TextLines.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::string> DestinationFault(std::string_view destination) {
 
 }  // namespace
 
-Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text,
+ErrorOr<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text,
                                                   const std::vector<std::uint32_t>* lineOrigins) {
   std::vector<FileListEntry> entries;
   TextLines lines(text);
@@ -38,7 +39,7 @@ Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std
     const std::uint32_t lineNumber =
         lineOrigins && index < lineOrigins->size() ? (*lineOrigins)[index] : static_cast<std::uint32_t>(index + 1);
     const auto fail = [&](const std::string& message) {
-      return TemplateError{std::string(listName) + ":" + std::to_string(lineNumber) + ": " + message};
+      return TemplateFailure(listName, lineNumber, message);
     };
 
     const std::size_t tab = line.find('\t');

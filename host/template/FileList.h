@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/template/Expected.h"
+#include "host/base/Failure.h"
 
 struct FileListEntry {
   std::string source;       // resource name without its prefixes
@@ -21,5 +21,5 @@ struct FileListEntry {
 // Reads the entries of the expanded list named listName: "PREFIXES SOURCE<TAB>DESTINATION"
 // lines, empty lines skipped. Lines are numbered as lineOrigins gives them (the template lines
 // the expanded lines came from), else from 1; errors name the list and that line.
-Expected<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text,
+ErrorOr<std::vector<FileListEntry>> ReadFileList(std::string_view listName, std::string_view text,
                                                   const std::vector<std::uint32_t>* lineOrigins = nullptr);

@@ -87,7 +87,7 @@ class TemplateParser {
   TemplateParser(TemplateSyntax& syntax, bool javaLiterals)
       : m_syntax(syntax), m_lexer(syntax.text), m_bJavaLiterals(javaLiterals), m_scanner(syntax.text) {}
 
-  std::optional<TemplateError> Run();
+  std::optional<Failure> Run();
 
  private:
   // Gives each string constant whose concatenation has ended the length of its own text (while
@@ -103,17 +103,17 @@ class TemplateParser {
     std::uint32_t node;  // the If or Loop node that opens it
   };
 
-  std::optional<TemplateError> Take(const TemplateToken& token);
+  std::optional<Failure> Take(const TemplateToken& token);
   void AddText(const TemplateToken& token);
-  std::optional<TemplateError> AddInsertion(const TemplateToken& token);
-  std::optional<TemplateError> OpenIf(const TemplateToken& token);
-  std::optional<TemplateError> Else(const TemplateToken& token);
-  std::optional<TemplateError> EndIf(const TemplateToken& token);
-  std::optional<TemplateError> BeginLoop(const TemplateToken& token);
-  std::optional<TemplateError> EndLoop(const TemplateToken& token);
+  std::optional<Failure> AddInsertion(const TemplateToken& token);
+  std::optional<Failure> OpenIf(const TemplateToken& token);
+  std::optional<Failure> Else(const TemplateToken& token);
+  std::optional<Failure> EndIf(const TemplateToken& token);
+  std::optional<Failure> BeginLoop(const TemplateToken& token);
+  std::optional<Failure> EndLoop(const TemplateToken& token);
   // The error for a closing directive whose opening is not the innermost open block.
-  TemplateError Unopened(const TemplateToken& token, std::string_view directive, std::string_view opening) const;
-  TemplateError Unclosed() const;
+  Failure Unopened(const TemplateToken& token, std::string_view directive, std::string_view opening) const;
+  Failure Unclosed() const;
 
   std::uint32_t NextNode() const { return static_cast<std::uint32_t>(m_syntax.nodes.size()); }
   Node& AddNode(NodeKind kind, std::uint32_t at, std::uint32_t first = 0, std::uint32_t count = 0);
@@ -133,7 +133,7 @@ class TemplateParser {
   KeyNameTable m_names;
 };
 
-std::optional<TemplateError> TemplateParser::Run() {
+std::optional<Failure> TemplateParser::Run() {
   for (TemplateToken token = m_lexer.Next(); token.kind != Kind::End; token = m_lexer.Next()) {
     if (auto error = Take(token)) return error;
   }
@@ -179,7 +179,7 @@ void TemplateParser::JoinConstants() {
   }
 }
 
-std::optional<TemplateError> TemplateParser::Take(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::Take(const TemplateToken& token) {
   switch (token.kind) {
     case Kind::Text: AddText(token); return std::nullopt;
     case Kind::Insertion: return AddInsertion(token);
@@ -213,7 +213,7 @@ void TemplateParser::AddText(const TemplateToken& token) {
   AddNode(NodeKind::Text, offset, offset, length);
 }
 
-std::optional<TemplateError> TemplateParser::AddInsertion(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::AddInsertion(const TemplateToken& token) {
   const std::uint32_t name = m_names.Add(token.text, token.keyHash);
   if (m_bJavaLiterals && m_scanner.AfterEscape()) {
     return m_syntax.ErrorAt(token.at, "insertion of " + Quoted(token.text) + " right after a backslash in a string literal");
@@ -228,7 +228,7 @@ std::optional<TemplateError> TemplateParser::AddInsertion(const TemplateToken& t
   return std::nullopt;
 }
 
-std::optional<TemplateError> TemplateParser::OpenIf(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::OpenIf(const TemplateToken& token) {
   auto& conditions = m_syntax.conditions;
   const std::string_view condition = token.argument;
   const auto first = static_cast<std::uint32_t>(conditions.size());
@@ -251,7 +251,7 @@ std::optional<TemplateError> TemplateParser::OpenIf(const TemplateToken& token) 
   return std::nullopt;
 }
 
-std::optional<TemplateError> TemplateParser::Else(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::Else(const TemplateToken& token) {
   if (m_open.empty() || m_open.back().bLoop) return Unopened(token, "$$ELSE", "$$IF");
   OpenBlock& open = m_open.back();
   if (open.bHasElse) return m_syntax.ErrorAt(token.at, "second $$ELSE for the $$IF of line " + LineOf(open));
@@ -262,7 +262,7 @@ std::optional<TemplateError> TemplateParser::Else(const TemplateToken& token) {
   return std::nullopt;
 }
 
-std::optional<TemplateError> TemplateParser::EndIf(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::EndIf(const TemplateToken& token) {
   if (m_open.empty() || m_open.back().bLoop) return Unopened(token, "$$ENDIF", "$$IF");
   TemplateSyntax::Block& block = BlockOf(m_open.back());
   block.end = NextNode();
@@ -271,7 +271,7 @@ std::optional<TemplateError> TemplateParser::EndIf(const TemplateToken& token) {
   return std::nullopt;
 }
 
-std::optional<TemplateError> TemplateParser::BeginLoop(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::BeginLoop(const TemplateToken& token) {
   if (!IsKeyName(token.argument)) return m_syntax.ErrorAt(token.at, "malformed directive " + Quoted(token.text));
   for (const OpenBlock& open : m_open) {
     if (open.bLoop) return m_syntax.ErrorAt(token.at, "$$BEGINLOOP inside the $$BEGINLOOP of line " + LineOf(open));
@@ -280,7 +280,7 @@ std::optional<TemplateError> TemplateParser::BeginLoop(const TemplateToken& toke
   return std::nullopt;
 }
 
-std::optional<TemplateError> TemplateParser::EndLoop(const TemplateToken& token) {
+std::optional<Failure> TemplateParser::EndLoop(const TemplateToken& token) {
   if (m_open.empty() || !m_open.back().bLoop) return Unopened(token, "$$ENDLOOP", "$$BEGINLOOP");
   TemplateSyntax::Block& block = BlockOf(m_open.back());
   block.end = NextNode();
@@ -289,7 +289,7 @@ std::optional<TemplateError> TemplateParser::EndLoop(const TemplateToken& token)
   return std::nullopt;
 }
 
-TemplateError TemplateParser::Unopened(const TemplateToken& token, std::string_view directive,
+Failure TemplateParser::Unopened(const TemplateToken& token, std::string_view directive,
                                        std::string_view opening) const {
   std::string message = std::string(directive) + " without " + std::string(opening);
   if (!m_open.empty()) {
@@ -300,7 +300,7 @@ TemplateError TemplateParser::Unopened(const TemplateToken& token, std::string_v
   return m_syntax.ErrorAt(token.at, message);
 }
 
-TemplateError TemplateParser::Unclosed() const {
+Failure TemplateParser::Unclosed() const {
   const OpenBlock& open = m_open.back();
   return m_syntax.ErrorAt(open.at, open.bLoop ? "$$BEGINLOOP without $$ENDLOOP" : "$$IF without $$ENDIF");
 }
@@ -318,7 +318,7 @@ void TemplateParser::Open(bool loop, const TemplateToken& token, std::uint32_t f
 
 }  // namespace
 
-Expected<TemplateSyntax> ParseTemplate(std::string_view templateName, std::string_view text, bool javaLiterals) {
+ErrorOr<TemplateSyntax> ParseTemplate(std::string_view templateName, std::string_view text, bool javaLiterals) {
   TemplateSyntax syntax;
   syntax.name = templateName;
   if (text.size() > UINT32_MAX) return syntax.ErrorAtLine(0, "template larger than 4 GiB");

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "host/template/Expected.h"
+#include "host/base/Failure.h"
 #include "host/template/TemplateSyntax.h"
 
 // The tree refers into text, which must outlive it. With javaLiterals, insertions that stand
 // inside a Java string literal become InsertLiteral nodes. A fault is an error
 // "NAME:LINE: message".
-Expected<TemplateSyntax> ParseTemplate(std::string_view templateName, std::string_view text, bool javaLiterals);
+ErrorOr<TemplateSyntax> ParseTemplate(std::string_view templateName, std::string_view text, bool javaLiterals);

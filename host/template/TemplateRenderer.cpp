@@ -117,7 +117,7 @@ class TemplateRenderer {
     if (lineOrigins) m_origins.emplace(syntax.text, *lineOrigins);
   }
 
-  Expected<std::string> Run();
+  ErrorOr<std::string> Run();
 
  private:
   // Each renders what it is given and returns false, with m_error set, on a fault.
@@ -134,7 +134,7 @@ class TemplateRenderer {
   std::optional<unsigned> LoopCount(const Node& node);
 
   bool Fail(std::uint32_t at, std::string_view message) { return Fail(m_syntax.ErrorAt(at, message)); }
-  bool Fail(TemplateError error) {
+  bool Fail(Failure error) {
     m_error.emplace(std::move(error));
     return false;
   }
@@ -144,10 +144,10 @@ class TemplateRenderer {
   std::optional<LineOrigins> m_origins;
   std::string m_out;
   JavaStringLength m_constantLength;  // of the string constant being written, so far
-  std::optional<TemplateError> m_error;
+  std::optional<Failure> m_error;
 };
 
-Expected<std::string> TemplateRenderer::Run() {
+ErrorOr<std::string> TemplateRenderer::Run() {
   m_out.reserve(2 * m_syntax.text.size());
   AdviseHugePages(m_out.data(), m_out.capacity());
   if (!RenderNodes(0, static_cast<std::uint32_t>(m_syntax.nodes.size()))) return std::move(*m_error);
@@ -223,8 +223,10 @@ bool TemplateRenderer::RenderInsertLiteral(std::uint32_t index) {
                                                 " UTF-16 units, javac takes fewer than " +
                                                 std::to_string(kJavaStringUnitsBound);
   const std::string message = "value of key " + Quoted(m_keys.KeyOf(node.first)) + what + length;
-  return Fail(TemplateError(m_syntax.ErrorAt(node.at, message).message, TemplateError::Kind::LiteralTooLong,
-                            std::string(m_keys.KeyOf(node.first))));
+  Failure tooLong = m_syntax.ErrorAt(node.at, message);
+  tooLong.status = ExitStatus::InputRefused;
+  tooLong.key = m_keys.KeyOf(node.first);
+  return Fail(std::move(tooLong));
 }
 
 bool TemplateRenderer::RenderIf(std::uint32_t index) {
@@ -281,7 +283,7 @@ bool TemplateRenderer::OutputTooLarge(std::uint32_t at) {
 
 }  // namespace
 
-Expected<std::string> RenderTemplate(const TemplateSyntax& syntax, const TemplateDictionary& dictionary,
+ErrorOr<std::string> RenderTemplate(const TemplateSyntax& syntax, const TemplateDictionary& dictionary,
                                      std::vector<std::uint32_t>* lineOrigins) {
   return TemplateRenderer(syntax, dictionary, lineOrigins).Run();
 }

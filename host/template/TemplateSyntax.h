@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/template/Expected.h"
+#include "host/base/Failure.h"
 #include "host/template/JavaStringText.h"
 
 struct TemplateSyntax {
@@ -47,8 +47,8 @@ struct TemplateSyntax {
   // The line of the template that holds the offset at, from 1.
   std::uint32_t LineAt(std::uint32_t at) const;
   // "NAME:LINE: message" for the line that holds the offset at.
-  TemplateError ErrorAt(std::uint32_t at, std::string_view message) const;
-  TemplateError ErrorAtLine(std::uint32_t line, std::string_view message) const;
+  Failure ErrorAt(std::uint32_t at, std::string_view message) const;
+  Failure ErrorAtLine(std::uint32_t line, std::string_view message) const;
 
   std::string name;
   std::string_view text;  // the template, which must outlive the tree

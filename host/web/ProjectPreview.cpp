@@ -30,12 +30,12 @@ WebPreview ProjectPreview(const TemplateSource& templates, TemplateDictionary di
   for (std::string_view key : kPending) {
     if (!dictionary.contains(key)) dictionary.emplace(key, PendingValue(key));
   }
-  WebPreview preview;
+  std::vector<WebPreviewFile> files;
   try {
     GeneratedProject project = ProjectGenerator(templates, dictionary).Generate();
-    for (GeneratedFile& file : project.files) preview.files.push_back({file.path, std::move(file.bytes)});
+    for (GeneratedFile& file : project.files) files.push_back({file.path, std::move(file.bytes)});
   } catch (const HostError& error) {
-    preview.problem = error.what();
+    return error.GetFailure();
   }
-  return preview;
+  return files;
 }

@@ -22,10 +22,8 @@ struct WebPreviewFile {
   std::string text;
 };
 
-struct WebPreview {
-  std::vector<WebPreviewFile> files;
-  std::string problem;  // why the files could not be expanded, or empty
-};
+// The files, or why they could not be expanded.
+using WebPreview = ErrorOr<std::vector<WebPreviewFile>>;
 
 struct WebSessionOptions {
   WizardFrame* frame = nullptr;  // started; the session drives it on the calling thread

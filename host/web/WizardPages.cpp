@@ -262,11 +262,13 @@ void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
     RefreshPreview();
   }
   nlohmann::json files = nlohmann::json::array();
-  for (const WebPreviewFile& file : m_preview.files) files.push_back({{"path", file.path}, {"text", file.text}});
+  if (m_preview) {
+    for (const WebPreviewFile& file : m_preview.Value()) files.push_back({{"path", file.path}, {"text", file.text}});
+  }
   nlohmann::json refusal = nullptr;
   if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};
   const nlohmann::json preview = {{"files", files},
-                                  {"problem", m_preview.problem},
+                                  {"problem", m_preview ? std::string() : m_preview.Error().message},
                                   {"step", m_options.frame->StepNumber()},
                                   {"refusal", refusal},
                                   {"version", m_nVersion}};

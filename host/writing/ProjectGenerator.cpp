@@ -7,15 +7,15 @@
 
 std::string ProjectGenerator::Expand(const std::string& name, const std::string& destination,
                                      std::vector<std::uint32_t>* lineOrigins) const {
-  Expected<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination, lineOrigins);
-  if (!expanded && expanded.Error().kind == TemplateError::Kind::LiteralTooLong) {
-    const std::string& key = expanded.Error().key;
-    const auto value = m_dictionary.find(key);
-    std::string origin = m_origin && value != m_dictionary.end() ? m_origin(value->second) : std::string();
-    throw HostError(ExitStatus::InputRefused, expanded.ErrorMessage() + (origin.empty() ? "" : "; it comes from " + origin));
+  ErrorOr<std::string> expanded = ExpandTemplate(name, m_source.Load(name), m_dictionary, destination, lineOrigins);
+  if (!expanded && !expanded.Error().key.empty()) {
+    Failure tooLong = expanded.Error();
+    const auto value = m_dictionary.find(tooLong.key);
+    const std::string origin = m_origin && value != m_dictionary.end() ? m_origin(value->second) : std::string();
+    if (!origin.empty()) tooLong.message += "; it comes from " + origin;
+    ThrowFailure(std::move(tooLong));
   }
-  if (!expanded) throw HostError(ExitStatus::GenerationFailed, expanded.ErrorMessage());
-  return std::move(expanded.Value());
+  return std::move(expanded).ValueOrThrow();
 }
 
 std::string ProjectGenerator::Confirmation() const { return Expand(kConfirmation, ""); }
@@ -23,8 +23,8 @@ std::string ProjectGenerator::Confirmation() const { return Expand(kConfirmation
 GeneratedProject ProjectGenerator::Generate() const {
   std::vector<std::uint32_t> lineOrigins;
   const std::string list = Expand(kFileList, "", &lineOrigins);
-  Expected<std::vector<FileListEntry>> entries = ReadFileList(kFileList, list, &lineOrigins);
-  if (!entries) throw HostError(ExitStatus::GenerationFailed, entries.ErrorMessage());
+  ErrorOr<std::vector<FileListEntry>> entries = ReadFileList(kFileList, list, &lineOrigins);
+  if (!entries) ThrowFailure(entries.Error());
   GeneratedProject project;
   for (const FileListEntry& entry : entries.Value()) {
     const auto fail = [&](const std::string& message) {

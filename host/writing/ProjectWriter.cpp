@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +19,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/base/WholeFile.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/TemporaryFolder.h"
@@ -74,8 +73,9 @@ bool IsStagingName(std::string_view name) {
 }
 
 std::string MarkerOf(const fs::path& staging) {
-  std::ifstream marker(staging / ProjectWriter::kMarkerName, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(marker), {});
+  ErrorOr<std::string> marker = ReadWholeFile(staging / ProjectWriter::kMarkerName);
+  if (!marker) return "";
+  std::string& text = marker.Value();
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
@@ -127,14 +127,8 @@ void WriteFile(int folder, const std::string& name, const std::string& bytes, co
 bool Holds(int folder, const std::string& name, const std::string& bytes) {
   const FileDescriptor in(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.IsOpen()) return false;
-  std::string read;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(in.Get(), buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || read.size() + std::size_t(n) > bytes.size()) return false;
-    read.append(buffer, std::size_t(n));
-  }
-  return read == bytes;
+  const ErrorOr<std::string> read = ReadAll(in.Get(), bytes.size());
+  return read && read.Value() == bytes;
 }
 
 // The folders of one tree opened without following links, by path relative to its root.
@@ -439,12 +433,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     Fail("cannot lock " + staging.Path().string() + ": " + Reason(errno));
   }
   std::error_code error;
-  {
-    std::ofstream marker(staging.Path() / kMarkerName, std::ios::binary);
-    marker << MarkedPath(m_destination) << '\n';
-    marker.close();
-    if (!marker) Fail("cannot write " + (staging.Path() / kMarkerName).string() + ": " + Reason(errno));
-  }
+  WriteFile(stagingLock.Get(), kMarkerName, MarkedPath(m_destination) + "\n", staging.Path() / kMarkerName, false);
   const fs::path staged = staging.Path() / kStagedFolderName;
   if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
   const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());

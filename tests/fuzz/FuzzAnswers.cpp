@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written;
   for (const Answer& answer : answers.All()) {
-    if (InputTextProblem(answer.value)) std::abort();
+    if (!CheckInputText(answer.value)) std::abort();
     written += answer.key->name + "=" + EscapeValue(answer.value) + "\n";
   }
   Answers again;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto result = ExpandTemplate("FUZZ.INF", text, dictionary, destination);
   if (!result) {
     // Every error is located: "FUZZ.INF:LINE: message".
-    if (!result.ErrorMessage().starts_with("FUZZ.INF:")) std::abort();
+    if (!result.Error().message.starts_with("FUZZ.INF:")) std::abort();
     return 0;
   }
   const auto list = ReadFileList("FUZZ.INF", result.Value());

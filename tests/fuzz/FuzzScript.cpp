@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written;
   for (const ScriptAction& action : script.Actions()) {
-    if (InputTextProblem(action.text)) std::abort();
+    if (!CheckInputText(action.text)) std::abort();
     written += ScriptLine(action);
   }
   const Script again = Script::Parse("AGAIN.SCRIPT", written);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
   struct Case {
     std::string text;
@@ -21,7 +23,10 @@ TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
       {"\xe2\x82", "is not valid UTF-8 (at byte 1)"},                 // cut short in the middle
       {"\x80", "is not valid UTF-8 (at byte 1)"},                     // a lone continuation byte
   };
-  for (const Case& c : cases) EXPECT_EQ(InputTextProblem(c.text), c.problem) << c.text;
+  for (const Case& c : cases) {
+    const ErrorOr<void> checked = CheckInputText(c.text);
+    EXPECT_EQ(checked ? std::nullopt : std::optional(checked.Error().message), c.problem) << c.text;
+  }
 }
 
 TEST(InputTextTest, TypedTextShowsWhatWasTypedAndEscapesOnlyControlCharacters) {

@@ -5,9 +5,9 @@
 
 TEST(ProjectName, AcceptsJavaIdentifiers) {
   for (const char* name : {"Mailer", "_x", "$", "a1_$", "Var", "records", "A"}) {
-    EXPECT_EQ(ProjectNameProblem(name), std::nullopt) << name;
+    EXPECT_TRUE(CheckProjectName(name)) << name;
   }
-  EXPECT_EQ(ProjectNameProblem(std::string(100, 'a')), std::nullopt);
+  EXPECT_TRUE(CheckProjectName(std::string(100, 'a')));
 }
 
 TEST(ProjectName, RefusesWithTheReason) {
@@ -38,6 +38,9 @@ TEST(ProjectName, RefusesWithTheReason) {
                    "are allowed"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ProjectNameProblem(c.name), c.problem) << c.name;
+    const ErrorOr<void> checked = CheckProjectName(c.name);
+    ASSERT_FALSE(checked) << c.name;
+    EXPECT_EQ(checked.Error().status, ExitStatus::InputRefused);
+    EXPECT_EQ(checked.Error().message, c.problem) << c.name;
   }
 }

@@ -20,9 +20,9 @@ std::string ReadMe(const std::string& kindKey) {
       {"DialogBase", "DialogBase"}, {"SmtpMail", "SmtpMail"}, {".java", ".java"},
       {"FrameTest", "FrameTest"}, {"_Dialog", "_Dialog"},     {"MessageSent", "Message sent."},
       {"TransmitFailMsg", "Mail failed to transmit, try later."}};
-  Expected<std::string> expanded = ExpandTemplate("README.TXT", text.str(), dictionary, "README.TXT");
+  ErrorOr<std::string> expanded = ExpandTemplate("README.TXT", text.str(), dictionary, "README.TXT");
   if (!expanded) {
-    ADD_FAILURE() << expanded.ErrorMessage();
+    ADD_FAILURE() << expanded.Error().message;
     return "";
   }
   return expanded.Value();

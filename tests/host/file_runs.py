@@ -171,6 +171,13 @@ class FileRuns(tidewell_run.RunFolder):
         lines = listed.stdout.splitlines()
         self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
         self.assertNotIn("\x1b", listed.stdout)
+        # The summary on standard error names the folder as the listing does.
+        updated = self.run_tidewell("update", odd, "subject=on")
+        self.assertEqual(updated.returncode, 0, updated.stderr)
+        for run in (listed, updated):
+            self.assertIn("a\\x1b[31mb\\x0ac", run.stderr)
+            self.assertNotIn("\x1b", run.stderr)
+            self.assertNotIn("b\nc", run.stderr)
 
         if shutil.which("javac"):
             verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})

@@ -8,7 +8,7 @@ namespace {
 TEST(DictionaryText, ReadsValuesAfterTheFirstEqualsWithEscapes) {
   const auto dictionary = ReadDictionaryText(
       "d.txt", "Root=Mailer\r\n\nTitle=a=b \"x\\\\\\ty\\n\\r\nEmpty=\nRoot=Again\nPath=C:\\\\x");
-  ASSERT_TRUE(dictionary) << dictionary.ErrorMessage();
+  ASSERT_TRUE(dictionary) << dictionary.Error().message;
   const TemplateDictionary expected = {
       {"Root", "Again"}, {"Title", "a=b \"x\\\ty\n\r"}, {"Empty", ""}, {"Path", "C:\\x"}};
   EXPECT_EQ(dictionary.Value(), expected);
@@ -27,7 +27,7 @@ TEST(DictionaryText, RefusesLinesItCannotRead) {
   for (const auto& c : cases) {
     const auto dictionary = ReadDictionaryText("d.txt", c.text);
     ASSERT_FALSE(dictionary) << c.text;
-    EXPECT_EQ(dictionary.ErrorMessage(), c.message);
+    EXPECT_EQ(dictionary.Error().message, c.message);
   }
 }
 

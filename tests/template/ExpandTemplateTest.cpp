@@ -89,7 +89,7 @@ TEST(ExpandTemplate, ExpandsInsertionsConditionsAndLoops) {
   };
   for (const auto& c : cases) {
     const auto result = ExpandTemplate("T.INF", c.text, c.dictionary, "out.txt");
-    ASSERT_TRUE(result) << c.what << ": " << result.ErrorMessage();
+    ASSERT_TRUE(result) << c.what << ": " << result.Error().message;
     EXPECT_EQ(result.Value(), c.expected) << c.what;
   }
 }
@@ -98,14 +98,14 @@ TEST(ExpandTemplate, GivesTheTemplateLineOfEachOutputLine) {
   std::vector<std::uint32_t> origins;
   const auto result = ExpandTemplate("T.INF", "$$// c\nA\n$$IF(X)\nB $$V$$\n$$ENDIF\nC\nD", {{"V", "1\n2"}},
                                      "out.txt", &origins);
-  ASSERT_TRUE(result) << result.ErrorMessage();
+  ASSERT_TRUE(result) << result.Error().message;
   EXPECT_EQ(result.Value(), "A\nC\nD");
   EXPECT_EQ(origins, (std::vector<std::uint32_t>{2, 6, 7}));
 
   origins.clear();
   const auto inserted = ExpandTemplate("T.INF", "$$IF(X)\nx\n$$ENDIF\nB $$V$$\nC\n", {{"X", ""}, {"V", "1\n2"}},
                                        "out.txt", &origins);
-  ASSERT_TRUE(inserted) << inserted.ErrorMessage();
+  ASSERT_TRUE(inserted) << inserted.Error().message;
   EXPECT_EQ(inserted.Value(), "x\nB 1\n2\nC\n");
   EXPECT_EQ(origins, (std::vector<std::uint32_t>{2, 4, 4, 5}));
 }
@@ -166,7 +166,7 @@ TEST(ExpandTemplate, ReportsEveryFaultWithTemplateAndLine) {
   for (const auto& c : cases) {
     const auto result = ExpandTemplate("T.INF", c.text, c.dictionary, "out.txt");
     ASSERT_FALSE(result) << c.text << " gave: " << result.Value();
-    EXPECT_EQ(result.ErrorMessage(), c.message) << c.text;
+    EXPECT_EQ(result.Error().message, c.message) << c.text;
   }
 }
 

@@ -10,7 +10,7 @@ TEST(FileList, ReadsPrefixesSourceAndDestination) {
                                                 "=*LOGO.BMP\tres/logo.bmp\n"
                                                 "/+=*SUB\tsub\n"
                                                 "PLAIN\tMailer.java");
-  ASSERT_TRUE(good) << good.ErrorMessage();
+  ASSERT_TRUE(good) << good.Error().message;
   const auto& entries = good.Value();
   ASSERT_EQ(entries.size(), 4u);
   const struct {
@@ -55,7 +55,7 @@ TEST(FileList, RefusesMalformedLinesAndDestinationsOutsideTheProject) {
     text.append(c.line).append("\r\n");
     const auto list = ReadFileList("L", text);
     ASSERT_FALSE(list) << c.line;
-    EXPECT_EQ(list.ErrorMessage(), c.message);
+    EXPECT_EQ(list.Error().message, c.message);
   }
 }
 
@@ -63,9 +63,9 @@ TEST(FileList, NamesTheTemplateLineOfAFaultyEntry) {
   const std::vector<std::uint32_t> origins = {8, 9, 11};
   const auto list = ReadFileList("NEWPROJ.INF", "+A\ta\n\n+B\t../b\n", &origins);
   ASSERT_FALSE(list);
-  EXPECT_EQ(list.ErrorMessage(), "NEWPROJ.INF:11: destination '../b' leaves the project directory");
+  EXPECT_EQ(list.Error().message, "NEWPROJ.INF:11: destination '../b' leaves the project directory");
   const auto good = ReadFileList("NEWPROJ.INF", "+A\ta\n\n+B\tb\n", &origins);
-  ASSERT_TRUE(good) << good.ErrorMessage();
+  ASSERT_TRUE(good) << good.Error().message;
   EXPECT_EQ(good.Value()[1].line, 11u);
 }
 

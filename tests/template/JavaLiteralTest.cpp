@@ -49,7 +49,7 @@ TEST(JavaLiteral, EscapesInsertionsInsideStringLiteralsOnly) {
   };
   for (const auto& c : cases) {
     const auto result = ExpandTemplate("M.JAVA", c.line, {{"T", c.value}}, c.destination);
-    ASSERT_TRUE(result) << c.what << ": " << result.ErrorMessage();
+    ASSERT_TRUE(result) << c.what << ": " << result.Error().message;
     EXPECT_EQ(result.Value(), c.expected) << c.what;
   }
 }
@@ -62,7 +62,7 @@ TEST(JavaLiteral, FollowsBlockCommentsOverLines) {
                                      "$$ENDIF\n"
                                      "u = \"$$T$$\";\n",
                                      {{"T", "\""}}, "A.java");
-  ASSERT_TRUE(result) << result.ErrorMessage();
+  ASSERT_TRUE(result) << result.Error().message;
   EXPECT_EQ(result.Value(), "/* a \"\n \" \" */ t = \"\\\"\";\nu = \"\\\"\";\n");
 }
 
@@ -72,14 +72,14 @@ TEST(JavaLiteral, RefusesValuesThatAreNotUtf8) {
   for (const auto& value : values) {
     const auto result = ExpandTemplate("M.JAVA", "x\nt = \"$$T$$\";\n", {{"T", value}}, "A.java");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.ErrorMessage(), "M.JAVA:2: value of key 'T' is not valid UTF-8");
+    EXPECT_EQ(result.Error().message, "M.JAVA:2: value of key 'T' is not valid UTF-8");
   }
 }
 
 TEST(JavaLiteral, RefusesAnInsertionRightAfterABackslash) {
   const auto result = ExpandTemplate("M.JAVA", "t = \"\\$$T$$\";", {{"T", "\""}}, "A.java");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.ErrorMessage(),
+  EXPECT_EQ(result.Error().message,
             "M.JAVA:1: insertion of 'T' right after a backslash in a string literal");
 }
 
@@ -137,13 +137,13 @@ TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
   for (const auto& c : cases) {
     const auto result = ExpandTemplate("M.JAVA", c.text, c.dictionary, "A.java");
     if (c.tooLongKey.empty()) {
-      EXPECT_TRUE(result) << c.what << ": " << result.ErrorMessage();
+      EXPECT_TRUE(result) << c.what << ": " << result.Error().message;
       continue;
     }
     ASSERT_FALSE(result) << c.what;
-    EXPECT_EQ(result.Error().kind, TemplateError::Kind::LiteralTooLong) << c.what;
+    EXPECT_EQ(result.Error().status, ExitStatus::InputRefused) << c.what;
     EXPECT_EQ(result.Error().key, c.tooLongKey) << c.what;
-    EXPECT_TRUE(result.ErrorMessage().starts_with("M.JAVA:")) << result.ErrorMessage();
+    EXPECT_TRUE(result.Error().message.starts_with("M.JAVA:")) << result.Error().message;
   }
   const std::pair<std::string_view, std::string_view> messages[] = {
       {"x\nt = \"ab$$T$$\";", "M.JAVA:2: value of key 'T' makes a Java string literal of 65536 bytes, more than javac's 65535"},
@@ -154,7 +154,7 @@ TEST(JavaLiteral, RefusesALiteralLongerThanJavacTakes) {
   for (const auto& [text, message] : messages) {
     const auto refused = ExpandTemplate("M.JAVA", text, {{"T", std::string(65534, 'x')}}, "A.java");
     ASSERT_FALSE(refused) << text;
-    EXPECT_EQ(refused.ErrorMessage(), message);
+    EXPECT_EQ(refused.Error().message, message);
   }
   EXPECT_TRUE(ExpandTemplate("M.TXT", "t = \"$$T$$\";", {{"T", std::string(70000, 'x')}}, "A.txt"));
 }
@@ -226,7 +226,7 @@ TEST(JavaLiteral, EveryValueComesBackExactlyAsTyped) {
                                 std::string("nul\0in", 6)};
   for (const auto& value : values) {
     const auto result = ExpandTemplate("M.JAVA", "s = \"$$T$$\";", {{"T", value}}, "A.java");
-    ASSERT_TRUE(result) << result.ErrorMessage();
+    ASSERT_TRUE(result) << result.Error().message;
     const std::string& line = result.Value();
     std::string decoded;
     ASSERT_TRUE(DecodeJavaLiteral(std::string_view(line).substr(5, line.size() - 7), decoded)) << line;

@@ -65,7 +65,7 @@ TemplateDictionary RunDictionary(const char* kindKey) {
 
 std::string Expand(std::string_view name, const TemplateDictionary& dictionary) {
   const auto result = ExpandTemplate(name, LoadTemplate(name), dictionary, "");
-  EXPECT_TRUE(result) << result.ErrorMessage();
+  EXPECT_TRUE(result) << result.Error().message;
   return result ? result.Value() : std::string();
 }
 
@@ -94,7 +94,7 @@ TEST_F(TemplateSet, FileListNamesTheFourProjectFiles) {
     const std::string expanded = Expand("NEWPROJ.INF", RunDictionary(kindKey));
     EXPECT_TRUE(expanded.ends_with("\r\n\r\n")) << "the list ends with an empty line";
     const auto list = ReadFileList("NEWPROJ.INF", expanded);
-    ASSERT_TRUE(list) << list.ErrorMessage();
+    ASSERT_TRUE(list) << list.Error().message;
     const std::pair<const char*, const char*> expected[] = {{"README.TXT", "README.TXT"},
                                                             {"DIALOGBASE.JAVA", "DialogBase.java"},
                                                             {"SMTPMAIL.JAVA", "SmtpMail.java"},

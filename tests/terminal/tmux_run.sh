@@ -3,7 +3,9 @@
 # project kind, finish, confirm, and check the screens and the project written; then a run resized smaller and larger.
 set -euo pipefail
 
-tidewell=$(realpath "${1:?usage: tmux_run.sh PATH_TO_TIDEWELL}")
+tidewell=$(realpath "${1:?usage: tmux_run.sh PATH_TO_TIDEWELL PATH_TO_DLOPEN_TRACE}")
+# Preloaded into the first run: it lists each dlopen call in $work/dlopen.
+dlopen_trace=$(realpath "${2:?usage: tmux_run.sh PATH_TO_TIDEWELL PATH_TO_DLOPEN_TRACE}")
 command -v tmux >/dev/null || { echo "tmux_run.sh: tmux is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -57,7 +59,9 @@ keys() {
 }
 
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s "$session" \
-  "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Mailer' 2> '$work/stderr'; echo \$? > '$work/status'; echo run-ended; sleep 60"
+  "cd '$work' && TERM=xterm-256color LD_PRELOAD='$dlopen_trace' DLOPEN_TRACE='$work/dlopen' \
+   ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0' \
+   '$tidewell' new Mailer -o '$work/Mailer' 2> '$work/stderr'; echo \$? > '$work/status'; echo run-ended; sleep 60"
 
 wait_for "Step 1 of 4"
 wait_for "(*) A Standalone Application"
@@ -91,6 +95,8 @@ grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no
 wait_for "run-ended"
 screen | grep -qF "Mailer/Mailer.java" && fail "the files were listed again after the confirmation"
 [[ $(grep -c "^Created Mailer in " "$work/stderr") == 1 ]] || { cat "$work/stderr" >&2; fail "no summary, or more than one"; }
+# The terminal pages are loaded once in the run, for all its steps and the confirmation.
+[[ $(grep -c "/tidewell-pages.so$" "$work/dlopen") == 1 ]] || { cat "$work/dlopen" >&2; fail "the terminal pages were not loaded exactly once"; }
 # Resizing: too small says only so, nothing left over from the larger page; larger again redraws.
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -s resize \
   "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Resized'; sleep 60"

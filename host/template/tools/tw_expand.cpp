@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot read ") + argv[2] + ": " + std::strerror(errno));
   }
   auto dictionary = ReadDictionaryText(argv[2], *dictionaryText);
-  if (!dictionary) return Fail(dictionary.ErrorMessage());
+  if (!dictionary) return Fail(dictionary.Error().message);
 
   std::string templateName = argv[1];
   templateName = templateName.substr(templateName.find_last_of('/') + 1);
   const auto output = ExpandTemplate(templateName, *templateText, dictionary.Value(), argv[3]);
-  if (!output) return Fail(output.ErrorMessage());
+  if (!output) return Fail(output.Error().message);
   return WriteOut(output.Value()) ? 0 : Fail(std::string("cannot write the output: ") + std::strerror(errno));
 }
