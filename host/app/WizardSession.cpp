@@ -197,7 +197,7 @@ bool WizardSession::TemplatesList(const std::string& path) const {
     // Directive lines ($$IF, $$ENDIF, comments) begin with "$$"; an entry with its source.
     const std::size_t tab = line.find('\t');
     if (line.starts_with("$$") || tab == std::string_view::npos) continue;
-    const Expected<std::string> name =
+    const ErrorOr<std::string> name =
         ExpandTemplate(ProjectGenerator::kFileList, line.substr(tab + 1), m_dictionary, "");
     if (name && WithoutCarriageReturns(name.Value()) == path) return true;
   }
