@@ -159,14 +159,15 @@ class RunFolder(unittest.TestCase):
 
     def wait_stopped(self, process):
         """Waits until the run stopped itself before a move: None, or its exit status if it ended
-        instead (its standard error then in process.stderr_text)."""
+        instead (its standard output and error then in process.stdout_text and stderr_text)."""
         _, status = os.waitpid(process.pid, os.WUNTRACED)
         if os.WIFSTOPPED(status):
             return None
         code = os.waitstatus_to_exitcode(status)
         # The run is reaped already: communicate only reads what it wrote.
         process.returncode = code
-        _, stderr = process.communicate(timeout=DEADLINE)
+        stdout, stderr = process.communicate(timeout=DEADLINE)
+        process.stdout_text = decoded(stdout) if stdout is not None else None
         process.stderr_text = decoded(stderr)
         process.returncode = code
         return code

@@ -28,8 +28,9 @@
 
 namespace fs = std::filesystem;
 
-ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+namespace {
+
+ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err) {
   report.SetDryRun(o.dryRun);
   if (const ErrorOr<void> checked = CheckProjectName(o.name); !checked) {
     throw HostError(ExitStatus::InputRefused,
@@ -139,4 +140,11 @@ ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostrea
   }
   report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;
+}
+
+}  // namespace
+
+ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
+  RunReport report(RunReport::ModeOf(o), out, err);
+  return report.Reporting([&] { return RunNew(o, report, err); });
 }

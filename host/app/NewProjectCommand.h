@@ -8,5 +8,5 @@
 #include "host/base/ExitStatus.h"
 
 // Runs the command; a script on standard input ("--script -") is read from descriptor 0 itself.
-// Throws HostError for every failure, with its exit status.
+// Every failure is reported (standard error, the JSON object) and its exit status returned.
 ExitStatus RunNewCommand(const CommandOptions& options, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 
 #include "host/app/StandardOutput.h"
 #include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 
 namespace {
@@ -148,4 +149,13 @@ void RunReport::PrintFailure(const Failure& failure) {
     return;
   }
   PrintJsonRest(failure.status, failure);
+}
+
+ExitStatus RunReport::Reporting(const std::function<ExitStatus()>& work) {
+  try {
+    return work();
+  } catch (const HostError& error) {
+    PrintFailure(error.GetFailure());
+    return error.Status();
+  }
 }

@@ -6,6 +6,7 @@
 // rest (the files, the messages, the error and the status) after it.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -82,6 +83,9 @@ class RunReport {
   // A run that ends in a failure: its message on standard error, and with --json the object with
   // the status and the error on standard output.
   void PrintFailure(const Failure& failure);
+  // Runs a command's work: a HostError it throws is reported here, after whatever the report
+  // already wrote (the JSON object stays one), and its exit status returned.
+  ExitStatus Reporting(const std::function<ExitStatus()>& work);
   void PrintFailure(ExitStatus status, const std::string& message) { PrintFailure(Failure(status, message)); }
 
   // The files that did not exist before the run.

@@ -177,10 +177,7 @@ void Count(std::string& summary, std::size_t count, const char* what) {
   summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
 }
 
-}  // namespace
-
-ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& err) {
   report.SetDryRun(o.dryRun);
   std::string folder;
   std::vector<std::string> answerArguments;
@@ -358,4 +355,12 @@ ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ost
   const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
   report.PrintJson(status);
   return status;
+}
+
+}  // namespace
+
+ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
+  RunReport report(RunReport::ModeOf(o), out, err);
+  report.SetUpdate("");  // every update's object has its diff, a failed one's empty
+  return report.Reporting([&] { return RunUpdate(o, report, err); });
 }

@@ -311,14 +311,21 @@ class UpdateRuns(tidewell_run.RunFolder):
     def test_an_edit_saved_during_an_update_is_kept(self):
         self.new()
         before = self.tree()
-        update = self.start_stopping("title=Other", "retry=5")
-        self.assert_stopped(update)
-        self.edit("README.TXT", "\n", "\nmy line\n")
-        edited = self.tree()["README.TXT"]
-        status, stderr = self.let_finish(update)
-        self.assertEqual(status, 3, stderr)
-        self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
-        self.assertEqual(self.tree(), {**before, "README.TXT": edited})
+        for output in ([], ["--json"]):
+            with self.subTest(output=output):
+                update = self.start_stopping("title=Other", "retry=5", *output)
+                self.assert_stopped(update)
+                self.edit("README.TXT", "\n", "\nmy line\n")
+                edited = self.tree()["README.TXT"]
+                status, stderr = self.let_finish(update)
+                self.assertEqual(status, 3, stderr)
+                self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
+                self.assertEqual(self.tree(), {**before, "README.TXT": edited})
+                before = self.tree()
+                if output:
+                    # Refused after the report's beginning went out: still one object, with the refusal.
+                    report = tidewell_run.checked_report(update.stdout_text)
+                    self.assertEqual((report["status"], report["error"]["status"]), (3, 3))
 
     def test_concurrent_runs_wait_for_each_other(self):
         self.new()
