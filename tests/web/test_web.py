@@ -170,7 +170,7 @@ class Browser(WithABrowser):
 
     def PreviewOf(self, path):
         self.page.WaitPreview()
-        self.page.Find(f'[data-preview-file="{path}"]').click()
+        self.page.ClickFound(f'[data-preview-file="{path}"]')
         return self.page.Find("#preview-text").text
 
     def testThePreviewShowsTheFilesAsIfTheStepWereLeftNow(self):

@@ -6,6 +6,7 @@ import subprocess
 import tempfile
 
 from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
@@ -92,6 +93,11 @@ class Page:
 
     def Find(self, selector):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def ClickFound(self, selector):
+        """Clicks what the selector finds, found again if the page redrew it before the click."""
+        WebDriverWait(self.driver, DEADLINE, ignored_exceptions=[StaleElementReferenceException]).until(
+            lambda d: self.Find(selector).click() or True)
 
     def Control(self, control_id):
         return self.Find(f'[data-id="{control_id}"]')
