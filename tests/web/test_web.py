@@ -157,7 +157,8 @@ class Browser(WithABrowser):
 
     def testThePageSaysWhyTheIdleTimeoutEndedTheRun(self):
         self.run.Stop()
-        self.run = WebRun(PROGRAM, self.folder, env=dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="2"))
+        # Long enough for the page to load first, even from a ThreadSanitizer build on a busy machine.
+        self.run = WebRun(PROGRAM, self.folder, env=dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="8"))
         self.addCleanup(self.run.Stop)
         page = Page(self.driver, self.run)
         page.WaitStatus("cancelled")
