@@ -26,6 +26,23 @@ class FileRuns(tidewell_run.RunFolder):
     def run_tidewell(self, *arguments, **options):
         return super().run_tidewell(*arguments, "--no-input", **options)
 
+    def test_only_what_replaces_a_file_is_flushed(self):
+        """A file that replaces another is flushed before its rename, and its folder after: a
+        power loss then leaves the old file or the new one. A new project needs no flush."""
+        def flushed(*arguments):
+            log = self.path("fsync.log")
+            result = self.run_tidewell(*arguments, prefix=("strace", "-f", "-qq", "-e", "trace=fsync,fdatasync",
+                                                           "-e", "signal=none", "-o", log))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(log) as calls:
+                return [line for line in calls if "sync(" in line]
+
+        self.assertEqual(flushed("new", "Mailer"), [])
+        # Four generated files, the record's answers and base copies, and the folders.
+        self.assertGreaterEqual(len(flushed("new", "Mailer", "--force", "title=Other")), 5)
+        self.assertEqual(flushed("new", "Other", "--save-answers", "a.answers"), [])
+        self.assertEqual(len(flushed("new", "Third", "--save-answers", "a.answers")), 2)  # the file, its folder
+
     def test_saved_answers_go_to_a_file_or_a_new_name_only(self):
         os.mkdir(self.path("folder"))
         os.mkfifo(self.path("fifo"))
