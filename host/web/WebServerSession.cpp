@@ -22,6 +22,8 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr int kMaxEventStreams = 16;
 // An event stream says something this often, so that a page that went is noticed.
 constexpr auto kEventKeepAlive = std::chrono::seconds(15);
+// How long the end of the run waits for the event streams to take the end to their pages.
+constexpr auto kStreamsEndDeadline = std::chrono::seconds(2);
 
 
 // What the page shows when the run was cancelled for want of a heartbeat.
@@ -81,7 +83,7 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
 WebServerSession::~WebServerSession() {
   // A run that ended without concluding still tells the open pages.
   m_board.End(R"({"status":"failed","message":"The run ended before the project was written."})");
-  m_server.CloseConnections();
+  CloseOnceStreamsEnded();
   m_server.stop();
   m_queue.Close();
   if (m_thread.joinable()) m_thread.join();
@@ -98,6 +100,16 @@ bool WebServerSession::Run() {
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
   if (!m_signals) m_signals.emplace();
   m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? IdleEnding() : text);
+  CloseOnceStreamsEnded();
+}
+
+void WebServerSession::CloseOnceStreamsEnded() {
+  // The end goes out on every open event stream, which then ends; a page that reads no more
+  // holds the close up for a moment at most.
+  const auto deadline = std::chrono::steady_clock::now() + kStreamsEndDeadline;
+  while (m_nEventStreams > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   m_server.CloseConnections();
 }
 

@@ -33,6 +33,8 @@ class WebServerSession : public WebSession {
  private:
   void Route();
   void RouteEvents();
+  // Closes the connections once every event stream has sent the end (or after a short wait).
+  void CloseOnceStreamsEnded();
   bool Stopped();
 
   WebSessionOptions m_options;
