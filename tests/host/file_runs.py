@@ -31,8 +31,10 @@ class FileRuns(tidewell_run.RunFolder):
         power loss then leaves the old file or the new one. A new project needs no flush."""
         def flushed(*arguments):
             log = self.path("fsync.log")
+            # LeakSanitizer cannot work under ptrace: a sanitized build leaves leaks to the other tests.
             result = self.run_tidewell(*arguments, prefix=("strace", "-f", "-qq", "-e", "trace=fsync,fdatasync",
-                                                           "-e", "signal=none", "-o", log))
+                                                           "-e", "signal=none", "-o", log),
+                                       env={"ASAN_OPTIONS": "detect_leaks=0"})
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(log) as calls:
                 return [line for line in calls if "sync(" in line]
