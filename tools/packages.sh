@@ -6,8 +6,8 @@
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
 # holds the X11 part of AWT (libawt_xawt.so). lintian checks the Debian package,
-# python3-jsonschema checks the --json form against its schema, and strace which writes are
-# flushed to the disk.
+# python3-jsonschema checks the --json form against its schema, strace which writes are
+# flushed to the disk, and patch applies update's dry-run diff.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
   libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
@@ -15,14 +15,14 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-j
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db chromium chromium-driver python3-selenium lintian python3-jsonschema strace
+  man-db chromium chromium-driver python3-selenium lintian python3-jsonschema strace patch
   "${WINDOWS_PACKAGES[@]}")
 # Browser-side JavaScript the web tests inject into the page, from the npm registry.
 NPM_PACKAGES=(axe-core@4)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
-TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm strace
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm strace patch
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine xdotool)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its
