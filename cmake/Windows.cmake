@@ -64,6 +64,8 @@ target_compile_options(tidewell_awx PRIVATE
 target_link_options(tidewell_awx PRIVATE -Wl,--exclude-all-symbols)
 target_link_libraries(tidewell_awx PRIVATE tidewell_platform tidewell_warnings)
 
+include(${CMAKE_SOURCE_DIR}/host/Windows.cmake)
+
 if(TIDEWELL_TESTS)
   enable_testing()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
