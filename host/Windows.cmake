@@ -27,3 +27,6 @@ tidewell_host_library(tidewell_answers answers
 tidewell_host_library(tidewell_writing writing
   PORTABLE LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
+
+# The javac check's portable side; its process and temporary folder are in writing/windows/.
+target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp)
