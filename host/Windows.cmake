@@ -27,3 +27,10 @@ tidewell_host_library(tidewell_answers answers
 tidewell_host_library(tidewell_writing writing
   PORTABLE LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
+
+# The wizard frame's real window: every source of host/window/, a folder only this build has.
+file(GLOB window_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/window/*.cpp)
+add_library(tidewell_window STATIC ${window_sources})
+target_include_directories(tidewell_window BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/platform/windows/include)
+target_include_directories(tidewell_window PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tidewell_window PUBLIC tidewell_frame tidewell_platform PRIVATE tidewell_warnings)
