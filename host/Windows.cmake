@@ -7,6 +7,8 @@ function(tidewell_host_library name folder)
   list(TRANSFORM sources PREPEND ${CMAKE_SOURCE_DIR}/host/${folder}/)
   file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/${folder}/windows/*.cpp)
   add_library(${name} STATIC ${sources} ${windows_sources})
+  # The platform's Windows headers stand in for the Linux ones of the same name, so they come first.
+  target_include_directories(${name} BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/platform/windows/include)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE tidewell_warnings)
 endfunction()
@@ -21,8 +23,8 @@ tidewell_host_library(tidewell_frame frame
   PORTABLE MessageBoxButtons.cpp WizardFrame.cpp
   LINKS tidewell_base tidewell_platform)
 tidewell_host_library(tidewell_answers answers
-  PORTABLE AnswerCatalogue.cpp Answers.cpp InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp
-           StepMessagePrinter.cpp
+  PORTABLE AnswerCatalogue.cpp AnswerHelp.cpp AnswerRecorder.cpp AnswerRunner.cpp Answers.cpp InputText.cpp
+           RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
   PORTABLE LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp UpdateUndo.cpp

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "platform/classlib/Window.h"
 #include "platform/wizardlib/WizardHost.h"
 #include "resources/DictionaryKeys.h"
 
