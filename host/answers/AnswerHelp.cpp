@@ -6,6 +6,7 @@
 #include "host/answers/AnswerCatalogue.h"
 #include "host/base/ModuleLocation.h"
 #include "host/frame/LoadedModule.h"
+#include "platform/classlib/Controls.h"
 #include "platform/classlib/Resources.h"
 
 namespace {
@@ -23,12 +24,9 @@ std::string DefaultOf(const AnswerBinding& binding) {
 
 bool CannotChange(const AnswerBinding& binding) {
   if (binding.Exists() && binding.controlId == 0) return true;
-  const DialogTemplate* dialog = AfxFindDialogTemplate(binding.dialogId);
-  if (dialog == nullptr || binding.controlId == 0) return false;
-  for (const DialogItemTemplate& item : dialog->items) {
-    if (item.id == binding.controlId) return (item.style & WS_DISABLED) != 0;
-  }
-  return false;
+  if (binding.controlId == 0) return false;
+  const std::optional<DWORD> style = TemplateControlStyle(binding.dialogId, binding.controlId);
+  return style && (*style & WS_DISABLED) != 0;
 }
 
 std::string Describe(const AnswerBinding& binding, AnswerType type) {

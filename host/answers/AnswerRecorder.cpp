@@ -8,15 +8,13 @@
 #include "host/answers/AnswerCatalogue.h"
 #include "host/template/EscapedValue.h"
 #include "platform/classlib/DataExchange.h"
-#include "platform/classlib/Window.h"
+#include "platform/classlib/Controls.h"
 
 namespace {
 
-bool IsChecked(const Window* control) {
-  return control != nullptr && control->check == BST_CHECKED;
-}
+bool IsChecked(HWND control) { return control != nullptr && IsControlChecked(control); }
 
-std::string TextOf(const Window* control) { return control == nullptr ? std::string() : control->text; }
+std::string TextOf(HWND control) { return control == nullptr ? std::string() : TextOfControl(control); }
 
 // The binding of `key` on the step whose template is `dialogId`, or nullptr.
 const AnswerBinding* BindingOn(const AnswerKey& key, int dialogId) {
@@ -25,44 +23,44 @@ const AnswerBinding* BindingOn(const AnswerKey& key, int dialogId) {
   return nullptr;
 }
 
-std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerBinding& binding, const Window& dialog) {
+std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerBinding& binding, HWND dialog) {
   switch (key.type) {
     case AnswerType::Choice:
       for (const AnswerChoice& choice : key.choices) {
-        if (IsChecked(dialog.FindChild(choice.controlId))) return AnswerRecorder::Recorded{std::string(choice.value)};
+        if (IsChecked(FindControl(dialog, choice.controlId))) return AnswerRecorder::Recorded{std::string(choice.value)};
       }
       return std::nullopt;
     case AnswerType::Switch: {
-      const Window* box = dialog.FindChild(binding.controlId);
+      HWND box = FindControl(dialog, binding.controlId);
       // A box that cannot change is no choice of the run.
-      if (binding.controlId == 0 || box == nullptr || !box->IsEnabled()) return std::nullopt;
+      if (binding.controlId == 0 || box == nullptr || !IsControlEnabled(box)) return std::nullopt;
       return AnswerRecorder::Recorded{IsChecked(box) ? "on" : "off", binding.controlId};
     }
     case AnswerType::Text:
-      return AnswerRecorder::Recorded{TextOf(dialog.FindChild(binding.controlId)), binding.controlId};
+      return AnswerRecorder::Recorded{TextOf(FindControl(dialog, binding.controlId)), binding.controlId};
     case AnswerType::Count: {
       // As the step took it: " 3" and "+3" are 3, and a count below 0 makes what 0 makes.
-      const std::string text = TextOf(dialog.FindChild(binding.controlId));
+      const std::string text = TextOf(FindControl(dialog, binding.controlId));
       const std::optional<int> count = DDX_IntegerOf(text);
       return AnswerRecorder::Recorded{count ? std::to_string(std::max(*count, 0)) : text, binding.controlId};
     }
     case AnswerType::Retry:
-      if (IsChecked(dialog.FindChild(key.choices.front().controlId))) {
+      if (IsChecked(FindControl(dialog, key.choices.front().controlId))) {
         return AnswerRecorder::Recorded{std::string(key.choices.front().value)};
       }
-      return AnswerRecorder::Recorded{TextOf(dialog.FindChild(key.minutesControlId)), key.minutesControlId};
+      return AnswerRecorder::Recorded{TextOf(FindControl(dialog, key.minutesControlId)), key.minutesControlId};
   }
   return std::nullopt;
 }
 
 // The values of the shown step's controls into `values`.
 void ReadShownStep(WizardFrame& frame, AnswerRecorder::Values& values) {
-  const Window* dialog = frame.CurrentWindow();
+  HWND dialog = frame.CurrentWindow();
   const int dialogId = int(frame.CurrentStep()->GetTemplateID());
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const AnswerBinding* binding = BindingOn(key, dialogId);
     if (binding == nullptr) continue;
-    if (std::optional<AnswerRecorder::Recorded> value = Read(key, *binding, *dialog)) {
+    if (std::optional<AnswerRecorder::Recorded> value = Read(key, *binding, dialog)) {
       value->dialogId = dialogId;
       values[key.name] = std::move(*value);
     }

@@ -57,9 +57,9 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
     const StepControls controls(m_frame.CurrentWindow());
     const AnswerKey* include = AnswerCatalogue::Get().Find(answer.key->row);
     const AnswerBinding& includeBinding = include->For(m_answers.Mail());
-    const ErrorOr<Window*> box =
+    const ErrorOr<HWND> box =
         includeBinding.controlId != 0 ? controls.Find(includeBinding.controlId, ControlKind::CheckBox) : nullptr;
-    if (box && box.Value() != nullptr && SendMessage(box.Value(), BM_GETCHECK) != LRESULT(BST_CHECKED)) {
+    if (box && box.Value() != nullptr && !IsControlChecked(box.Value())) {
       const Answer* given = m_answers.Find(answer.key->row);
       throw answer.Error("needs " + answer.key->row + "=on (the field is not included" +
                          (given != nullptr ? ": " + given->Describe() : std::string()) + ")");

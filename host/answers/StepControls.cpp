@@ -1,4 +1,4 @@
-// Actions on the controls of the shown step through the window model's messages.
+// Actions on the controls of the shown step through their messages.
 #include "host/answers/StepControls.h"
 
 const char* ControlKindName(ControlKind kind) {
@@ -25,74 +25,74 @@ std::string WithArticle(ControlKind kind) {
 
 Failure Refused(std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); }
 
-ErrorOr<Window*> FindAny(HWND dialog, int id) {
-  Window* const control = dialog == nullptr ? nullptr : dialog->FindChild(id);
+ErrorOr<HWND> FindAny(HWND dialog, int id) {
+  HWND control = FindControl(dialog, id);
   if (control == nullptr) return Refused("no control " + std::to_string(id) + " on this step");
   return control;
 }
 
 }  // namespace
 
-std::string StepControls::Named(const Window& control) const {
-  const std::string kind = ControlKindName(control.Kind());
+std::string StepControls::Named(HWND control) const {
+  const std::string kind = ControlKindName(KindOfControl(control));
   if (!m_strShownName.empty()) return "the " + kind + " of " + m_strShownName;
-  return kind + " " + std::to_string(control.id);
+  return kind + " " + std::to_string(IdOfControl(control));
 }
 
-ErrorOr<void> StepControls::RequireEnabled(const Window& control) const {
-  if (!control.IsEnabled()) return Refused(Named(control) + " is disabled");
+ErrorOr<void> StepControls::RequireEnabled(HWND control) const {
+  if (!IsControlEnabled(control)) return Refused(Named(control) + " is disabled");
   return {};
 }
 
-ErrorOr<Window*> StepControls::Find(int id, ControlKind kind) const {
-  ErrorOr<Window*> control = FindAny(m_hDialog, id);
-  if (control && control.Value()->Kind() != kind) {
-    return Refused("control " + std::to_string(id) + " is " + WithArticle(control.Value()->Kind()) + ", not " +
+ErrorOr<HWND> StepControls::Find(int id, ControlKind kind) const {
+  ErrorOr<HWND> control = FindAny(m_hDialog, id);
+  if (control && KindOfControl(control.Value()) != kind) {
+    return Refused("control " + std::to_string(id) + " is " + WithArticle(KindOfControl(control.Value())) + ", not " +
                    WithArticle(kind));
   }
   return control;
 }
 
 ErrorOr<void> StepControls::Click(int id) const {
-  const ErrorOr<Window*> found = FindAny(m_hDialog, id);
+  const ErrorOr<HWND> found = FindAny(m_hDialog, id);
   if (!found) return found.Error();
-  Window* const control = found.Value();
-  const ControlKind kind = control->Kind();
+  HWND control = found.Value();
+  const ControlKind kind = KindOfControl(control);
   if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton) {
     return Refused("control " + std::to_string(id) + " is " + WithArticle(kind) + " and cannot be clicked");
   }
-  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
-  SendMessage(control, BM_CLICK);
+  if (ErrorOr<void> enabled = RequireEnabled(control); !enabled) return enabled;
+  SendControlMessage(control, BM_CLICK);
   return {};
 }
 
 ErrorOr<void> StepControls::Check(int id, bool on) const {
-  const ErrorOr<Window*> found = Find(id, ControlKind::CheckBox);
+  const ErrorOr<HWND> found = Find(id, ControlKind::CheckBox);
   if (!found) return found.Error();
-  Window* const control = found.Value();
-  const bool checked = SendMessage(control, BM_GETCHECK) == LRESULT(BST_CHECKED);
+  HWND control = found.Value();
+  const bool checked = IsControlChecked(control);
   if (checked == on) return {};
-  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
-  SendMessage(control, BM_CLICK);
+  if (ErrorOr<void> enabled = RequireEnabled(control); !enabled) return enabled;
+  SendControlMessage(control, BM_CLICK);
   return {};
 }
 
 ErrorOr<void> StepControls::SetText(int id, const std::string& text) const {
-  const ErrorOr<Window*> found = Find(id, ControlKind::Edit);
+  const ErrorOr<HWND> found = Find(id, ControlKind::Edit);
   if (!found) return found.Error();
-  Window* const control = found.Value();
-  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
-  if ((control->style & ES_READONLY) != 0) return Refused(Named(*control) + " is read-only");
-  SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  HWND control = found.Value();
+  if (ErrorOr<void> enabled = RequireEnabled(control); !enabled) return enabled;
+  if ((StyleOfControl(control) & ES_READONLY) != 0) return Refused(Named(control) + " is read-only");
+  SendControlMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   return {};
 }
 
 ErrorOr<void> StepControls::Select(int id, int index) const {
-  const ErrorOr<Window*> found = Find(id, ControlKind::ListBox);
+  const ErrorOr<HWND> found = Find(id, ControlKind::ListBox);
   if (!found) return found.Error();
-  Window* const control = found.Value();
-  if (ErrorOr<void> enabled = RequireEnabled(*control); !enabled) return enabled;
-  const LRESULT count = SendMessage(control, LB_GETCOUNT);
+  HWND control = found.Value();
+  if (ErrorOr<void> enabled = RequireEnabled(control); !enabled) return enabled;
+  const LRESULT count = SendControlMessage(control, LB_GETCOUNT);
   if (index < 0 || index >= count) {
     return Refused("list box " + std::to_string(id) + " has no item " + std::to_string(index) + " (it holds " +
                    std::to_string(count) + ")");

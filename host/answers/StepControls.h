@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/base/Failure.h"
-#include "platform/classlib/Window.h"
+#include "platform/classlib/Controls.h"
 
 class StepControls {
  public:
@@ -22,11 +22,11 @@ class StepControls {
   ErrorOr<void> Select(int id, int index) const;
 
   // The control `id`, or fails with why there is none of that kind.
-  ErrorOr<Window*> Find(int id, ControlKind kind) const;
+  ErrorOr<HWND> Find(int id, ControlKind kind) const;
 
  private:
-  std::string Named(const Window& control) const;
-  ErrorOr<void> RequireEnabled(const Window& control) const;
+  std::string Named(HWND control) const;
+  ErrorOr<void> RequireEnabled(HWND control) const;
 
   HWND m_hDialog;
   std::string m_strShownName;

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "platform/classlib/Window.h"
 #include "platform/wizardlib/WizardHost.h"
 #include "resources/DictionaryKeys.h"
 
@@ -118,7 +117,7 @@ void WizardFrame::Show(WizardStepDialog* step, int stepNumber) {
   // once per run.
   const bool bCreated = step->GetSafeHwnd() == nullptr;
   if (bCreated) {
-    if (!step->Create()) {
+    if (!step->Create(m_pStepParent)) {
       throw std::runtime_error("WizardFrame: cannot create the window of the step with dialog template " +
                                std::to_string(step->GetTemplateID()));
     }

@@ -58,6 +58,11 @@ class WizardFrame {
   void SetStepPreset(std::function<void()> preset);
   const std::function<void()>& StepPreset() const { return m_stepPreset; }
 
+  // The window the step dialogs are created in: null where a step needs none (the headless
+  // model), a top-level frame window where the step templates are child dialogs.
+  void SetStepParent(CWnd* parent) { m_pStepParent = parent; }
+  CWnd* StepParent() const { return m_pStepParent; }
+
  private:
   // Creates the step's window the first time it is shown, then makes it the active window at
   // position `stepNumber`.
@@ -73,4 +78,5 @@ class WizardFrame {
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
   std::function<void()> m_stepPreset;
   bool m_bUpdating = false;
+  CWnd* m_pStepParent = nullptr;
 };

@@ -7,11 +7,9 @@
 
 #include "platform/classlib/CWnd.h"
 #include "platform/classlib/Resources.h"
-#include "platform/classlib/TextCompare.h"
 #include "platform/win32/ActiveWindow.h"
 
 namespace {
-constexpr std::string_view kDialogClass = "#32770";
 
 struct WindowRegistry {
   std::vector<std::unique_ptr<Window>> topLevel;  // dialogs, owned here
@@ -23,21 +21,6 @@ WindowRegistry& Registry() {
   // Never destroyed: modules still call in while the process exits.
   static auto* registry = new WindowRegistry;
   return *registry;
-}
-
-ControlKind ButtonKind(DWORD style) {
-  switch (style & BS_TYPEMASK) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-      return ControlKind::CheckBox;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-      return ControlKind::RadioButton;
-    case BS_GROUPBOX:
-      return ControlKind::GroupBox;
-    default:
-      return ControlKind::PushButton;
-  }
 }
 
 void CollectTree(HWND window, std::vector<HWND>& out) {
@@ -78,14 +61,7 @@ std::unique_ptr<Window> MakeWindow(HWND parent, std::string_view className, DWOR
 Window::Window() = default;
 Window::~Window() = default;
 
-ControlKind Window::Kind() const {
-  if (className == kDialogClass) return ControlKind::Dialog;
-  if (EqualsIgnoringCase(className, "BUTTON")) return ButtonKind(style);
-  if (EqualsIgnoringCase(className, "EDIT")) return ControlKind::Edit;
-  if (EqualsIgnoringCase(className, "LISTBOX")) return ControlKind::ListBox;
-  // STATIC, and any class the model has no behaviour for: it only shows its text.
-  return ControlKind::Static;
-}
+ControlKind Window::Kind() const { return ControlKindOf(className, style); }
 
 Window* Window::FindChild(int childId) const {
   const auto found = std::ranges::find_if(children, [childId](const auto& child) { return child->id == childId; });
@@ -94,7 +70,7 @@ Window* Window::FindChild(int childId) const {
 
 HWND CreateWindowFromTemplate(const DialogTemplate& dialogTemplate, CWnd* owner, HWND parent) {
   const DialogTemplate& d = dialogTemplate;
-  auto dialog = MakeWindow(parent, kDialogClass, d.style, d.id, d.caption, d.x, d.y, d.cx, d.cy);
+  auto dialog = MakeWindow(parent, kDialogClassName, d.style, d.id, d.caption, d.x, d.y, d.cx, d.cy);
   dialog->dialogTemplate = &dialogTemplate;
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     dialog->children.push_back(

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Controls.h"
 #include "platform/win32/Win32.h"
 
 class CWnd;
 struct DialogTemplate;
-
-enum class ControlKind { Dialog, PushButton, CheckBox, RadioButton, GroupBox, Static, Edit, ListBox };
 
 struct Window {
   // Out of line: destroying the owned wrapper needs the complete CWnd.
@@ -58,8 +57,6 @@ void DestroyWindowTree(HWND window);
 // object's message map.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// A user's choice of a list item: selects it and notifies the parent with LBN_SELCHANGE.
-void SelectListItem(HWND listBox, int index);
 
 HWND SetFocus(HWND window);
 HWND GetFocus();

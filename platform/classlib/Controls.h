@@ -1,0 +1,36 @@
+// The controls of a dialog window as the host reads and drives them, the same on both
+// back-ends: found by id, with their kind, style, text and state, and acted on through
+// messages.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win32/Win32.h"
+
+enum class ControlKind { Dialog, PushButton, CheckBox, RadioButton, GroupBox, Static, Edit, ListBox };
+
+inline constexpr std::string_view kDialogClassName = "#32770";
+
+// The kind of a window of class `className` ("BUTTON", "EDIT", "#32770", ...) with `style`.
+ControlKind ControlKindOf(std::string_view className, DWORD style);
+
+// The child control `id` of `dialog`, or nullptr when there is none (or no dialog).
+HWND FindControl(HWND dialog, int id);
+int IdOfControl(HWND control);
+ControlKind KindOfControl(HWND control);
+DWORD StyleOfControl(HWND control);
+std::string TextOfControl(HWND control);  // UTF-8
+bool IsControlEnabled(HWND control);
+bool IsControlChecked(HWND control);  // a button whose check state is BST_CHECKED
+
+// Sends `message` to the control, as the user's actions do (BM_CLICK, WM_SETTEXT with UTF-8
+// text, BM_GETCHECK, LB_GETCOUNT).
+LRESULT SendControlMessage(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// A user's choice of a list item: selects it and notifies the parent with LBN_SELCHANGE.
+void SelectListItem(HWND listBox, int index);
+
+// The style of control `controlId` as the dialog template `dialogId` gives it, looked up
+// through the resource chain; nullopt when the template or the control is not there.
+std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId);
