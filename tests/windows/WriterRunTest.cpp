@@ -1,0 +1,120 @@
+// Whole runs of tidewell.exe that write a project: a new one with its answers saved, one written
+// again with --force over edited files, one refused, and --verify without javac.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/windows/WriterFixture.h"
+
+namespace fs = std::filesystem;
+using namespace writer_test;
+
+namespace {
+
+struct RunResult {
+  std::optional<DWORD> status;  // none when it did not end within a minute
+  std::string out;
+  std::string err;
+};
+
+// tidewell.exe, from beside this program, run in `folder` with standard input from NUL.
+RunResult RunTidewell(const fs::path& folder, const std::wstring& arguments) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path program = fs::path(std::wstring(self, length)).parent_path() / L"tidewell.exe";
+  std::wstring line = L"\"" + program.wstring() + L"\" " + arguments;
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const auto open = [&](const wchar_t* name, DWORD access, DWORD disposition) {
+    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition, 0, nullptr);
+  };
+  const fs::path out = folder / L".run-stdout";
+  const fs::path err = folder / L".run-stderr";
+  const HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  const HANDLE outFile = open(out.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE errFile = open(err.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = outFile;
+  startup.hStdError = errFile;
+  PROCESS_INFORMATION process{};
+  RunResult run;
+  if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                     &process)) {
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+      DWORD status = 0;
+      GetExitCodeProcess(process.hProcess, &status);
+      run.status = status;
+    } else {
+      TerminateProcess(process.hProcess, 99);
+    }
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  for (const HANDLE handle : {in, outFile, errFile}) CloseHandle(handle);
+  run.out = Get(out);
+  run.err = Get(err);
+  DeleteFileW(out.c_str());
+  DeleteFileW(err.c_str());
+  return run;
+}
+
+std::vector<std::string> ProjectFiles(const fs::path& project) {
+  std::vector<std::string> files;
+  for (const std::string& entry : Tree(project)) {
+    if (!entry.starts_with(".tidewell")) files.push_back(entry);
+  }
+  return files;
+}
+
+TEST(WriterRuns, NewThenForceThenRefusedKeepEveryPromise) {
+  const TestFolder folder;
+  const fs::path project = folder.Path() / "Mailer";
+  const fs::path answers = folder.Path() / "answers.txt";
+
+  const RunResult created = RunTidewell(folder.Path(), L"new Mailer --no-input --save-answers answers.txt");
+  ASSERT_EQ(created.status, std::optional<DWORD>(0)) << created.err;
+  const std::vector<std::string> files = ProjectFiles(project);
+  EXPECT_EQ(files, (std::vector<std::string>{"DialogBase.java", "Mailer.java", "README.TXT", "SmtpMail.java"}));
+  const std::string readme = Get(project / "README.TXT");
+  EXPECT_NE(readme.find("\r\n"), std::string::npos);
+  const std::string savedAnswers = Get(answers);
+  EXPECT_TRUE(savedAnswers.starts_with("# Answers of tidewell new Mailer")) << savedAnswers;
+
+  // Again over an edited project: generated files are written again, the others kept, the
+  // attributes of both files it replaces kept.
+  Put(project / "README.TXT", "my edit");
+  Put(project / "notes.txt", "mine");
+  ASSERT_TRUE(SetFileAttributesW((project / "README.TXT").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(answers.c_str(), FILE_ATTRIBUTE_READONLY));
+  const RunResult forced = RunTidewell(folder.Path(), L"new Mailer --no-input --force --save-answers answers.txt");
+  ASSERT_EQ(forced.status, std::optional<DWORD>(0)) << forced.err;
+  EXPECT_EQ(Get(project / "README.TXT"), readme);
+  EXPECT_TRUE(GetFileAttributesW((project / "README.TXT").c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Get(project / "notes.txt"), "mine");
+  EXPECT_EQ(Get(answers), savedAnswers);
+  EXPECT_TRUE(GetFileAttributesW(answers.c_str()) & FILE_ATTRIBUTE_READONLY);
+  // Nothing of the runs is left beside the project or in it.
+  EXPECT_EQ(Tree(folder.Path()).size(), Tree(project).size() + 2);  // the project and answers.txt
+
+  const std::vector<std::string> before = Tree(folder.Path());
+  const RunResult refused = RunTidewell(folder.Path(), L"new Mailer --no-input");
+  EXPECT_EQ(refused.status, std::optional<DWORD>(3));
+  EXPECT_EQ(refused.err,
+            "tidewell: cannot create the project in Mailer: the folder is not empty (--force writes into it anyway)\n");
+  EXPECT_EQ(Tree(folder.Path()), before);
+}
+
+TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {
+  const TestFolder folder;
+  const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --verify");
+  EXPECT_EQ(run.status, std::optional<DWORD>(0)) << run.err;
+  EXPECT_NE(run.err.find("tidewell: warning: --verify: javac was not found on the PATH"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::exists(folder.Path() / "Mailer" / "Mailer.java"));
+}
+
+}  // namespace
