@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "tests/windows/WriterFixture.h"
 
@@ -19,6 +20,25 @@ struct RunResult {
   std::string err;
 };
 
+// Reads a pipe to its end on a thread of its own.
+class PipeReader {
+ public:
+  explicit PipeReader(HANDLE pipe)
+      : m_thread([this, pipe] {
+          char buffer[4096];
+          for (DWORD n = 0; ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0;) m_text.append(buffer, n);
+          CloseHandle(pipe);
+        }) {}
+  std::string Text() {
+    m_thread.join();
+    return m_text;
+  }
+
+ private:
+  std::string m_text;
+  std::thread m_thread;
+};
+
 // tidewell.exe, from beside this program, run in `folder` with standard input from NUL.
 RunResult RunTidewell(const fs::path& folder, const std::wstring& arguments) {
   wchar_t self[MAX_PATH];
@@ -26,24 +46,31 @@ RunResult RunTidewell(const fs::path& folder, const std::wstring& arguments) {
   const fs::path program = fs::path(std::wstring(self, length)).parent_path() / L"tidewell.exe";
   std::wstring line = L"\"" + program.wstring() + L"\" " + arguments;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  const auto open = [&](const wchar_t* name, DWORD access, DWORD disposition) {
-    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition, 0, nullptr);
-  };
-  const fs::path out = folder / L".run-stdout";
-  const fs::path err = folder / L".run-stderr";
-  const HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
-  const HANDLE outFile = open(out.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-  const HANDLE errFile = open(err.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE outRead = nullptr;
+  HANDLE outWrite = nullptr;
+  HANDLE errRead = nullptr;
+  HANDLE errWrite = nullptr;
+  CreatePipe(&outRead, &outWrite, &inherited, 0);
+  CreatePipe(&errRead, &errWrite, &inherited, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+                                nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
-  startup.hStdOutput = outFile;
-  startup.hStdError = errFile;
+  startup.hStdOutput = outWrite;
+  startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                      &startup, &process);
+  // Only the child holds the write ends now: the readers end when it does.
+  for (const HANDLE handle : {in, outWrite, errWrite}) CloseHandle(handle);
+  PipeReader out(outRead);
+  PipeReader err(errRead);
   RunResult run;
-  if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                     &process)) {
+  if (started) {
     if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
       DWORD status = 0;
       GetExitCodeProcess(process.hProcess, &status);
@@ -54,11 +81,8 @@ RunResult RunTidewell(const fs::path& folder, const std::wstring& arguments) {
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
   }
-  for (const HANDLE handle : {in, outFile, errFile}) CloseHandle(handle);
-  run.out = Get(out);
-  run.err = Get(err);
-  DeleteFileW(out.c_str());
-  DeleteFileW(err.c_str());
+  run.out = out.Text();
+  run.err = err.Text();
   return run;
 }
 
@@ -106,6 +130,19 @@ TEST(WriterRuns, NewThenForceThenRefusedKeepEveryPromise) {
   EXPECT_EQ(refused.err,
             "tidewell: cannot create the project in Mailer: the folder is not empty (--force writes into it anyway)\n");
   EXPECT_EQ(Tree(folder.Path()), before);
+}
+
+// The folder the run is in, named ".", and one named with a trailing separator.
+TEST(WriterRuns, TheCurrentFolderAndASlashedNameAreDestinationsLikeAnyOther) {
+  const TestFolder folder;
+  fs::create_directory(folder.Path() / "here");
+  const RunResult here = RunTidewell(folder.Path() / "here", L"new Mailer --no-input -o .");
+  EXPECT_EQ(here.status, std::optional<DWORD>(0)) << here.err;
+  EXPECT_TRUE(fs::exists(folder.Path() / "here" / "Mailer.java"));
+  const RunResult slashed = RunTidewell(folder.Path(), L"new Mailer --no-input -o there\\");
+  EXPECT_EQ(slashed.status, std::optional<DWORD>(0)) << slashed.err;
+  EXPECT_TRUE(fs::exists(folder.Path() / "there" / "Mailer.java"));
+  EXPECT_EQ(Tree(folder.Path()).size(), 2 * Tree(folder.Path() / "here").size() + 2);
 }
 
 TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {

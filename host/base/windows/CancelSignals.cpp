@@ -54,7 +54,9 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   if (void (*restore)() = g_pRestore.load()) restore();
   WriteAllOf(STD_ERROR_HANDLE, g_strCancelled);
   if (const std::string* report = g_pReport.load()) WriteAllOf(STD_OUTPUT_HANDLE, *report);
-  ExitProcess(UINT(ExitStatus::Cancelled));
+  // At once, as _exit does: no exit handlers run while the run's thread may hold their locks.
+  TerminateProcess(GetCurrentProcess(), UINT(ExitStatus::Cancelled));
+  return TRUE;
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
   // A link is followed to the file it leads to, which the move then replaces; the link stays.
   fs::path target = path;
   const std::wstring final = FinalPathOf(path);
-  if (!final.empty() && !SameFinalPath(final, FinalPathOf(FolderOf(path)) + L"\\" + path.filename().wstring())) {
+  if (!final.empty() && !SameFinalPath(final, FinalPathBelow(FinalPathOf(FolderOf(path)), path.filename().wstring()))) {
     target = Ordinary(final);
   }
   const DWORD targetAttributes = target == path ? attributes : GetFileAttributesW(target.c_str());

@@ -126,6 +126,17 @@ DWORD CountEntries(const fs::path& folder, const std::set<std::string>& ignored,
   return 0;
 }
 
+// Whether `entry`, found at `path`, is a link itself (what its folder is reached through does
+// not count).
+bool IsLinked(const fs::path& path, const EntryAtPath& entry) {
+  if (entry.IsLink()) return true;
+  std::error_code error;
+  const fs::path absolute = WithoutTrailingSlashes(fs::absolute(path, error).lexically_normal());
+  if (error || absolute.filename().empty()) return false;  // a drive's root
+  const std::wstring parent = FinalPathOf(absolute.parent_path());
+  return !SameFinalPath(entry.finalPath, FinalPathBelow(parent, absolute.filename().wstring()));
+}
+
 // Whether a new entry can be made in `folder`; the system's error otherwise.
 DWORD CanAddTo(const fs::path& folder) {
   const OwnedHandle opened(CreateFileW(folder.c_str(), FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
@@ -177,7 +188,7 @@ class DestinationTree {
     if (!entry.exists) return entry;
     if (entry.error != 0) Fail("cannot read " + Shown(parts, count) + ": " + ReasonOf(entry.error));
     std::wstring expected = m_final;
-    for (std::size_t i = 0; i < count; ++i) expected += L"\\" + ::PathOf(parts[i]).wstring();
+    for (std::size_t i = 0; i < count; ++i) expected = FinalPathBelow(expected, ::PathOf(parts[i]).wstring());
     if (entry.IsLink() || !SameFinalPath(entry.finalPath, expected)) RefuseLink(Shown(parts, count));
     return entry;
   }
@@ -379,7 +390,7 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   m_bExisted = entry.exists;
   if (m_bExisted) {
     if (entry.error != 0) Refuse(ReasonOf(entry.error));
-    if (entry.IsLink()) Refuse("it is a link or junction (the project is not written through links)");
+    if (IsLinked(m_destination, entry)) Refuse("it is a link or junction (the project is not written through links)");
     if (!entry.IsFolder()) Refuse("it exists and is not a folder");
     if (const DWORD error = CanAddTo(m_destination)) Refuse(ReasonOf(error));
     // "-o ." looks in the same folder twice.
@@ -410,6 +421,13 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
   std::optional<FolderLock> destinationLock;
+  if (m_bExisted) {
+    const EntryAtPath entry = EntryAt(m_destination);
+    if (!entry.exists) Refuse("the folder cannot be opened any more: " + ReasonOf(ERROR_PATH_NOT_FOUND));
+    if (!entry.IsFolder() || IsLinked(m_destination, entry)) {
+      Refuse("the folder cannot be opened any more: it is not a folder but a link or a file now");
+    }
+  }
   if (m_bExisted && !m_bLockHeld) {
     destinationLock.emplace(m_destination, [&](const std::string&) {
       if (waiting) waiting("waiting for another run that writes into " + Utf8Of(m_destination));

@@ -139,6 +139,10 @@ std::wstring FinalPathOf(const fs::path& path) {
   return handle.IsOpen() ? FinalPathOfHandle(handle.Get()) : std::wstring();
 }
 
+std::wstring FinalPathBelow(const std::wstring& folder, const std::wstring& name) {
+  return folder.ends_with(L'\\') ? folder + name : folder + L"\\" + name;
+}
+
 bool SameFinalPath(const std::wstring& one, const std::wstring& other) {
   return !one.empty() && CompareStringOrdinal(one.data(), int(one.size()), other.data(), int(other.size()), TRUE) ==
                              CSTR_EQUAL;
@@ -164,7 +168,7 @@ bool RemoveTreeAt(const fs::path& path, const std::wstring& final) {
     do {
       const std::wstring_view name = found.cFileName;
       if (name == L"." || name == L"..") continue;
-      removed = RemoveTreeAt(path / found.cFileName, entry.finalPath + L"\\" + found.cFileName) && removed;
+      removed = RemoveTreeAt(path / found.cFileName, FinalPathBelow(entry.finalPath, found.cFileName)) && removed;
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
@@ -178,7 +182,7 @@ bool RemoveTree(const fs::path& path) {
   if (!entry.exists) return true;
   // The tree's own folder may be reached through links; none below it is followed.
   const std::wstring parent = FinalPathOf(path.parent_path().empty() ? fs::path(L".") : path.parent_path());
-  return !parent.empty() && RemoveTreeAt(path, parent + L"\\" + path.filename().wstring());
+  return !parent.empty() && RemoveTreeAt(path, FinalPathBelow(parent, path.filename().wstring()));
 }
 
 HANDLE TryLockFolder(const fs::path& folder, DWORD& error) {

@@ -60,6 +60,8 @@ EntryAtPath EntryAt(const std::filesystem::path& path);
 
 // The path the system resolves `path` to, every link followed; empty when it cannot be opened.
 std::wstring FinalPathOf(const std::filesystem::path& path);
+// The final path of `name` in the folder whose final path is `folder`.
+std::wstring FinalPathBelow(const std::wstring& folder, const std::wstring& name);
 // Whether two final paths name the same place (the file system ignores case).
 bool SameFinalPath(const std::wstring& one, const std::wstring& other);
 
