@@ -67,5 +67,7 @@ target_link_libraries(tidewell PRIVATE tidewell_app tidewell_warnings)
 # The program loads the module from beside itself, with the runtime DLLs there.
 add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)
 
-# The javac check's portable side; its process and temporary folder are in writing/windows/.
-target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp)
+# The javac check's portable side (its process and temporary folder are in writing/windows/), and
+# the staging folder's names that the writer's runs read of each other.
+target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp
+                                        ${CMAKE_SOURCE_DIR}/host/writing/StagingNames.cpp)

@@ -22,6 +22,7 @@
 #include "host/base/WholeFile.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/MovePause.h"
+#include "host/writing/StagingNames.h"
 #include "host/writing/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
@@ -32,52 +33,8 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-fs::path ParentOf(const fs::path& destination) {
-  const fs::path parent = destination.parent_path();
-  return parent.empty() ? fs::path(".") : parent;
-}
-
-fs::path WithoutTrailingSlashes(fs::path path) {
-  while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
-  return path;
-}
-
-// The destination as its staging folder's marker names it: absolute, normal, no trailing slash
-// ("-o ." and "-o /abs/path" name the same folder the same way).
-std::string MarkedPath(const fs::path& destination) {
-  std::error_code error;
-  return WithoutTrailingSlashes(fs::absolute(destination, error).lexically_normal()).string();
-}
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  for (const fs::path& part : fs::path(path)) {
-    if (!part.empty()) parts.push_back(part.string());
-  }
-  return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
-  std::string path;
-  for (std::size_t i = 0; i < count; ++i) path += (i == 0 ? "" : "/") + parts[i];
-  return path;
-}
-
 FileDescriptor OpenFolder(int at, const std::string& name) {
   return FileDescriptor(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-bool IsStagingName(std::string_view name) {
-  const std::string_view prefix = ProjectWriter::kStagingPrefix;
-  return name.size() == prefix.size() + 6 && name.starts_with(prefix);
-}
-
-std::string MarkerOf(const fs::path& staging) {
-  ErrorOr<std::string> marker = ReadWholeFile(staging / ProjectWriter::kMarkerName);
-  if (!marker) return "";
-  std::string& text = marker.Value();
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
 }
 
 // The staging folders in `folder` whose marker names `destination` and whose run has ended.
@@ -85,7 +42,7 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   std::vector<fs::path> found;
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    if (IsStagingName(entry->path().filename().string()) && MarkerOf(entry->path()) == destination &&
+    if (IsStagingFolderName(entry->path().filename().string()) && StagingMarkerOf(entry->path()) == destination &&
         !FolderLock::IsHeld(entry->path())) {
       found.push_back(entry->path());
     }
@@ -138,7 +95,7 @@ class OpenedTree {
 
   // The folder, or -1 with errno set.
   int Folder(const std::vector<std::string>& parts, std::size_t count) {
-    const std::string path = Joined(parts, count);
+    const std::string path = JoinedParts(parts, count);
     if (const auto found = m_folders.find(path); found != m_folders.end()) return found->second.Get();
     const int parent = Folder(parts, count - 1);
     if (parent < 0) return -1;
@@ -160,7 +117,7 @@ std::set<std::string> Stage(int root, const GeneratedProject& project, const fs:
   std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
     for (std::size_t i = 1; i <= count; ++i) {
-      std::string path = Joined(parts, i);
+      std::string path = JoinedParts(parts, i);
       if (made.contains(path)) continue;
       const int parent = tree.Folder(parts, i - 1);
       if (parent < 0 || (mkdirat(parent, parts[i - 1].c_str(), 0777) != 0 && errno != EEXIST)) {
@@ -170,12 +127,12 @@ std::set<std::string> Stage(int root, const GeneratedProject& project, const fs:
     }
   };
   for (const std::string& directory : project.directories) {
-    const std::vector<std::string> parts = Components(directory);
+    const std::vector<std::string> parts = PathParts(directory);
     makeFolders(parts, parts.size());
   }
   for (const GeneratedFile& file : project.files) {
     CancelSignals::CancelIfArrived();
-    const std::vector<std::string> parts = Components(file.path);
+    const std::vector<std::string> parts = PathParts(file.path);
     makeFolders(parts, parts.size() - 1);
     struct stat existing;
     const bool replaces =
@@ -210,9 +167,9 @@ class MoveIntoFolder {
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
     m_expected = &project.expected;
-    for (const std::string& directory : project.directories) PlanEntry(Components(directory), true);
-    for (const GeneratedFile& file : project.files) PlanEntry(Components(file.path), false);
-    for (const std::string& removal : project.removals) PlanRemoval(Components(removal));
+    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), true);
+    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), false);
+    for (const std::string& removal : project.removals) PlanRemoval(PathParts(removal));
   }
 
   // Makes the moves; on any failure undoes those made and throws (Undone tells whether the
@@ -263,7 +220,7 @@ class MoveIntoFolder {
 
   void PlanEntry(const std::vector<std::string>& parts, bool folder) {
     for (std::size_t i = 1; i <= parts.size(); ++i) {
-      const std::string path = Joined(parts, i);
+      const std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
       const int parent = m_destinationTree.Folder(parts, i - 1);
       struct stat status;
@@ -301,14 +258,14 @@ class MoveIntoFolder {
 
   // A file to remove is moved aside into the staging folder; a missing one needs nothing.
   void PlanRemoval(const std::vector<std::string>& parts) {
-    const std::string path = Joined(parts, parts.size());
+    const std::string path = JoinedParts(parts, parts.size());
     for (std::size_t i = 1; i < parts.size(); ++i) {
       struct stat status;
       const int parent = m_destinationTree.Folder(parts, i - 1);
       if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
       if (m_destinationTree.Folder(parts, i) < 0) {
         throw HostError(ExitStatus::InputRefused, "cannot remove " + (m_shown / path).string() + ": " +
-                                                      (m_shown / Joined(parts, i)).string() + " cannot be opened: " +
+                                                      (m_shown / JoinedParts(parts, i)).string() + " cannot be opened: " +
                                                       Reason(errno) + " (links are not followed)");
       }
     }
@@ -358,7 +315,7 @@ void MoveIntoFolder::CheckMovedOut(const Move& move, std::size_t index) {
 }  // namespace
 
 ProjectWriter::ProjectWriter(fs::path destination, bool force, Purpose purpose)
-    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
+    : m_destination(WithoutTrailingSeparators(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
 
 void ProjectWriter::Refuse(const std::string& why) const {
   const char* doing = m_purpose == Purpose::Update ? "cannot update the project in " : "cannot create the project in ";
@@ -371,8 +328,8 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     Refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
            " are allowed");
   }
-  const std::string marked = MarkedPath(m_destination);
-  std::vector<fs::path> leftovers = LeftoversIn(ParentOf(m_destination), marked);
+  const std::string marked = MarkedDestination(m_destination);
+  std::vector<fs::path> leftovers = LeftoversIn(DestinationParent(m_destination), marked);
   std::error_code error;
 
   struct stat status;
@@ -387,14 +344,14 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Refuse(Reason(errno));
     // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    if (MarkedPath(ParentOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedDestination(DestinationParent(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
     std::size_t count = 0;
     if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) Refuse(Reason(failure));
     if (!m_bForce && count > 0) Refuse("the folder is not empty (--force writes into it anyway)");
   } else {
-    const fs::path parent = ParentOf(m_destination);
+    const fs::path parent = DestinationParent(m_destination);
     if (!fs::is_directory(parent, error)) Refuse("the folder " + parent.string() + " does not exist");
     if (access(parent.c_str(), W_OK | X_OK) != 0) Refuse("cannot write into " + parent.string() + ": " + Reason(errno));
   }
@@ -423,7 +380,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       }
     }
   }
-  const fs::path stagingParent = m_bExisted ? m_destination : ParentOf(m_destination);
+  const fs::path stagingParent = m_bExisted ? m_destination : DestinationParent(m_destination);
   TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
   if (staging.Path().empty()) {
     Fail("cannot create a temporary folder in " + stagingParent.string() + ": " + staging.Error());
@@ -433,7 +390,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     Fail("cannot lock " + staging.Path().string() + ": " + Reason(errno));
   }
   std::error_code error;
-  WriteFile(stagingLock.Get(), kMarkerName, MarkedPath(m_destination) + "\n", staging.Path() / kMarkerName, false);
+  WriteFile(stagingLock.Get(), kMarkerName, MarkedDestination(m_destination) + "\n", staging.Path() / kMarkerName, false);
   const fs::path staged = staging.Path() / kStagedFolderName;
   if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
   const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());

@@ -13,6 +13,7 @@
 #include "host/base/WholeFile.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/MovePause.h"
+#include "host/writing/StagingNames.h"
 #include "host/writing/TemporaryFolder.h"
 #include "host/writing/windows/SystemFiles.h"
 
@@ -35,56 +36,9 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                   "cannot write into " + shown + ": it is a link or junction, and links are neither followed nor replaced");
 }
 
-fs::path ParentOf(const fs::path& destination) {
-  const fs::path parent = destination.parent_path();
-  return parent.empty() ? fs::path(".") : parent;
-}
-
-fs::path WithoutTrailingSlashes(fs::path path) {
-  while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
-  return path;
-}
-
-// The destination as its staging folder's marker names it: absolute, normal, no trailing
-// separator ("-o ." and "-o C:\abs\path" name the same folder the same way).
-std::string MarkedPath(const fs::path& destination) {
-  std::error_code error;
-  return Utf8Of(WithoutTrailingSlashes(fs::absolute(destination, error).lexically_normal()));
-}
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
-  std::string path;
-  for (std::size_t i = 0; i < count; ++i) path += (i == 0 ? "" : "/") + parts[i];
-  return path;
-}
-
 fs::path Below(fs::path root, const std::vector<std::string>& parts, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) root /= PathOf(parts[i]);
   return root;
-}
-
-bool IsStagingName(std::string_view name) {
-  const std::string_view prefix = ProjectWriter::kStagingPrefix;
-  return name.size() == prefix.size() + 6 && name.starts_with(prefix);
-}
-
-std::string MarkerOf(const fs::path& staging) {
-  ErrorOr<std::string> marker = ReadWholeFile(staging / ProjectWriter::kMarkerName);
-  if (!marker) return "";
-  std::string& text = marker.Value();
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
 }
 
 // The names in `folder`, without "." and ".."; the system's error when it cannot be listed.
@@ -109,7 +63,7 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   std::vector<fs::path> found;
   for (const std::string& name : names) {
     const fs::path path = folder / PathOf(name);
-    if (IsStagingName(name) && MarkerOf(path) == destination && !FolderLock::IsHeld(path)) found.push_back(path);
+    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) found.push_back(path);
   }
   return found;
 }
@@ -131,7 +85,7 @@ DWORD CountEntries(const fs::path& folder, const std::set<std::string>& ignored,
 bool IsLinked(const fs::path& path, const EntryAtPath& entry) {
   if (entry.IsLink()) return true;
   std::error_code error;
-  const fs::path absolute = WithoutTrailingSlashes(fs::absolute(path, error).lexically_normal());
+  const fs::path absolute = WithoutTrailingSeparators(fs::absolute(path, error).lexically_normal());
   if (error || absolute.filename().empty()) return false;  // a drive's root
   const std::wstring parent = FinalPathOf(absolute.parent_path());
   return !SameFinalPath(entry.finalPath, FinalPathBelow(parent, absolute.filename().wstring()));
@@ -219,9 +173,9 @@ class MoveIntoFolder {
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
     m_expected = &project.expected;
-    for (const std::string& directory : project.directories) PlanEntry(Components(directory), true);
-    for (const GeneratedFile& file : project.files) PlanEntry(Components(file.path), false);
-    for (const std::string& removal : project.removals) PlanRemoval(Components(removal));
+    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), true);
+    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), false);
+    for (const std::string& removal : project.removals) PlanRemoval(PathParts(removal));
   }
 
   // Makes the moves; on any failure undoes those made and throws (Undone tells whether the
@@ -266,7 +220,7 @@ class MoveIntoFolder {
 
   void PlanEntry(const std::vector<std::string>& parts, bool folder) {
     for (std::size_t i = 1; i <= parts.size(); ++i) {
-      const std::string path = Joined(parts, i);
+      const std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
       const EntryAtPath entry = m_tree.Entry(parts, i);
       const std::vector<std::string> prefix(parts.begin(), parts.begin() + std::ptrdiff_t(i));
@@ -308,7 +262,7 @@ class MoveIntoFolder {
   // The file at `parts` goes to the same place under the staging folder's replaced/.
   void PlanMoveAside(const std::vector<std::string>& parts, const EntryAtPath& entry) {
     for (std::size_t i = 1; i < parts.size(); ++i) MakeFolder(Below(m_aside, parts, i));
-    m_moves.push_back({Joined(parts, parts.size()), parts, m_tree.PathOf(parts, parts.size()),
+    m_moves.push_back({JoinedParts(parts, parts.size()), parts, m_tree.PathOf(parts, parts.size()),
                        Below(m_aside, parts, parts.size()), true, entry});
   }
 
@@ -362,7 +316,7 @@ class MoveIntoFolder {
 }  // namespace
 
 ProjectWriter::ProjectWriter(fs::path destination, bool force, Purpose purpose)
-    : m_destination(WithoutTrailingSlashes(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
+    : m_destination(WithoutTrailingSeparators(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
 
 namespace {
 
@@ -382,8 +336,8 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     Refuse("the folder's name is " + std::to_string(length) + " characters long; at most " +
            std::to_string(kLongestName) + " are allowed");
   }
-  const std::string marked = MarkedPath(m_destination);
-  std::vector<fs::path> leftovers = LeftoversIn(ParentOf(m_destination), marked);
+  const std::string marked = MarkedDestination(m_destination);
+  std::vector<fs::path> leftovers = LeftoversIn(DestinationParent(m_destination), marked);
 
   const EntryAtPath entry = EntryAt(m_destination);
   m_bChecked = true;
@@ -395,14 +349,14 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     if (const DWORD error = CanAddTo(m_destination)) Refuse(ReasonOf(error));
     // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    if (MarkedPath(ParentOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedDestination(DestinationParent(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(Utf8Of(leftover.filename()));
     std::size_t count = 0;
     if (const DWORD error = CountEntries(m_destination, m_leftoverNames, count)) Refuse(ReasonOf(error));
     if (!m_bForce && count > 0) Refuse("the folder is not empty (--force writes into it anyway)");
   } else {
-    const fs::path parent = ParentOf(m_destination);
+    const fs::path parent = DestinationParent(m_destination);
     const EntryAtPath above = EntryAt(parent);
     if (!above.exists || !above.IsFolder()) Refuse("the folder " + Utf8Of(parent) + " does not exist");
     if (const DWORD error = CanAddTo(parent)) Refuse("cannot write into " + Utf8Of(parent) + ": " + ReasonOf(error));
@@ -434,14 +388,14 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     });
   }
 
-  const fs::path stagingParent = m_bExisted ? m_destination : ParentOf(m_destination);
+  const fs::path stagingParent = m_bExisted ? m_destination : DestinationParent(m_destination);
   TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
   if (staging.Path().empty()) {
     Fail("cannot create a temporary folder in " + Utf8Of(stagingParent) + ": " + staging.Error());
   }
   // Released before the staging folder is removed, which its lock file is part of.
   const FolderLock stagingLock(staging.Path(), {});
-  WriteNewFile(staging.Path() / kMarkerName, MarkedPath(m_destination) + "\n", false);
+  WriteNewFile(staging.Path() / kMarkerName, MarkedDestination(m_destination) + "\n", false);
   const fs::path staged = staging.Path() / kStagedFolderName;
   const fs::path aside = staging.Path() / kReplacedFolderName;
   MakeFolder(staged);
@@ -449,16 +403,16 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   std::set<std::string> made;  // the staged folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
     for (std::size_t i = 1; i <= count; ++i) {
-      if (made.insert(Joined(parts, i)).second) MakeFolder(Below(staged, parts, i));
+      if (made.insert(JoinedParts(parts, i)).second) MakeFolder(Below(staged, parts, i));
     }
   };
   for (const std::string& directory : project.directories) {
-    const std::vector<std::string> parts = Components(directory);
+    const std::vector<std::string> parts = PathParts(directory);
     makeFolders(parts, parts.size());
   }
   for (const GeneratedFile& file : project.files) {
     CancelSignals::CancelIfArrived();
-    const std::vector<std::string> parts = Components(file.path);
+    const std::vector<std::string> parts = PathParts(file.path);
     makeFolders(parts, parts.size() - 1);
     const bool replaces = m_bExisted && EntryAt(Below(m_destination, parts, parts.size())).exists;
     WriteNewFile(Below(staged, parts, parts.size()), file.bytes, replaces);
@@ -507,7 +461,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   }
   std::vector<fs::path> written;
   for (const GeneratedFile& file : project.files) {
-    const std::vector<std::string> parts = Components(file.path);
+    const std::vector<std::string> parts = PathParts(file.path);
     written.push_back(Below(m_destination, parts, parts.size()));
   }
   return written;
