@@ -103,7 +103,9 @@ inline bool StartUnix(const std::wstring& commandLine) {
   return true;
 }
 
-inline std::wstring Wide(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())).wstring(); }
+inline std::wstring Wide(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end())).wstring();
+}
 
 // A Unix symbolic link at `link` to `target`, made by ln; true once it is there.
 inline bool MakeUnixLink(const fs::path& target, const fs::path& link) {

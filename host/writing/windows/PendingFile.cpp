@@ -111,6 +111,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
     const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
     if (!WriteFile(out.Get(), bytes.data() + done, chunk, &written, nullptr)) fail(GetLastError());
+    if (written == 0) fail(ERROR_WRITE_FAULT);
     done += written;
   }
   if (m_bReplaces && !FlushFileBuffers(out.Get())) fail(GetLastError());

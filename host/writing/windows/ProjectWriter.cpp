@@ -32,8 +32,8 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 [[noreturn]] void Fail(const std::string& message) { throw HostError(ExitStatus::GenerationFailed, message); }
 
 [[noreturn]] void RefuseLink(const std::string& shown) {
-  throw HostError(ExitStatus::InputRefused,
-                  "cannot write into " + shown + ": it is a link or junction, and links are neither followed nor replaced");
+  throw HostError(ExitStatus::InputRefused, "cannot write into " + shown +
+                                                ": it is a link or junction, and links are neither followed nor replaced");
 }
 
 fs::path Below(fs::path root, const std::vector<std::string>& parts, std::size_t count) {
@@ -63,7 +63,9 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   std::vector<fs::path> found;
   for (const std::string& name : names) {
     const fs::path path = folder / PathOf(name);
-    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) found.push_back(path);
+    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
+      found.push_back(path);
+    }
   }
   return found;
 }
@@ -100,21 +102,26 @@ DWORD CanAddTo(const fs::path& folder) {
 }
 
 void MakeFolder(const fs::path& path) {
-  if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    Fail("cannot create the folder " + Utf8Of(path) + ": " + ReasonOf(GetLastError()));
+  if (CreateDirectoryW(path.c_str(), nullptr)) return;
+  if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS) {
+    Fail("cannot create the folder " + Utf8Of(path) + ": " + ReasonOf(error));
   }
 }
 
 // Writes a new file; one that will replace a file is flushed to the disk first, so that a power
 // loss after the move leaves the old file or the new one, never an empty one.
 void WriteNewFile(const fs::path& path, const std::string& bytes, bool replaces) {
-  const OwnedHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  const auto failed = [&] { Fail("cannot write " + Utf8Of(path) + ": " + ReasonOf(GetLastError())); };
+  const OwnedHandle out(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const auto failed = [&] {
+    const DWORD error = GetLastError();
+    Fail("cannot write " + Utf8Of(path) + ": " + ReasonOf(error));
+  };
   if (!out.IsOpen()) failed();
   for (std::size_t done = 0; done < bytes.size();) {
     const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
-    if (!::WriteFile(out.Get(), bytes.data() + done, chunk, &written, nullptr)) failed();
+    if (!::WriteFile(out.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) failed();
     done += written;
   }
   if (replaces && !FlushFileBuffers(out.Get())) failed();
@@ -131,7 +138,9 @@ class DestinationTree {
  public:
   DestinationTree(fs::path root, std::wstring rootFinal) : m_root(std::move(root)), m_final(std::move(rootFinal)) {}
 
-  fs::path PathOf(const std::vector<std::string>& parts, std::size_t count) const { return Below(m_root, parts, count); }
+  fs::path PathOf(const std::vector<std::string>& parts, std::size_t count) const {
+    return Below(m_root, parts, count);
+  }
   std::string Shown(const std::vector<std::string>& parts, std::size_t count) const {
     return Utf8Of(PathOf(parts, count));
   }
@@ -199,8 +208,8 @@ class MoveIntoFolder {
       const DWORD error = GetLastError();
       UndoOrFail(i);
       if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-        throw HostError(ExitStatus::InputRefused,
-                        "cannot move " + move.path + " into " + m_shown + ": " + Utf8Of(move.to) + " was created meanwhile");
+        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + m_shown + ": " +
+                                                      Utf8Of(move.to) + " was created meanwhile");
       }
       Fail("cannot move " + move.path + " into " + m_shown + ": " + ReasonOf(error));
     }
@@ -236,7 +245,8 @@ class MoveIntoFolder {
         const fs::path staged = Below(m_staged, parts, i);
         const DWORD kept = entry.attributes & kKeptAttributes;
         if (kept != 0 && !SetFileAttributesW(staged.c_str(), kept)) {
-          Fail("cannot keep the attributes of " + m_tree.Shown(parts, i) + ": " + ReasonOf(GetLastError()));
+          const DWORD error = GetLastError();
+          Fail("cannot keep the attributes of " + m_tree.Shown(parts, i) + ": " + ReasonOf(error));
         }
         PlanMoveAside(prefix, entry);
         m_moves.push_back({path, prefix, staged, m_tree.PathOf(parts, i), false, {}});
@@ -349,7 +359,9 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
     if (const DWORD error = CanAddTo(m_destination)) Refuse(ReasonOf(error));
     // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    if (MarkedDestination(DestinationParent(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedDestination(DestinationParent(m_destination)) != marked) {
+      leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    }
     m_leftoverNames.clear();
     for (const fs::path& leftover : inside) m_leftoverNames.insert(Utf8Of(leftover.filename()));
     std::size_t count = 0;
@@ -448,7 +460,8 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     } catch (const HostError& failure) {
       if (moves->Undone()) throw;
       staging.Release();
-      Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " + Utf8Of(aside));
+      Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " +
+           Utf8Of(aside));
     }
   } else {
     MovePause::Wait();

@@ -74,7 +74,8 @@ OwnedHandle::~OwnedHandle() {
   if (IsOpen()) CloseHandle(m_handle);
 }
 
-OwnedHandle::OwnedHandle(OwnedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
+OwnedHandle::OwnedHandle(OwnedHandle&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
 
 OwnedHandle& OwnedHandle::operator=(OwnedHandle&& other) noexcept {
   std::swap(m_handle, other.m_handle);
