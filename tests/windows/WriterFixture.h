@@ -152,10 +152,8 @@ class MovePauses {
         m_resume(CreateEventW(nullptr, FALSE, FALSE, MoveResumeEventName(process).c_str())) {
     SetEnvironmentVariableA(MovePause::kVariable, "1");
   }
-  // Lets a writer stopped now (or about to stop) go on, and stops none after.
   ~MovePauses() {
-    SetEnvironmentVariableA(MovePause::kVariable, nullptr);
-    SetEvent(m_resume);
+    Stop();
     CloseHandle(m_paused);
     CloseHandle(m_resume);
   }
@@ -165,6 +163,13 @@ class MovePauses {
   // Waits for the writer to stop before its next move.
   bool WaitForPause() { return WaitForSingleObject(m_paused, 60000) == WAIT_OBJECT_0; }
   void Resume() { SetEvent(m_resume); }
+  // Lets a writer stopped now (or about to stop) go on, and stops none after: a writer that did
+  // not stop where the test expected ends instead of waiting for ever. Only for this process's
+  // writers: a child keeps the environment it was given.
+  void Stop() {
+    SetEnvironmentVariableA(MovePause::kVariable, nullptr);
+    SetEvent(m_resume);
+  }
 
  private:
   HANDLE m_paused;

@@ -43,17 +43,24 @@ Outcome OutcomeOf(const std::function<void()>& action) {
   return {};
 }
 
-// A writer on a thread of its own, for the tests that act while it waits.
+// A writer on a thread of its own, for the tests that act while it waits. `release` lets it go
+// on (ends its pauses, frees the lock it waits for) before it is joined, so that a test that
+// stops early never waits for ever.
 class WriterThread {
  public:
-  explicit WriterThread(std::function<void()> write)
-      : m_thread([this, write = std::move(write)] { m_outcome = OutcomeOf(write); }) {}
+  WriterThread(std::function<void()> write, std::function<void()> release)
+      : m_release(std::move(release)), m_thread([this, write = std::move(write)] { m_outcome = OutcomeOf(write); }) {}
+  ~WriterThread() {
+    if (m_thread.joinable()) Join();
+  }
   Outcome Join() {
+    m_release();
     m_thread.join();
     return m_outcome;
   }
 
  private:
+  std::function<void()> m_release;
   Outcome m_outcome;
   std::thread m_thread;
 };
@@ -170,7 +177,7 @@ TEST_F(WriterTest, AFolderThatAppearsBeforeTheMoveIsRefusedWithNothingLeft) {
   ProjectWriter writer(Destination(), false);
   writer.CheckDestination();
   MovePauses pauses;
-  WriterThread thread([&] { writer.Write(SampleProject()); });
+  WriterThread thread([&] { writer.Write(SampleProject()); }, [&] { pauses.Stop(); });
   ASSERT_TRUE(pauses.WaitForPause());
   Put(Destination() / "theirs.txt", "theirs");
   pauses.Resume();
@@ -188,34 +195,43 @@ TEST_F(WriterTest, ASecondWriterWaitsForTheLockAndSaysSo) {
   std::string heard;
   ProjectWriter writer(Destination(), true);
   writer.CheckDestination();
-  WriterThread thread([&] {
-    writer.Write(SampleProject(), {}, [&](const std::string& waiting) {
-      heard = waiting;
-      told = true;
-    });
-  });
+  WriterThread thread(
+      [&] {
+        writer.Write(SampleProject(), {}, [&](const std::string& waiting) {
+          heard = waiting;
+          told = true;
+        });
+      },
+      [&] { held.reset(); });
   ASSERT_TRUE(WaitFor([&] { return told.load(); }));
   EXPECT_EQ(heard, "waiting for another run that writes into " + Shown(Destination()));
   EXPECT_FALSE(fs::exists(Destination() / "README.TXT"));
-  held.reset();
   EXPECT_EQ(thread.Join().status, ExitStatus::Done);
   EXPECT_EQ(Get(Destination() / "README.TXT"), "read me\r\n");
   EXPECT_EQ(Tree(Destination()).size(), 6u);  // 3 generated, docs, lib, notes.txt: no lock file left
 }
 
-// The moves are docs, README.TXT aside, README.TXT in, ...: the test changes README.TXT while the
-// writer stands before moving it aside, with the move of docs made.
-TEST_F(WriterTest, AFileChangedBeforeItsMoveIsNeverReplacedAndEveryMoveIsUndone) {
+// The moves are: docs in, README.TXT aside, README.TXT in, Mailer.java in, lib in. While the
+// writer stands before one of them, the test changes what it is about to move or fill.
+TEST_F(WriterTest, ARaceBeforeAMoveIsRefusedAndEveryMoveIsUndone) {
   const struct {
     const char* name;
+    int move;  // the move the writer stands before, from 1
     std::function<void(const fs::path&)> change;
+    const char* file;  // the file the refusal names
+    bool made;         // the test made it (else it changed one the writer was to move aside)
+    const char* readme;
   } cases[] = {
-      {"written to", [](const fs::path& file) { Put(file, "old and more"); }},
-      {"swapped for a copy",
-       [](const fs::path& file) {
-         Put(file.parent_path() / "copy", Get(file));
-         MoveFileExW((file.parent_path() / "copy").c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
-       }},
+      {"written to", 2, [](const fs::path& folder) { Put(folder / "README.TXT", "old and more"); }, "README.TXT",
+       false, "old and more"},
+      {"swapped for a copy", 2,
+       [](const fs::path& folder) {
+         Put(folder / "copy", Get(folder / "README.TXT"));
+         MoveFileExW((folder / "copy").c_str(), (folder / "README.TXT").c_str(), MOVEFILE_REPLACE_EXISTING);
+       },
+       "README.TXT", false, "old"},
+      {"made where a file goes", 4, [](const fs::path& folder) { Put(folder / "Mailer.java", "theirs"); },
+       "Mailer.java", true, "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,25 +240,32 @@ TEST_F(WriterTest, AFileChangedBeforeItsMoveIsNeverReplacedAndEveryMoveIsUndone)
     Put(destination / "notes.txt", "mine");
     ProjectWriter writer(destination, true);
     writer.CheckDestination();
-    const std::vector<std::string> before = Tree(destination);
+    std::vector<std::string> after = Tree(destination);
+    if (c.made) after.push_back(c.file);
+    std::sort(after.begin(), after.end());
     Outcome outcome;
     {
       MovePauses pauses;
-      WriterThread thread([&] { writer.Write(SampleProject()); });
-      ASSERT_TRUE(pauses.WaitForPause());
-      pauses.Resume();
+      WriterThread thread([&] { writer.Write(SampleProject()); }, [&] { pauses.Stop(); });
+      for (int move = 1; move < c.move; ++move) {
+        ASSERT_TRUE(pauses.WaitForPause());
+        pauses.Resume();
+      }
       ASSERT_TRUE(pauses.WaitForPause());
       EXPECT_TRUE(fs::exists(destination / "docs"));
-      c.change(destination / "README.TXT");
+      c.change(destination);
       pauses.Resume();
       outcome = thread.Join();
     }
+    const std::string file = Shown(destination / c.file);
     EXPECT_EQ(outcome.status, ExitStatus::InputRefused);
-    EXPECT_EQ(outcome.message, "cannot create the project in " + Shown(destination) + ": " +
-                                   Shown(destination / "README.TXT") +
-                                   " was changed during the run; nothing was changed (run it again)");
-    EXPECT_EQ(Tree(destination), before);
-    EXPECT_EQ(Get(destination / "README.TXT"), c.name == std::string("written to") ? "old and more" : "old");
+    EXPECT_EQ(outcome.message,
+              c.made ? "cannot move " + std::string(c.file) + " into " + Shown(destination) + ": " + file +
+                           " was created meanwhile"
+                     : "cannot create the project in " + Shown(destination) + ": " + file +
+                           " was changed during the run; nothing was changed (run it again)");
+    EXPECT_EQ(Tree(destination), after);
+    EXPECT_EQ(Get(destination / "README.TXT"), c.readme);
   }
 }
 
