@@ -303,15 +303,14 @@ class ChildWriter {
   DWORD Id() const { return m_process.dwProcessId; }
   void Run() { ResumeThread(m_process.hThread); }
 
-  // Ctrl-C on the child's console, which this process joins for the time of sending it.
+  // Ctrl-C on the child's console, which this process joins for the time of sending it; this
+  // process lets the event pass (it may reach it after it left the console).
   bool SendCtrlC() {
+    SetConsoleCtrlHandler(LetPass, TRUE);
     FreeConsole();
     if (!AttachConsole(Id())) return false;
-    SetConsoleCtrlHandler(nullptr, TRUE);
     const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     FreeConsole();
-    // The next child would inherit the ignoring.
-    SetConsoleCtrlHandler(nullptr, FALSE);
     return sent;
   }
 
@@ -324,6 +323,8 @@ class ChildWriter {
   }
 
  private:
+  static BOOL WINAPI LetPass(DWORD) { return TRUE; }
+
   static std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
