@@ -123,8 +123,9 @@ class TestFolder {
   TestFolder() {
     const char* variable = std::getenv("TMPDIR");
     const std::string unix = variable != nullptr && *variable == '/' ? variable : "/tmp";
-    m_path = fs::path(L"Z:" + Wide(unix)) /
-             (L"tidewell-writer-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()));
+    static int made = 0;
+    m_path = fs::path(L"Z:" + Wide(unix)) / (L"tidewell-writer-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                             std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++made));
     fs::create_directories(m_path);
     // The folder as the system names it, so that the writer's paths and the test's compare.
     m_path = fs::canonical(m_path);
