@@ -65,7 +65,10 @@ ROADS = [
     Road("json of a refusal", ["new", "class", "--json"]),
     Road("quiet", ["new", "Mailer", "-q", "--no-input"]),
     Road("trace", ["new", "Mailer", "--trace", "--dry-run", "--no-input"]),
-    Road("another folder", ["new", "Mailer", "-o", "out/Deep", "--no-input"]),
+    Road("another folder", ["new", "Mailer", "-o", "out/Deep", "--no-input"], files={"out/keep": ""}),
+    Road("a folder in a folder that is missing", ["new", "Mailer", "-o", "gone/Deep", "--no-input"]),
+    Road("names in UTF-8", ["new", "Mailer", "-o", "Grüße", "--save-answers", "Ä.txt", "--answers", "Änswers.txt"],
+         files={"Änswers.txt": "kind=applet\n"}),
     Road("help of new", ["new", "--help"]),
     Road("version", ["--version"]),
     # Errors: usage, script, answers, names, destinations.
