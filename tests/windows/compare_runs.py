@@ -32,6 +32,7 @@ class Road:
     script: str = None                          # given on standard input with --script -
     files: dict = field(default_factory=dict)   # written into the folder before the run
     same_stderr: bool = True                    # False where the message holds the system's reason
+    redirect: str = ""                          # a shell's redirection of the run's streams
 
 
 ROADS = [
@@ -71,6 +72,9 @@ ROADS = [
          files={"Änswers.txt": "kind=applet\n"}),
     Road("help of new", ["new", "--help"]),
     Road("version", ["--version"]),
+    Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-"),
+    Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full"),
+    Road("standard error closed", ["new", "Mailer", "--no-input"], redirect="2>&-"),
     # Errors: usage, script, answers, names, destinations.
     Road("an unknown option", ["new", "Mailer", "--bogus"]),
     Road("an unknown command", ["nwe", "Mailer"]),
@@ -125,6 +129,8 @@ def run(command, road):
         stdin = road.script.encode() if road.script is not None else b""
         env = {**os.environ, "COLUMNS": "80"}
         env.pop("TIDEWELL_TEMPLATES", None)
+        if road.redirect:
+            command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
                                 timeout=DEADLINE)
         return Outcome(result.returncode, result.stdout, result.stderr, snapshot(folder))
@@ -164,6 +170,7 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             "support mail, the initial choices": 0, "step 2 refuses a count": 0, "step 3 refuses retry minutes": 0,
             "finish stops on a refusal": 1, "cancel": 1, "an unknown option": 2, "a script error": 2,
             "the name DialogBase": 3, "a folder that holds files": 3, "forced into a folder that holds files": 0,
+            "standard output closed": 4, "standard output full": 4, "standard error closed": 0,
         }
         for name, status in expected.items():
             linux, _ = self.outcomes[name]
