@@ -96,6 +96,10 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
     AnswerRecorder::NoteInitial(*m_frame, m_initialValues);
     if (m_preset) m_preset();
   });
+  // Without a person every box of the run, from the first step's creation to the end, goes to
+  // `err`: none may wait for a click.
+  std::optional<StepMessagePrinter> messages;
+  if (!input.web && !input.interactive) messages.emplace(frame, err);
   frame.Start();
   if (input.web) {
     m_web = OpenWebPages(
@@ -109,13 +113,10 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
       return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });
     if (!confirmed) return false;
+  } else if (input.script) {
+    if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) return false;
   } else {
-    const StepMessagePrinter messages(frame, err);
-    if (input.script) {
-      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) return false;
-    } else {
-      AnswerRunner(frame, answers).Run();
-    }
+    AnswerRunner(frame, answers).Run();
   }
 
   m_dictionary = Snapshot(frame.Dictionary());
