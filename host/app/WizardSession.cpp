@@ -16,6 +16,7 @@
 #include "host/app/DestinationText.h"
 #include "host/base/HostError.h"
 #include "host/base/ModuleLocation.h"
+#include "host/base/Utf8Path.h"
 #include "host/template/ExpandTemplate.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
@@ -70,8 +71,9 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
 
 WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
   try {
-    m_module.emplace(modulePath.empty() ? DefaultModulePath()
-                                        : (modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath));
+    // A bare file name would send the loader down its search path.
+    const bool bareName = !Utf8Path(modulePath).has_parent_path();
+    m_module.emplace(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath);
   } catch (const ModuleLoadError& error) {
     throw HostError(ExitStatus::GenerationFailed, error.what());
   }

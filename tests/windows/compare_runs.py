@@ -86,6 +86,7 @@ ROADS = [
     Road("back on step 1", ["new", "Mailer"], script="back\n"),
     Road("an unknown answer", ["new", "Mailer", "titel=x"]),
     Road("an answer that does not fit", ["new", "Mailer", "mail=person", "custom=3"]),
+    Road("a module that is not there", ["new", "Mailer", "--no-input", "--awx", "absent.awx"], same_stderr=False),
     Road("a missing answers file", ["new", "Mailer", "--answers", "absent.txt"], same_stderr=False),
     *[Road("the name " + name, ["new", name, "--no-input"]) for name in ("1x", "DialogBase", "class", "String", "a-b")],
     Road("a folder that holds files", ["new", "Mailer", "--no-input"], files={"Mailer/mine.txt": "mine\n"}),
