@@ -70,3 +70,5 @@ add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)
 # the staging folder's names that the writer's runs read of each other.
 target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp
                                         ${CMAKE_SOURCE_DIR}/host/writing/StagingNames.cpp)
+# The read loop that the base's Windows WholeFile shares with Linux's.
+target_sources(tidewell_base PRIVATE ${CMAKE_SOURCE_DIR}/host/base/ReadToEnd.cpp)
