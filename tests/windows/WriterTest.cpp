@@ -472,10 +472,24 @@ TEST_F(WriterTest, JavacMissingFromThePathIsSaidSo) {
   EXPECT_EQ(result.problem, "");
 }
 
-TEST_F(WriterTest, JavacGetsEveryFileAndItsOutputIsKept) {
+fs::path FakeJdk() {
   wchar_t program[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-  const PathOnly path(fs::path(std::wstring(program, length)).parent_path() / L"fake-jdk");
+  return fs::path(std::wstring(program, length)).parent_path() / L"fake-jdk";
+}
+
+TEST_F(WriterTest, AJavacInTheCurrentFolderIsNotRun) {
+  fs::create_directory(Root() / "no-jdk");
+  const PathOnly path(Root() / "no-jdk");
+  const fs::path before = fs::current_path();
+  fs::current_path(FakeJdk());
+  const JavaVerifier::Result result = JavaVerifier::Verify(SampleProject());
+  fs::current_path(before);
+  EXPECT_FALSE(result.javacFound);
+}
+
+TEST_F(WriterTest, JavacGetsEveryFileAndItsOutputIsKept) {
+  const PathOnly path(FakeJdk());
   const fs::path source = Root() / "My Mailer" / "Mailer.java";
   Put(source, "class Mailer {}\n");
   const JavaVerifier::Result result = JavaVerifier::Verify(std::vector<fs::path>{source, Root() / "README.TXT"});

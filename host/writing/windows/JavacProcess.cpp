@@ -2,6 +2,9 @@
 // temporary files.
 #include "host/writing/JavacProcess.h"
 
+#include <optional>
+
+#include "host/base/ProgramOnPath.h"
 #include "host/writing/windows/SystemFiles.h"
 
 namespace fs = std::filesystem;
@@ -27,11 +30,13 @@ std::wstring Quoted(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
-// javac.exe in a folder of the PATH, or empty.
+// javac.exe in a folder of the PATH, or empty. Only the PATH: the system's own search would
+// take a javac.exe lying in the current folder (often the project's) first.
 std::wstring JavacOnPath() {
-  wchar_t found[MAX_PATH];
-  const DWORD length = SearchPathW(nullptr, L"javac", L".exe", MAX_PATH, found, nullptr);
-  return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(found, length);
+  std::wstring path(32767, L'\0');
+  path.resize(GetEnvironmentVariableW(L"PATH", path.data(), DWORD(path.size())));
+  const std::optional<fs::path> found = ProgramOnPath("javac.exe", Utf8OfWide(path));
+  return found ? found->wstring() : std::wstring();
 }
 
 }  // namespace
