@@ -59,7 +59,8 @@ TEST_F(HostSystem, ProgramsAreFoundOnThePathWithTheExtensionsOfPathext) {
   fs::create_directories(m_folder / "first" / "javac.exe");  // a folder is no program
   const fs::path second = Make("second/javac.cmd");
   const fs::path third = Make("third/javac.exe");
-  const std::string path = Utf8(m_folder / "first") + ";\"" + Utf8(m_folder / "second") + "\";" + Utf8(m_folder / "third");
+  const std::string path =
+      Utf8(m_folder / "first") + ";\"" + Utf8(m_folder / "second") + "\";" + Utf8(m_folder / "third");
   const auto found = [](std::string_view program, const std::string& searchPath) {
     const std::optional<fs::path> onPath = ProgramOnPath(program, searchPath);
     return onPath ? *onPath : fs::path();
