@@ -78,6 +78,7 @@ ROADS = [
     Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-"),
     Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full"),
     Road("standard error closed", ["new", "Mailer", "--no-input"], redirect="2>&-"),
+    Road("a device, not a terminal, on standard input", ["new", "Mailer", "--dry-run"], redirect="</dev/null"),
     # Errors: usage, script, answers, names, destinations.
     Road("an unknown option", ["new", "Mailer", "--bogus"]),
     Road("an unknown command", ["nwe", "Mailer"]),
