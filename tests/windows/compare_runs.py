@@ -132,8 +132,8 @@ def run(command, road):
     try:
         arguments = road.arguments + (["--script", "-"] if road.script is not None else [])
         stdin = road.script.encode() if road.script is not None else b""
-        env = {**os.environ, "COLUMNS": "80"}
-        env.pop("TIDEWELL_TEMPLATES", None)
+        # The module's own templates, whatever the caller's environment names.
+        env = {name: value for name, value in os.environ.items() if name != "TIDEWELL_TEMPLATES"}
         if road.redirect:
             command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
