@@ -143,8 +143,20 @@ def run(command, road):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def run_under_wine(road):
+    outcome = run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    # Now and then (a few runs in a thousand, on a loaded machine) Wine ends a process with status 1
+    # before it wrote a byte. tidewell says why whenever it ends with 1 (a cancel), so such a run
+    # is Wine's and is made once more; a second one fails the road.
+    if outcome.status == 1 and not outcome.stdout and not outcome.stderr:
+        print("compare_runs: Wine ended the road %r silently with status 1; running it again" % road.name,
+              file=sys.stderr)
+        outcome = run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    return outcome
+
+
 def both(road):
-    return run([LINUX], road), run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    return run([LINUX], road), run_under_wine(road)
 
 
 class WindowsRunsLikeLinux(unittest.TestCase):
