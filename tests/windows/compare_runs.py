@@ -200,6 +200,23 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             stderr = self.outcomes[name][0].stderr.decode()
             self.assertRegex(stderr, r"(?m)^step [23]: ")
 
+    def test_what_this_build_lacks_is_a_usage_error(self):
+        cases = [
+            (["update"], "tidewell: update is not in this build\n"),
+            (["new", "Mailer", "--web"], "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
+            (["new", "Mailer", "--web", "--no-input"],
+             "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                outcome = run_under_wine(Road(" ".join(arguments), arguments))
+                self.assertEqual(outcome.status, 2)
+                self.assertEqual(outcome.stderr.decode(), message)
+                self.assertEqual(outcome.stdout, b"")
+        report = run_under_wine(Road("update in json", ["update", "--json"]))
+        self.assertEqual(report.status, 2)
+        self.assertIn(b'"message": "update is not in this build"', report.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()
