@@ -1,6 +1,6 @@
 // The host's system-facing pieces on Windows: finding programs on a PATH with PATHEXT, the module
 // beside the program, loading a module that is not there, the parts this build does not have,
-// and an input file opened through the wide calls.
+// and input files opened through the wide calls, capped as on Linux.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,7 +59,8 @@ TEST_F(HostSystem, ProgramsAreFoundOnThePathWithTheExtensionsOfPathext) {
   fs::create_directories(m_folder / "first" / "javac.exe");  // a folder is no program
   const fs::path second = Make("second/javac.cmd");
   const fs::path third = Make("third/javac.exe");
-  const std::string path = Utf8(m_folder / "first") + ";\"" + Utf8(m_folder / "second") + "\";" + Utf8(m_folder / "third");
+  const std::string path =
+      Utf8(m_folder / "first") + ";\"" + Utf8(m_folder / "second") + "\";" + Utf8(m_folder / "third");
   const auto found = [](std::string_view program, const std::string& searchPath) {
     const std::optional<fs::path> onPath = ProgramOnPath(program, searchPath);
     return onPath ? *onPath : fs::path();
@@ -124,6 +125,10 @@ TEST_F(HostSystem, InputFilesAreReadByTheirUtf8NamesAsTheyStand) {
   EXPECT_EQ(refusal(Utf8(m_folder)), "cannot read the script " + Utf8(m_folder) + ": it is a folder, not a file");
   EXPECT_EQ(refusal(Utf8(m_folder / "absent")),
             "cannot read the script " + Utf8(m_folder / "absent") + ": No such file or directory");
+  const fs::path large = Make("large.script", std::string(kMaxInputFileBytes + 1, '#'));
+  EXPECT_EQ(refusal(Utf8(large)), "the script " + Utf8(large) + " is larger than 16 MiB");
+  const fs::path largest = Make("largest.script", std::string(kMaxInputFileBytes, '#'));
+  EXPECT_EQ(ReadInputFile(Utf8(largest), "script").size(), kMaxInputFileBytes);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ ROADS = [
     Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-"),
     Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full"),
     Road("standard error closed", ["new", "Mailer", "--no-input"], redirect="2>&-"),
+    Road("a device, not a terminal, on standard input", ["new", "Mailer", "--dry-run"], redirect="</dev/null"),
     # Errors: usage, script, answers, names, destinations.
     Road("an unknown option", ["new", "Mailer", "--bogus"]),
     Road("an unknown command", ["nwe", "Mailer"]),
@@ -131,8 +132,8 @@ def run(command, road):
     try:
         arguments = road.arguments + (["--script", "-"] if road.script is not None else [])
         stdin = road.script.encode() if road.script is not None else b""
-        env = {**os.environ, "COLUMNS": "80"}
-        env.pop("TIDEWELL_TEMPLATES", None)
+        # The module's own templates, whatever the caller's environment names.
+        env = {name: value for name, value in os.environ.items() if name != "TIDEWELL_TEMPLATES"}
         if road.redirect:
             command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
@@ -142,8 +143,20 @@ def run(command, road):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def run_under_wine(road):
+    outcome = run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    # Now and then (a few runs in a thousand, on a loaded machine) Wine ends a process with status 1
+    # before it wrote a byte. tidewell says why whenever it ends with 1 (a cancel), so such a run
+    # is Wine's and is made once more; a second one fails the road.
+    if outcome.status == 1 and not outcome.stdout and not outcome.stderr:
+        print("compare_runs: Wine ended the road %r silently with status 1; running it again" % road.name,
+              file=sys.stderr)
+        outcome = run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    return outcome
+
+
 def both(road):
-    return run([LINUX], road), run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+    return run([LINUX], road), run_under_wine(road)
 
 
 class WindowsRunsLikeLinux(unittest.TestCase):
@@ -186,6 +199,23 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         for name in ("step 2 refuses a count", "step 3 refuses retry minutes"):
             stderr = self.outcomes[name][0].stderr.decode()
             self.assertRegex(stderr, r"(?m)^step [23]: ")
+
+    def test_what_this_build_lacks_is_a_usage_error(self):
+        cases = [
+            (["update"], "tidewell: update is not in this build\n"),
+            (["new", "Mailer", "--web"], "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
+            (["new", "Mailer", "--web", "--no-input"],
+             "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                outcome = run_under_wine(Road(" ".join(arguments), arguments))
+                self.assertEqual(outcome.status, 2)
+                self.assertEqual(outcome.stderr.decode(), message)
+                self.assertEqual(outcome.stdout, b"")
+        report = run_under_wine(Road("update in json", ["update", "--json"]))
+        self.assertEqual(report.status, 2)
+        self.assertIn(b'"message": "update is not in this build"', report.stdout)
 
 
 if __name__ == "__main__":

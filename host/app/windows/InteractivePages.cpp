@@ -1,9 +1,7 @@
 // The interactive wizard of the Windows build.
 #include "host/app/InteractivePages.h"
 
-#include <io.h>
-
-#include <cstdio>
+#include <windows.h>
 
 #include "host/base/HostError.h"
 
@@ -12,4 +10,9 @@ std::shared_ptr<const InteractivePages> OpenInteractivePages() {
                   "the interactive wizard is not in this build yet: give --no-input, --script or answers");
 }
 
-bool StandardStreamsInteractive() { return _isatty(_fileno(stdin)) && _isatty(_fileno(stdout)); }
+// Consoles, not character devices such as NUL (which the C runtime's _isatty counts).
+bool StandardStreamsInteractive() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+         ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
