@@ -65,6 +65,7 @@ target_link_options(tidewell_awx PRIVATE -Wl,--exclude-all-symbols)
 target_link_libraries(tidewell_awx PRIVATE tidewell_platform tidewell_warnings)
 
 include(${CMAKE_SOURCE_DIR}/host/Windows.cmake)
+include(${CMAKE_SOURCE_DIR}/packaging/Windows.cmake)
 
 if(TIDEWELL_TESTS)
   enable_testing()
