@@ -1,0 +1,228 @@
+// The wizard's frame window around the module's steps: each step's dialog at its template's size
+// in pixels inside the frame, the title line, the buttons as the frame allows them, and the tab
+// order through the step's controls and the frame's buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/frame/WizardFrame.h"
+#include "host/window/FrameWindow.h"
+#include "platform/wizardlib/WizardHost.h"
+#include "resources/resource.h"
+
+namespace {
+
+std::wstring ModuleBesideTheProgram() {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring path = program;
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"tidewell.awx";
+}
+
+// The size a dialog template gives in dialog units, read from the module's resource.
+SIZE TemplateSize(HMODULE module, UINT id) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));  // RT_DIALOG
+  if (found == nullptr) return {};
+  const auto* dialog = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+  return SIZE{dialog->cx, dialog->cy};
+}
+
+// Dialog units to pixels by the documented rule: the font's average width of the Latin letters
+// and its height, computed here from the font rather than by the dialog manager.
+SIZE InPixels(HWND dialog, SIZE units) {
+  HDC dc = GetDC(dialog);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SIZE letters{};
+  GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, previous);
+  ReleaseDC(dialog, dc);
+  const int baseX = (letters.cx / 26 + 1) / 2;
+  const int baseY = metrics.tmHeight;
+  return SIZE{MulDiv(units.cx, baseX, 4), MulDiv(units.cy, baseY, 8)};
+}
+
+// A rectangle in the frame's client coordinates.
+RECT InClient(HWND frame, HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(HWND_DESKTOP, frame, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+std::string WindowText(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+class FrameWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_module = LoadLibraryW(ModuleBesideTheProgram().c_str());
+    ASSERT_NE(m_module, nullptr) << "LoadLibrary failed: " << GetLastError();
+    ASSERT_NE(GetRegisteredWizard(), nullptr);
+    m_frame = std::make_unique<WizardFrame>(*GetRegisteredWizard(), "Mailer");
+    m_frame->SetStepParent(m_window.StepParent());
+    m_frame->Start();
+    m_window.Present(*m_frame);
+    m_steps.insert(Step());
+  }
+  void TearDown() override {
+    m_frame.reset();
+    UnregisterWizard();
+    if (m_module != nullptr) FreeLibrary(m_module);
+  }
+
+  HWND Step() const { return m_frame->CurrentWindow(); }
+  void Move(WizardFrame::Move (WizardFrame::*move)()) {
+    ASSERT_EQ(((*m_frame).*move)(), WizardFrame::Move::Moved);
+    m_window.Present(*m_frame);
+    m_steps.insert(Step());
+  }
+  // The frame's children that are shown (the frame itself is hidden in these tests).
+  bool Shown(HWND window) const { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+  // The step's dialog at its template's size, inside the frame above the buttons; the other steps
+  // hidden.
+  void ExpectStepInPlace(UINT templateId) {
+    SCOPED_TRACE("dialog template " + std::to_string(templateId));
+    HWND step = Step();
+    ASSERT_EQ(m_frame->CurrentStep()->GetTemplateID(), templateId);
+    ASSERT_EQ(GetParent(step), m_window.Handle());
+    const SIZE expected = InPixels(step, TemplateSize(m_module, templateId));
+    RECT client{};
+    GetClientRect(step, &client);
+    EXPECT_EQ(client.right, expected.cx);
+    EXPECT_EQ(client.bottom, expected.cy);
+
+    RECT frameClient{};
+    GetClientRect(m_window.Handle(), &frameClient);
+    const RECT stepRect = InClient(m_window.Handle(), step);
+    EXPECT_TRUE(Inside(stepRect, frameClient));
+    EXPECT_GT(stepRect.left, 0);
+    EXPECT_GT(stepRect.top, 0);
+    for (FrameCommand command : {FrameCommand::Back, FrameCommand::Next, FrameCommand::Finish, FrameCommand::Cancel}) {
+      const RECT button = InClient(m_window.Handle(), m_window.Button(command));
+      EXPECT_TRUE(Inside(button, frameClient));
+      EXPECT_GE(button.top, stepRect.bottom);
+      EXPECT_TRUE(Shown(m_window.Button(command)));
+    }
+    EXPECT_TRUE(Shown(step));
+    for (HWND other : m_steps) {
+      if (other != step) {
+        EXPECT_FALSE(Shown(other)) << "another step is shown beside the current one";
+      }
+    }
+  }
+
+  // The controls the frame's Tab reaches from the step's first tab stop, once round.
+  std::vector<HWND> TabRound() const {
+    std::vector<HWND> round;
+    HWND first = GetNextDlgTabItem(m_window.Handle(), nullptr, FALSE);
+    for (HWND at = first; at != nullptr && round.size() < 64;) {
+      round.push_back(at);
+      at = GetNextDlgTabItem(m_window.Handle(), at, FALSE);
+      if (at == first) break;
+    }
+    return round;
+  }
+
+  HMODULE m_module = nullptr;
+  FrameWindow m_window;
+  std::unique_ptr<WizardFrame> m_frame;
+  std::set<HWND> m_steps;  // every step window shown so far
+};
+
+TEST_F(FrameWindowTest, EachStepSitsAtItsTemplatesSizeAboveTheButtons) {
+  ExpectStepInPlace(IDD_STEP1);
+  Move(&WizardFrame::Next);
+  ExpectStepInPlace(IDD_STEP2_SUPPORT);
+  Move(&WizardFrame::Next);
+  ExpectStepInPlace(IDD_STEP3);
+  Move(&WizardFrame::Next);
+  ExpectStepInPlace(IDD_STEP4);
+  Move(&WizardFrame::Back);
+  Move(&WizardFrame::Back);
+  Move(&WizardFrame::Back);
+  ExpectStepInPlace(IDD_STEP1);
+  SendDlgItemMessageW(Step(), IDC_S1_PERSON_TO_PERSON, BM_CLICK, 0, 0);
+  Move(&WizardFrame::Next);
+  ExpectStepInPlace(IDD_STEP2_PERSON);
+}
+
+TEST_F(FrameWindowTest, TitleLineAndButtonsFollowTheStep) {
+  struct Expected {
+    std::string title;
+    bool back;
+    bool next;
+    FrameCommand defaultButton;
+  };
+  const std::string title = "Tidewell - new project Mailer for Java Virtual Machine - Step ";
+  const std::vector<Expected> steps = {
+      {title + "1 of 4", false, true, FrameCommand::Next},
+      {title + "2 of 4", true, true, FrameCommand::Next},
+      {title + "3 of 4", true, true, FrameCommand::Next},
+      {title + "4 of 4", true, false, FrameCommand::Finish},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    if (i > 0) Move(&WizardFrame::Next);
+    EXPECT_EQ(WindowText(m_window.Handle()), steps[i].title);
+    EXPECT_EQ(IsWindowEnabled(m_window.Button(FrameCommand::Back)) != 0, steps[i].back);
+    EXPECT_EQ(IsWindowEnabled(m_window.Button(FrameCommand::Next)) != 0, steps[i].next);
+    EXPECT_TRUE(IsWindowEnabled(m_window.Button(FrameCommand::Finish)));
+    EXPECT_TRUE(IsWindowEnabled(m_window.Button(FrameCommand::Cancel)));
+    const LRESULT defaultId = SendMessageW(m_window.Handle(), DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultId), GetDlgCtrlID(m_window.Button(steps[i].defaultButton)));
+    EXPECT_TRUE(SendMessageW(m_window.Button(steps[i].defaultButton), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+  }
+  // Escape's IDCANCEL is the Cancel button's, and the buttons carry the terminal's words and keys.
+  EXPECT_EQ(GetDlgCtrlID(m_window.Button(FrameCommand::Cancel)), IDCANCEL);
+  EXPECT_EQ(WindowText(m_window.Button(FrameCommand::Back)), "< &Back");
+  EXPECT_EQ(WindowText(m_window.Button(FrameCommand::Next)), "&Next >");
+  EXPECT_EQ(WindowText(m_window.Button(FrameCommand::Finish)), "&Finish");
+  EXPECT_EQ(WindowText(m_window.Button(FrameCommand::Cancel)), "Cancel");
+}
+
+// Tab goes through the shown step's tab stops in their order, then the enabled buttons, and round.
+TEST_F(FrameWindowTest, TabGoesThroughTheStepsControlsThenTheButtons) {
+  SendDlgItemMessageW(Step(), IDC_S1_PERSON_TO_PERSON, BM_CLICK, 0, 0);
+  Move(&WizardFrame::Next);
+  ASSERT_EQ(m_frame->CurrentStep()->GetTemplateID(), UINT(IDD_STEP2_PERSON));
+  const std::vector<int> personStops = {
+      IDC_P2P_HOST_VISIBLE,      IDC_P2P_HOST_READONLY,      IDC_P2P_HOST_VALUE,      IDC_P2P_USERNAME_VISIBLE,
+      IDC_P2P_USERNAME_READONLY, IDC_P2P_USERNAME_VALUE,     IDC_P2P_MAILFROM_VISIBLE, IDC_P2P_MAILFROM_READONLY,
+      IDC_P2P_MAILFROM_VALUE,    IDC_P2P_MAILTO_VISIBLE,     IDC_P2P_MAILTO_READONLY, IDC_P2P_MAILTO_VALUE,
+      IDC_P2P_SUBJECT_VISIBLE,   IDC_P2P_SUBJECT_READONLY,   IDC_P2P_SUBJECT_VALUE};
+  std::vector<HWND> expected;
+  for (int id : personStops) expected.push_back(GetDlgItem(Step(), id));
+  for (FrameCommand command : {FrameCommand::Back, FrameCommand::Next, FrameCommand::Finish, FrameCommand::Cancel}) {
+    expected.push_back(m_window.Button(command));
+  }
+  EXPECT_EQ(TabRound(), expected);
+
+  // On the first step Back is disabled and left out; of the mail kinds only the one checked last
+  // is a tab stop (an auto radio button takes the tab stop from the others of its group).
+  Move(&WizardFrame::Back);
+  std::vector<HWND> firstExpected;
+  for (int id : {IDC_S1_PERSON_TO_PERSON, IDC_S1_APPLICATION, IDC_S1_APPLET, IDC_S1_APPLICATION_MODULE,
+                 IDC_S1_APPLET_MODULE}) {
+    firstExpected.push_back(GetDlgItem(Step(), id));
+  }
+  for (FrameCommand command : {FrameCommand::Next, FrameCommand::Finish, FrameCommand::Cancel}) {
+    firstExpected.push_back(m_window.Button(command));
+  }
+  EXPECT_EQ(TabRound(), firstExpected);
+}
+
+}  // namespace
