@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "host/base/HostError.h"
 #include "platform/windows/win32/WideText.h"
@@ -88,6 +89,15 @@ FrameWindow::~FrameWindow() {
 }
 
 CWnd* FrameWindow::StepParent() { return &m_window; }
+
+FrameWindow* FrameWindow::Holding(HWND step) {
+  HWND parent = step != nullptr ? ::GetParent(step) : nullptr;
+  wchar_t className[32] = {};
+  if (parent == nullptr || ::GetClassNameW(parent, className, 32) == 0 || std::wstring_view(className) != kClassName) {
+    return nullptr;
+  }
+  return reinterpret_cast<FrameWindow*>(::GetWindowLongPtrW(parent, GWLP_USERDATA));
+}
 
 HWND FrameWindow::Button(FrameCommand command) const {
   for (std::size_t i = 0; i < kButtons.size(); ++i) {

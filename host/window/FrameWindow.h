@@ -22,6 +22,8 @@ class FrameWindow {
   FrameWindow& operator=(const FrameWindow&) = delete;
 
   CWnd* StepParent();  // the parent of the step dialogs
+  // The frame window that a step's window is in, or nullptr.
+  static FrameWindow* Holding(HWND step);
   HWND Handle() const { return m_window.m_hWnd; }
   HWND Button(FrameCommand command) const;
 

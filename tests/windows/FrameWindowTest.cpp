@@ -98,6 +98,7 @@ class FrameWindowTest : public testing::Test {
     HWND step = Step();
     ASSERT_EQ(m_frame->CurrentStep()->GetTemplateID(), templateId);
     ASSERT_EQ(GetParent(step), m_window.Handle());
+    EXPECT_EQ(FrameWindow::Holding(step), &m_window);
     const SIZE expected = InPixels(step, TemplateSize(m_module, templateId));
     RECT client{};
     GetClientRect(step, &client);
@@ -157,6 +158,7 @@ TEST_F(FrameWindowTest, EachStepSitsAtItsTemplatesSizeAboveTheButtons) {
   SendDlgItemMessageW(Step(), IDC_S1_PERSON_TO_PERSON, BM_CLICK, 0, 0);
   Move(&WizardFrame::Next);
   ExpectStepInPlace(IDD_STEP2_PERSON);
+  EXPECT_EQ(FrameWindow::Holding(m_window.Handle()), nullptr);
 }
 
 TEST_F(FrameWindowTest, TitleLineAndButtonsFollowTheStep) {
