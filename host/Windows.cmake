@@ -17,18 +17,24 @@ tidewell_host_library(tidewell_base base
   PORTABLE Failure.cpp Messages.cpp NearestWord.cpp ShownPath.cpp Utf8Sequence.cpp)
 tidewell_host_library(tidewell_template template
   PORTABLE DictionaryText.cpp EscapedValue.cpp ExpandTemplate.cpp FileList.cpp JavaLineScanner.cpp
-           JavaStringText.cpp KeyNames.cpp TemplateLexer.cpp TemplateSyntax.cpp
+           JavaStringText.cpp KeyNames.cpp TemplateLexer.cpp TemplateParser.cpp TemplateRenderer.cpp
+           TemplateSyntax.cpp
   LINKS tidewell_base)
 tidewell_host_library(tidewell_frame frame
   PORTABLE MessageBoxButtons.cpp WizardFrame.cpp
-  LINKS tidewell_base tidewell_platform)
+  LINKS tidewell_base tidewell_platform version)
 tidewell_host_library(tidewell_answers answers
-  PORTABLE AnswerCatalogue.cpp AnswerHelp.cpp AnswerRecorder.cpp AnswerRunner.cpp Answers.cpp InputText.cpp
+  PORTABLE AnswerCatalogue.cpp AnswerHelp.cpp AnswerRecorder.cpp AnswerRunner.cpp Answers.cpp InputFile.cpp InputText.cpp
            RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
   PORTABLE LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
+
+# Where the templates come from: the module's TEMPLATE resources (or a folder), with the line
+# ends the resource compiler gives.
+target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/TemplateSource.cpp
+                                        ${CMAKE_SOURCE_DIR}/tools/rc/TemplateText.cpp)
 
 # The wizard frame's real window: every source of host/window/, a folder only this build has.
 file(GLOB window_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/window/*.cpp)
@@ -36,3 +42,30 @@ add_library(tidewell_window STATIC ${window_sources})
 target_include_directories(tidewell_window BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/platform/windows/include)
 target_include_directories(tidewell_window PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tidewell_window PUBLIC tidewell_frame tidewell_platform PRIVATE tidewell_warnings)
+
+# The program tidewell.exe: the command line, the run and its report. Update, the terminal pages
+# and the web pages are not in this build (windows/ says so where they would be); the web pages'
+# preview of the files is portable and kept for the confirmation.
+tidewell_host_library(tidewell_app app
+  PORTABLE CommandHelp.cpp CommandLine.cpp CommandLineDefinition.cpp CommandOptions.cpp ConfirmationWarnings.cpp
+           DestinationText.cpp DictionaryPrinter.cpp JdkOnPath.cpp NewProjectCommand.cpp ProjectName.cpp
+           ProjectSummary.cpp RunReport.cpp StandardOutput.cpp VerifyReport.cpp WizardSession.cpp WrappedText.cpp
+  LINKS tidewell_answers tidewell_writing tidewell_window tidewell_frame tidewell_template tidewell_platform)
+target_sources(tidewell_app PRIVATE ${CMAKE_SOURCE_DIR}/host/web/ProjectPreview.cpp)
+# CLI11 and nlohmann/json are header-only: their Debian headers, without the rest of /usr/include.
+set(header_only ${CMAKE_BINARY_DIR}/header-only)
+file(MAKE_DIRECTORY ${header_only})
+file(CREATE_LINK /usr/include/CLI ${header_only}/CLI SYMBOLIC)
+file(CREATE_LINK /usr/include/nlohmann ${header_only}/nlohmann SYMBOLIC)
+target_include_directories(tidewell_app SYSTEM PRIVATE ${header_only})
+include(${CMAKE_SOURCE_DIR}/cmake/JavaNames.cmake)
+tidewell_java_names(tidewell_app)
+
+# Built on demand until the Windows writer is in.
+add_executable(tidewell EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/host/app/main.cpp ${TIDEWELL_UTF8_MANIFEST_RC})
+target_link_libraries(tidewell PRIVATE tidewell_app tidewell_warnings)
+# The program loads the module from beside itself, with the runtime DLLs there.
+add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)
+
+# The javac check's portable side; its process and temporary folder are in writing/windows/.
+target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp)

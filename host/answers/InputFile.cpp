@@ -1,13 +1,11 @@
 // Reading input files through the base's read loop, capped, with messages that name the file.
 #include "host/answers/InputFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "host/base/FileDescriptor.h"
+#include "host/answers/OpenForReading.h"
 #include "host/base/HostError.h"
 #include "host/base/WholeFile.h"
 
@@ -31,9 +29,9 @@ std::string FileLine(const std::string& file, int line) { return file + ":" + st
 
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
-  const FileDescriptor opened(standardInput ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor opened = standardInput ? FileDescriptor() : OpenForReading(path);
   if (!standardInput && !opened.IsOpen()) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));
-  ErrorOr<std::string> bytes = ReadAll(standardInput ? STDIN_FILENO : opened.Get(), kMaxInputFileBytes);
+  ErrorOr<std::string> bytes = ReadAll(standardInput ? fileno(stdin) : opened.Get(), kMaxInputFileBytes);
   if (bytes) return std::move(bytes.Value());
   switch (const int error = bytes.Error().systemError) {
     case EISDIR: Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");

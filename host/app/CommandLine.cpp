@@ -10,6 +10,7 @@
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/WrappedText.h"
 #include "host/base/Failure.h"
+#include "host/base/LoadedPart.h"
 #include "host/base/NearestWord.h"
 
 namespace {
@@ -102,6 +103,7 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& remaini
 // only input.
 ErrorOr<void> CheckWebOptions(const CommandOptions& options) {
   const auto refuse = [](std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); };
+  if (options.web && !PartInBuild(Part::WebPages)) return refuse("--web is not in this build");
   if (!options.web) {
     if (!options.webPort.empty() || options.noOpen) return refuse("--port and --no-open go with --web");
     return {};

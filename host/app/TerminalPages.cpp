@@ -1,6 +1,8 @@
 // Showing the wizard as terminal pages, through the part that holds them.
 #include "host/app/TerminalPages.h"
 
+#include <unistd.h>
+
 #include "host/base/CancelSignals.h"
 
 TerminalPages::TerminalPages()
@@ -15,3 +17,7 @@ bool TerminalPages::Show(WizardFrame& frame, const std::function<std::string()>&
   } restoreOnSignal(m_pages.RestoreAfterSignal());
   return m_pages.Show(frame, confirmationText).ValueOrThrow();
 }
+
+std::shared_ptr<const InteractivePages> OpenInteractivePages() { return std::make_shared<const TerminalPages>(); }
+
+bool StandardStreamsInteractive() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }

@@ -1,8 +1,6 @@
 // Taking the steps of one run and expanding its project.
 #include "host/app/WizardSession.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -63,10 +61,10 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
   input.webOpen = !options.noOpen;
   input.record = !options.noRecord;
   const bool given = input.script || input.answered || options.noInput || options.web;
-  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const bool terminal = StandardStreamsInteractive();
   input.interactive = !given && terminal;
   input.noTerminal = !given && !terminal;
-  if (input.interactive) input.pages = std::make_shared<const TerminalPages>();
+  if (input.interactive) input.pages = OpenInteractivePages();
   return input;
 }
 
@@ -78,6 +76,7 @@ WizardSession::WizardSession(const std::string& modulePath, const std::string& p
     throw HostError(ExitStatus::GenerationFailed, error.what());
   }
   m_frame.emplace(m_module->Wizard(), projectName);
+  m_window.emplace(*m_frame);
 }
 
 void WizardSession::SetUpdating(const Answers& recorded, UpdateDescription describe) {
@@ -99,7 +98,7 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   });
   frame.Start();
   if (input.web) {
-    m_web.emplace(
+    m_web = OpenWebPages(
         frame, [&] { return ShownConfirmation(destination, input.record); },
         [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err,
         warn);

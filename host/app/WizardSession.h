@@ -15,11 +15,12 @@
 #include "host/answers/Answers.h"
 #include "host/answers/Script.h"
 #include "host/app/CommandOptions.h"
-#include "host/app/TerminalPages.h"
+#include "host/app/InteractivePages.h"
+#include "host/app/SessionWindow.h"
+#include "host/app/WebPages.h"
 #include "host/frame/LoadedModule.h"
 #include "host/frame/WizardFrame.h"
 #include "host/template/TemplateDictionary.h"
-#include "host/web/WebWizard.h"
 #include "host/writing/GeneratedProject.h"
 #include "host/writing/TemplateSource.h"
 
@@ -33,16 +34,16 @@ class WizardSession {
     Answers answers;
     bool answered = false;  // answers or an answers file were given
     std::optional<Script> script;
-    bool interactive = false;  // the terminal pages are shown
+    bool interactive = false;  // the interactive pages are shown
     bool noTerminal = false;   // nothing was given and there is no terminal: the initial choices
     bool web = false;          // the pages are served to a browser
     int webPort = 0;
     bool webOpen = true;
     bool record = true;  // the project gets its record (not --no-record)
-    std::shared_ptr<const TerminalPages> pages;  // loaded once, when interactive
+    std::shared_ptr<const InteractivePages> pages;  // opened once, when interactive
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
-    // `options`; the terminal pages are shown on a terminal unless any of them was given, or
+    // `options`; the interactive pages are shown on a terminal unless any of them was given, or
     // --no-input, or --web. Throws HostError (usage error) for input that cannot be read, a
     // script beside answers, or pages that the terminal cannot show.
     static Input Read(const CommandOptions& options, const std::vector<std::string>& answerArguments);
@@ -99,6 +100,7 @@ class WizardSession {
 
   std::optional<LoadedModule> m_module;
   const TemplateSource m_templates;
+  std::optional<SessionWindow> m_window;  // the steps' parent: it outlives the frame's steps
   std::optional<WizardFrame> m_frame;
   TemplateDictionary m_dictionary;
   std::string m_strConfirmation;
@@ -110,5 +112,5 @@ class WizardSession {
   const Answers* m_pRecorded = nullptr;     // SetUpdating's
   UpdateDescription m_describeUpdate;
   AnswerRecorder::Initial m_initialValues;  // each step's controls as its window was created
-  std::optional<WebWizard> m_web;  // after the frame, so that it goes first
+  std::unique_ptr<WebPages> m_web;  // after the frame, so that it goes first
 };

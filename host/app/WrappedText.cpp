@@ -1,11 +1,6 @@
 // Wrapping text at blanks, counting characters rather than bytes.
 #include "host/app/WrappedText.h"
 
-#if __has_include(<sys/ioctl.h>)
-#include <sys/ioctl.h>
-#endif
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "host/template/TextLines.h"
@@ -20,16 +15,6 @@ std::size_t Columns(std::string_view text) {
 }
 
 }  // namespace
-
-std::size_t TerminalWidth(int fd) {
-#ifdef TIOCGWINSZ
-  winsize size{};
-  if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-#else
-  (void)fd;
-#endif
-  return kWidthWithoutTerminal;
-}
 
 std::string WrappedParagraph(std::string_view paragraph, std::size_t width, std::size_t indent) {
   std::string out;

@@ -1,7 +1,4 @@
 // The tidewell program: creates a Java mail-dialog project through the wizard module.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -10,6 +7,7 @@
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/NewProjectCommand.h"
 #include "host/app/RunReport.h"
+#include "host/app/StandardStreams.h"
 #include "host/app/UpdateCommand.h"
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
@@ -19,19 +17,6 @@
 #include "platform/classlib/CWinApp.h"
 
 namespace {
-
-// A closed standard descriptor would be taken by the first file the run opens. Each is opened
-// on /dev/null the wrong way round, so that reading or writing it fails as it would have.
-void OpenStandardDescriptors() {
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
 
 // Help and version go to standard output; a failure to write it is a usage error.
 int Flushed(int status) {
@@ -87,7 +72,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenStandardDescriptors();
+  PrepareStandardStreams();
   CancelSignals::Install();
   try {
     return Run(argc, argv);

@@ -28,6 +28,8 @@ const PartRow& RowOf(Part part) {
   return kPartRows[0];
 }
 
+bool PartInBuild(Part) { return true; }
+
 ErrorOr<LoadedPart> LoadedPart::Load(Part part) {
   const PartRow& row = RowOf(part);
   std::string path = (ModuleFolder() / row.fileName).string();

@@ -3,11 +3,12 @@
 
 namespace fs = std::filesystem;
 
+// Separated by "/" on every system, so a listing reads the same everywhere.
 fs::path ShownPath(const fs::path& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error).lexically_normal();
   const fs::path relative = absolute.lexically_relative(fs::current_path(error));
-  return relative.empty() ? path : relative;
+  return fs::path((relative.empty() ? path : relative).generic_u8string());
 }
 
 std::string EscapedPath(std::string_view path) {

@@ -1,4 +1,4 @@
-// A path as the user sees it: relative to the current folder.
+// A path as the user sees it: relative to the current folder, its parts separated by "/".
 #pragma once
 
 #include <filesystem>

@@ -61,6 +61,7 @@ class WizardFrame {
   // The window the step dialogs are created in: null where a step needs none (the headless
   // model), a top-level frame window where the step templates are child dialogs.
   void SetStepParent(CWnd* parent) { m_pStepParent = parent; }
+  CWnd* StepParent() const { return m_pStepParent; }
 
  private:
   // Creates the step's window the first time it is shown, then makes it the active window at

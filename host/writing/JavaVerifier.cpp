@@ -1,18 +1,11 @@
-// Running javac on a project.
+// Checking a project with javac: the sources on disk, or written from memory into a temporary folder.
 #include "host/writing/JavaVerifier.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "host/writing/JavacProcess.h"
 #include "host/writing/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -20,17 +13,8 @@ namespace {
 
 // The pattern of a temporary folder; empty, with `problem` set, when there is no usable one.
 fs::path VerifyFolderPattern(std::string& problem) {
-  // An empty TMPDIR counts as unset.
-  const char* variable = std::getenv("TMPDIR");
-  const bool given = variable != nullptr && *variable != '\0';
-  const fs::path folder = given ? fs::path(variable) : fs::path("/tmp");
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) {
-    problem = "no folder for temporary files (" + std::string(given ? "TMPDIR=" : "") + folder.string() +
-              "): " + (error ? error.message() : std::string("it is not a folder"));
-    return {};
-  }
-  return folder / "tidewell-verify-XXXXXX";
+  const fs::path folder = TemporaryFilesFolder(problem);
+  return folder.empty() ? folder : folder / "tidewell-verify-XXXXXX";
 }
 
 bool MadeFolder(const TemporaryFolder& folder, const fs::path& pattern, std::string& problem) {
@@ -74,44 +58,12 @@ JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
   const fs::path pattern = VerifyFolderPattern(result.problem);
   TemporaryFolder classes(pattern);
   if (!MadeFolder(classes, pattern, result.problem)) return result;
-  std::vector<std::string> arguments = {"javac", "-nowarn", "-d", classes.Path().string()};
+  std::vector<std::string> arguments = {"-nowarn", "-d", classes.Path().string()};
   for (const fs::path& source : sources) arguments.push_back(source.string());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  // javac gets the default action for the SIGPIPE that this program ignores.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  const int spawned = posix_spawnp(&child, "javac", &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (spawned != 0) {
-    close(pipeEnds[0]);
-    return result;
-  }
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
-  close(pipeEnds[0]);
-  result.output = CutLongLines(result.output);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.javacFound = true;
-  result.compiles = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const JavacRun run = RunJavac(arguments);
+  result.javacFound = run.found;
+  result.compiles = run.succeeded;
+  result.output = CutLongLines(run.output);
   return result;
 }
 

@@ -7,7 +7,7 @@
 
 #include "host/base/HostError.h"
 #include "host/base/WholeFile.h"
-#include "platform/classlib/Resources.h"
+#include "platform/classlib/ResourceChain.h"
 #include "tools/rc/TemplateText.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string TemplateSource::Load(std::string_view name) const {
     }
     return std::string(text.begin(), text.end());
   }
-  const RawResource* resource = AfxFindRawResource("TEMPLATE", name);
-  if (resource == nullptr) throw NotFound(name, Describe());
-  return std::string(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
+  const std::optional<std::string_view> resource = AfxFindResourceBytes("TEMPLATE", name);
+  if (!resource) throw NotFound(name, Describe());
+  return std::string(*resource);
 }

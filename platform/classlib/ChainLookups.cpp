@@ -73,3 +73,9 @@ BOOL AfxLoadString(UINT id, std::string& text) {
 const RawResource* AfxFindRawResource(std::string_view type, std::string_view name) {
   return FirstInChain([&](HINSTANCE h) { return FindRawResource(h, type, name); });
 }
+
+std::optional<std::string_view> AfxFindResourceBytes(std::string_view type, std::string_view name) {
+  const RawResource* resource = AfxFindRawResource(type, name);
+  if (resource == nullptr) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
+}

@@ -2,6 +2,8 @@
 // order, each searched for resources by the look-ups of its system's Resources.h.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/classlib/CObject.h"
@@ -32,3 +34,8 @@ class CDynLinkLibrary : public CCmdTarget {
 std::vector<HINSTANCE> AfxGetResourceChain();
 // Deletes the chain entries of a module (it is about to go away).
 void AfxTermResourceChainFor(HINSTANCE hModule);
+
+// The bytes of the resource named `name` (upper case) of the custom type `type` ("TEMPLATE")
+// from the first module of the chain that has it, for as long as that module is loaded;
+// nullopt when none has.
+std::optional<std::string_view> AfxFindResourceBytes(std::string_view type, std::string_view name);

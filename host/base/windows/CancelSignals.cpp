@@ -63,6 +63,9 @@ std::string CancelSignals::CancelledMessage() { return "cancelled by a signal; n
 
 void CancelSignals::Install() {
   g_strCancelled = Messages::MessageLine(CancelledMessage());
+  // Ctrl-C reaches the handler even when the process that started this one ignored it (the
+  // system passes that on to its children).
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 

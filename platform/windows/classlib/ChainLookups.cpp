@@ -31,3 +31,15 @@ BOOL AfxLoadString(UINT id, std::string& text) {
   }
   return FALSE;
 }
+
+std::optional<std::string_view> AfxFindResourceBytes(std::string_view type, std::string_view name) {
+  const std::wstring wideType = WideText(type);
+  const std::wstring wideName = WideText(name);
+  for (HINSTANCE module : AfxGetResourceChain()) {
+    HRSRC resource = ::FindResourceW(module, wideName.c_str(), wideType.c_str());
+    HGLOBAL loaded = resource == nullptr ? nullptr : ::LoadResource(module, resource);
+    if (loaded == nullptr) continue;
+    return std::string_view(static_cast<const char*>(::LockResource(loaded)), ::SizeofResource(module, resource));
+  }
+  return std::nullopt;
+}
