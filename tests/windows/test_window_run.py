@@ -60,7 +60,7 @@ class WindowRun(unittest.TestCase):
 
     def start(self, *arguments):
         run = wine_windows.InteractiveRun(WINE_RUN, PREFIX, PROGRAM, ["new", "Mailer", *arguments], self.work)
-        self.addCleanup(lambda: run.process.poll() is None and run.process.kill())
+        self.addCleanup(run.stop)
         return run
 
     def test_a_run_through_the_window_writes_what_its_script_writes(self):

@@ -93,10 +93,22 @@ class InteractiveRun:
     def finish(self, deadline=DEADLINE):
         """Waits for the end of the run: its exit status."""
         status = self.process.wait(timeout=deadline)
-        for reader in self.readers:
+        # The terminal's reader ends when the run's end closes the terminal.
+        for reader in [*self.readers, self.terminal]:
             reader.join(deadline)
-        os.close(self.master)
+        self.process.stdout.close()
+        self.process.stderr.close()
+        if self.master is not None:
+            os.close(self.master)
+            self.master = None
         return status
+
+    def stop(self):
+        """Ends a run that is still going (a failed test's), and lets go of its streams."""
+        if self.process.poll() is None:
+            self.process.kill()
+        if self.master is not None:
+            self.finish()
 
 
 def press(window, *keys):
