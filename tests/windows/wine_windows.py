@@ -34,8 +34,7 @@ class InteractiveRun:
     def __init__(self, wine_run, prefix, program, arguments, cwd):
         self.master, slave = pty.openpty()
         self.process = subprocess.Popen([wine_run, prefix, program, *arguments], cwd=cwd, stdin=slave,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        env={**os.environ, "TERM": os.environ.get("TERM", "xterm")})
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         os.close(slave)
         self.stdout = b""
         self.stderr = b""
