@@ -75,10 +75,12 @@ bool CanTakeFocus(HWND window) {
 FrameWindow::FrameWindow() {
   RegisterFrameClass(WindowProc);
   // WM_NCCREATE attaches the object to the window.
-  ::CreateWindowExW(0, kClassName, L"Tidewell", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-  if (m_window.m_hWnd == nullptr) {
-    throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's window");
+  HWND created = ::CreateWindowExW(0, kClassName, L"Tidewell", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+  if (created == nullptr) {
+    m_window.m_hWnd = nullptr;
+    throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's window (system error " +
+                                                      std::to_string(::GetLastError()) + ")");
   }
   CreateButtons();
 }
@@ -118,7 +120,10 @@ void FrameWindow::CreateButtons() {
     m_buttons[i] = ::CreateWindowExW(0, L"BUTTON", kButtons[i].label, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                      0, 0, 0, 0, m_window.m_hWnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtons[i].id)), instance, nullptr);
-    if (m_buttons[i] == nullptr) throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's buttons");
+    if (m_buttons[i] == nullptr) {
+      throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's buttons (system error " +
+                                                        std::to_string(::GetLastError()) + ")");
+    }
   }
 }
 
