@@ -61,8 +61,7 @@ target_include_directories(tidewell_app SYSTEM PRIVATE ${header_only})
 include(${CMAKE_SOURCE_DIR}/cmake/JavaNames.cmake)
 tidewell_java_names(tidewell_app)
 
-# Built on demand until the Windows writer is in.
-add_executable(tidewell EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/host/app/main.cpp ${TIDEWELL_UTF8_MANIFEST_RC})
+add_executable(tidewell ${CMAKE_SOURCE_DIR}/host/app/main.cpp ${TIDEWELL_UTF8_MANIFEST_RC})
 target_link_libraries(tidewell PRIVATE tidewell_app tidewell_warnings)
 # The program loads the module from beside itself, with the runtime DLLs there.
 add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)

@@ -20,6 +20,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/JavaVerifier.h"
 #include "host/writing/PendingFile.h"
@@ -38,12 +39,12 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   }
 
   std::optional<fs::path> answersTarget;
-  if (!o.saveAnswersPath.empty()) answersTarget = PendingFile::Target(o.saveAnswersPath).ValueOrThrow();
+  if (!o.saveAnswersPath.empty()) answersTarget = PendingFile::Target(Utf8Path(o.saveAnswersPath)).ValueOrThrow();
   const WizardSession::Input input =
       WizardSession::Input::Read(o, o.answerArguments);
   input.answers.CheckFitsMail();
 
-  ProjectWriter writer(o.outputFolder.empty() ? fs::path(o.name) : fs::path(o.outputFolder), o.force);
+  ProjectWriter writer(Utf8Path(o.outputFolder.empty() ? o.name : o.outputFolder), o.force);
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   if (answersTarget) {
     for (const fs::path& left : PendingFile::Leftovers(*answersTarget)) {
@@ -127,7 +128,8 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
       if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
       return summary;
     };
-    report.PrintSummary(WrappedLines(summaryAt(shownDestination, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
+    const fs::path shown = ShownPath(writer.Destination());
+    report.PrintSummary(WrappedLines(summaryAt(shown, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
                                      TerminalWidth(STDERR_FILENO)));
     std::error_code error;
     const fs::path absolute = fs::absolute(writer.Destination(), error).lexically_normal();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/base/HostError.h"
+#include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "platform/classlib/ResourceChain.h"
 #include "tools/rc/TemplateText.h"
@@ -29,7 +30,7 @@ std::string TemplateSource::Describe() const {
 
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
-    ErrorOr<std::string> bytes = ReadWholeFile(*m_strFolder + "/" + std::string(name));
+    ErrorOr<std::string> bytes = ReadWholeFile(Utf8Path(*m_strFolder + "/" + std::string(name)));
     if (!bytes && bytes.Error().systemError == ENOENT) throw NotFound(name, Describe());
     if (!bytes) {
       throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +

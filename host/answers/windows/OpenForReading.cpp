@@ -6,10 +6,11 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <filesystem>
+
+#include "host/base/Utf8Path.h"
 
 FileDescriptor OpenForReading(const std::string& path) {
-  const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+  const std::filesystem::path native = Utf8Path(path);
   // _wopen refuses a folder with EACCES; the reason says what it is, as on Linux.
   const DWORD attributes = GetFileAttributesW(native.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

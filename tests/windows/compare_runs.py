@@ -1,0 +1,181 @@
+"""Whole runs of tidewell.exe under Wine against the Linux build's tidewell: each road of the table
+runs in both, from folders of the same layout, at the same time. Standard output, the exit status
+and every file in the folder afterwards must be byte-identical, and standard error too, unless the
+road's message names a reason that the system gives in its own words.
+
+    compare_runs.py LINUX_PROGRAM WINE_RUN WINE_PREFIX WINDOWS_PROGRAM
+
+The Windows program needs an X server (DISPLAY) for its hidden frame window.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from dataclasses import dataclass, field
+
+DEADLINE = 120
+LINUX, WINE_RUN, WINE_PREFIX, WINDOWS = (os.path.abspath(path) for path in sys.argv[1:5])
+del sys.argv[1:5]
+
+PERSON_SCRIPT = ('click 1009\nnext\ncheck 1077 on\ntext 1045 "Ann <ann@example.com>"\n'
+                 'text 1046 "a\\\\b\\tc"\nnext\nfinish\n')
+ROAD_SCRIPT = 'click 1066\nnext\ncheck 1029 on\ntext 1073 "2"\nnext\nclick 1056\ntext 1057 "5"\nnext\nfinish\n'
+
+
+@dataclass
+class Road:
+    name: str
+    arguments: list
+    script: str = None                          # given on standard input with --script -
+    files: dict = field(default_factory=dict)   # written into the folder before the run
+    same_stderr: bool = True                    # False where the message holds the system's reason
+
+
+ROADS = [
+    # The kinds of mail and of project.
+    Road("support mail, the initial choices", ["new", "Mailer", "--no-input"]),
+    Road("person-to-person mail by a script", ["new", "Mailer"], script=PERSON_SCRIPT),
+    Road("the road of one run", ["new", "Mailer"], script=ROAD_SCRIPT),
+    *[Road("kind " + kind, ["new", "Mailer", "kind=" + kind]) for kind in
+      ("application", "applet", "application-module", "applet-module")],
+    # Moving about: Back, refusals of steps 2 and 3, Finish on the first step, a cancel.
+    Road("back and a changed choice", ["new", "Mailer"], script="click 1066\nnext\nback\nclick 1068\nnext\nnext\nfinish\n"),
+    Road("step 2 refuses a count", ["new", "Mailer", "--print-dictionary", "--dry-run"],
+         script='next\ntext 1073 "two"\nnext\ntext 1073 "1"\nnext\nnext\nfinish\n'),
+    Road("step 3 refuses retry minutes", ["new", "Mailer"],
+         script='next\nnext\nclick 1056\ntext 1057 "soon"\nnext\ntext 1057 "7"\nfinish\n'),
+    Road("finish on step 1", ["new", "Mailer"], script="click 1067\nfinish\n"),
+    Road("finish stops on a refusal", ["new", "Mailer"], script='next\nnext\nclick 1056\ntext 1057 "-1"\nfinish\n'),
+    Road("cancel", ["new", "Mailer"], script="next\ncancel\n"),
+    Road("a script without finish", ["new", "Mailer"], script="next\nnext\n"),
+    # Answers, on the command line and in a file, and saved.
+    Road("answers on the command line",
+         ["new", "Mailer", "mail=person", "kind=applet", "title=Grüße – ✉ \"quoted\"", "retry=5", "subject=on",
+          "subject.value=Hi there"]),
+    Road("an answers file", ["new", "Mailer", "--answers", "answers.txt"],
+         files={"answers.txt": "\ufeffkind=application-module\nretry=none\nversion=on\nproduct.value=Tide\n"}),
+    Road("saved answers", ["new", "Mailer", "--dry-run", "--save-answers", "saved.txt", "mail=person", "to.value=x"]),
+    Road("a typed text with a line end", ["new", "Mailer"], script='next\nnext\ntext 1079 "one\\ntwo\\tthree"\nfinish\n'),
+    # Forms of output.
+    Road("the dictionary", ["new", "Mailer", "--print-dictionary", "--dry-run", "kind=applet-module"]),
+    Road("json", ["new", "Mailer", "--json", "--no-input"]),
+    Road("json of a refusal", ["new", "class", "--json"]),
+    Road("quiet", ["new", "Mailer", "-q", "--no-input"]),
+    Road("trace", ["new", "Mailer", "--trace", "--dry-run", "--no-input"]),
+    Road("another folder", ["new", "Mailer", "-o", "out/Deep", "--no-input"], files={"out/keep": ""}),
+    Road("a folder in a folder that is missing", ["new", "Mailer", "-o", "gone/Deep", "--no-input"]),
+    Road("names in UTF-8", ["new", "Mailer", "-o", "Grüße", "--save-answers", "Ä.txt", "--answers", "Änswers.txt"],
+         files={"Änswers.txt": "kind=applet\n"}),
+    Road("help of new", ["new", "--help"]),
+    Road("version", ["--version"]),
+    # Errors: usage, script, answers, names, destinations.
+    Road("an unknown option", ["new", "Mailer", "--bogus"]),
+    Road("an unknown command", ["nwe", "Mailer"]),
+    Road("no name", ["new"]),
+    Road("a script error", ["new", "Mailer"], script="next\nclick 4242\nfinish\n"),
+    Road("back on step 1", ["new", "Mailer"], script="back\n"),
+    Road("an unknown answer", ["new", "Mailer", "titel=x"]),
+    Road("an answer that does not fit", ["new", "Mailer", "mail=person", "custom=3"]),
+    Road("a missing answers file", ["new", "Mailer", "--answers", "absent.txt"], same_stderr=False),
+    *[Road("the name " + name, ["new", name, "--no-input"]) for name in ("1x", "DialogBase", "class", "String", "a-b")],
+    Road("a folder that holds files", ["new", "Mailer", "--no-input"], files={"Mailer/mine.txt": "mine\n"}),
+    Road("forced into a folder that holds files", ["new", "Mailer", "--no-input", "--force"],
+         files={"Mailer/mine.txt": "mine\n", "Mailer/Mailer.java": "old\n"}),
+]
+
+
+def prepared_folder(road):
+    folder = tempfile.mkdtemp(prefix="tidewell-compare-")
+    for name, text in road.files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as file:
+            file.write(text.encode())
+    return folder
+
+
+def snapshot(folder):
+    """Every file and folder below the folder, files with their bytes, by relative path."""
+    found = {}
+    for root, folders, files in os.walk(folder):
+        for name in folders:
+            found[os.path.relpath(os.path.join(root, name), folder) + "/"] = None
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as file:
+                found[os.path.relpath(path, folder)] = file.read()
+    return found
+
+
+@dataclass
+class Outcome:
+    status: int
+    stdout: bytes
+    stderr: bytes
+    files: dict
+
+
+def run(command, road):
+    folder = prepared_folder(road)
+    try:
+        arguments = road.arguments + (["--script", "-"] if road.script is not None else [])
+        stdin = road.script.encode() if road.script is not None else b""
+        env = {**os.environ, "COLUMNS": "80"}
+        env.pop("TIDEWELL_TEMPLATES", None)
+        result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
+                                timeout=DEADLINE)
+        return Outcome(result.returncode, result.stdout, result.stderr, snapshot(folder))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def both(road):
+    return run([LINUX], road), run([WINE_RUN, WINE_PREFIX, WINDOWS], road)
+
+
+class WindowsRunsLikeLinux(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.access(LINUX, os.X_OK):
+            raise AssertionError(LINUX + " is missing: the comparison needs the Linux build (cmake --build --preset default)")
+        # The first run makes the Wine prefix; the roads then run side by side.
+        subprocess.run([WINE_RUN, WINE_PREFIX, WINDOWS, "--version"], capture_output=True, timeout=DEADLINE)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+            cls.outcomes = dict(zip((road.name for road in ROADS), pool.map(both, ROADS)))
+
+    def test_every_road_runs_alike(self):
+        for road in ROADS:
+            linux, windows = self.outcomes[road.name]
+            with self.subTest(road=road.name):
+                self.assertEqual(windows.status, linux.status, windows.stderr.decode(errors="replace"))
+                self.assertEqual(windows.stdout, linux.stdout)
+                self.assertEqual(windows.files, linux.files)
+                if road.same_stderr:
+                    self.assertEqual(windows.stderr.decode(errors="replace"), linux.stderr.decode(errors="replace"))
+                else:
+                    self.assertEqual(len(windows.stderr.splitlines()), len(linux.stderr.splitlines()))
+
+    def test_the_roads_reach_what_they_are_about(self):
+        """The comparison means something: the roads write projects, refuse steps and fail as meant."""
+        expected = {
+            "support mail, the initial choices": 0, "step 2 refuses a count": 0, "step 3 refuses retry minutes": 0,
+            "finish stops on a refusal": 1, "cancel": 1, "an unknown option": 2, "a script error": 2,
+            "the name DialogBase": 3, "a folder that holds files": 3, "forced into a folder that holds files": 0,
+        }
+        for name, status in expected.items():
+            linux, _ = self.outcomes[name]
+            with self.subTest(road=name):
+                self.assertEqual(linux.status, status, linux.stderr.decode(errors="replace"))
+        written = self.outcomes["support mail, the initial choices"][0].files
+        self.assertIn("Mailer/Mailer.java", written)
+        self.assertIn("Mailer/.tidewell/answers", written)
+        for name in ("step 2 refuses a count", "step 3 refuses retry minutes"):
+            stderr = self.outcomes[name][0].stderr.decode()
+            self.assertRegex(stderr, r"(?m)^step [23]: ")
+
+
+if __name__ == "__main__":
+    unittest.main()
