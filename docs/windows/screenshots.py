@@ -19,6 +19,16 @@ import wine_windows  # noqa: E402
 
 TITLE = "Tidewell - new project Mailer for Java Virtual Machine - Step {} of 4"
 CONFIRMATION = "New project information"
+# The road through the steps: the keys that lead from one step to the next, the step that shows
+# then, and the name of its picture (None: no picture).
+ROAD = [
+    ((), 1, "step1"),
+    (("alt+n",), 2, "step2-support"),
+    (("alt+b",), 1, None),
+    (("Down", "space", "alt+n"), 2, "step2-person"),
+    (("alt+n",), 3, "step3"),
+    (("alt+n",), 4, "step4"),
+]
 
 
 def settled_picture(rectangle):
@@ -62,9 +72,8 @@ def main():
         with_xvfb = os.path.join(SOURCE, "tests", "windows", "with-xvfb")
         os.execv(with_xvfb, [with_xvfb, "sh", "-c", 'TIDEWELL_SCREENSHOTS_DISPLAY=$DISPLAY exec "$@"', "-",
                              sys.executable, os.path.abspath(__file__), build])
-    # The dry run starts in a folder of the Wine prefix's drive C:, so the confirmation names the
-    # project's folder as on Windows.
-    # (A first run of the program makes the prefix when there is none.)
+    # The dry run starts in a folder of the Wine prefix's drive C:, so that the confirmation names
+    # the project's folder as on Windows; a first run of the program makes the prefix if need be.
     wine_run = os.path.join(SOURCE, "tests", "windows", "wine-run")
     prefix = os.path.join(build, "wine-prefix")
     program = os.path.join(build, "bin", "tidewell.exe")
@@ -72,28 +81,17 @@ def main():
     work = os.path.join(prefix, "drive_c", "users", "Public", "Documents")
     os.makedirs(work, exist_ok=True)
     run = wine_windows.InteractiveRun(wine_run, prefix, program, ["new", "Mailer", "--dry-run"], work)
-    press = wine_windows.press
     frame = run.wait_for_window(TITLE.format(1))
     shown = wine_windows.geometry(frame)
-    save("step1", shown)
-    press(frame, "alt+n")
-    run.wait_for_window(TITLE.format(2))
-    save("step2-support", shown)
-    press(frame, "alt+b")
-    run.wait_for_window(TITLE.format(1))
-    press(frame, "Down", "space", "alt+n")
-    run.wait_for_window(TITLE.format(2))
-    save("step2-person", shown)
-    press(frame, "alt+n")
-    run.wait_for_window(TITLE.format(3))
-    save("step3", shown)
-    press(frame, "alt+n")
-    run.wait_for_window(TITLE.format(4))
-    save("step4", shown)
-    press(frame, "alt+f")
+    for keys, step, name in ROAD:
+        wine_windows.press(frame, *keys)
+        run.wait_for_window(TITLE.format(step))
+        if name:
+            save(name, shown)
+    wine_windows.press(frame, "alt+f")
     box = run.wait_for_window(CONFIRMATION)
     save("confirmation", union(shown, wine_windows.geometry(box)))
-    press(box, "Return")
+    wine_windows.press(box, "Return")
     status = run.finish()
     if status != 0:
         sys.exit(f"screenshots.py: tidewell ended with {status}\n" + run.describe())

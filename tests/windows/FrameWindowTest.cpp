@@ -12,15 +12,9 @@
 #include "host/window/FrameWindow.h"
 #include "platform/wizardlib/WizardHost.h"
 #include "resources/resource.h"
+#include "tests/windows/ModuleBeside.h"
 
 namespace {
-
-std::wstring ModuleBesideTheProgram() {
-  wchar_t program[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring path = program;
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"tidewell.awx";
-}
 
 // The size a dialog template gives in dialog units, read from the module's resource.
 SIZE TemplateSize(HMODULE module, UINT id) {

@@ -72,32 +72,21 @@ class WindowRun(unittest.TestCase):
         self.assertEqual(scripted.returncode, 0, scripted.stderr.decode(errors="replace"))
 
         run = self.start("-o", "window")
-        press, type_text = wine_windows.press, wine_windows.type_text
+        typed = wine_windows.Typed
         # Step 1: the focus starts on the mail kind; Down and Space pick person to person, Tab goes
         # to the project kind, where Down and Space pick the applet.
-        frame = run.wait_for_window(TITLE.format(1))
-        press(frame, "Down", "space", "Tab", "Down", "space", "alt+n")
-        # Step 2: the focus starts on the host's Visible box; Tab twice reaches its value.
-        frame = run.wait_for_window(TITLE.format(2))
-        press(frame, "space", "Tab", "Tab")
-        type_text(frame, "smtp.example.org")
-        press(frame, "Return")
+        run.on_window(TITLE.format(1), "Down", "space", "Tab", "Down", "space", "alt+n")
+        # Step 2: the focus starts on the host's Visible box; Tab twice reaches its value; Return
+        # presses the default button, Next.
+        run.on_window(TITLE.format(2), "space", "Tab", "Tab", typed("smtp.example.org"), "Return")
         # Step 3: the title first, then the retry radio button and its minutes, which the step
         # refuses in a box until they are a number.
-        frame = run.wait_for_window(TITLE.format(3))
-        type_text(frame, "Hello Window")
-        press(frame, "Tab", "Down", "space", "Tab")
-        type_text(frame, "x")
-        press(frame, "alt+f")
+        run.on_window(TITLE.format(3), typed("Hello Window"), "Tab", "Down", "space", "Tab", typed("x"), "alt+f")
         run.answer_box(BOX, "Return")
-        frame = run.wait_for_window(TITLE.format(3))
-        press(frame, "BackSpace")
-        type_text(frame, "5")
-        press(frame, "alt+f")
+        run.on_window(TITLE.format(3), "BackSpace", typed("5"), "alt+f")
         # Cancel on the confirmation goes back to the wizard, on the last step; OK writes.
         run.answer_box(CONFIRMATION, "Escape")
-        frame = run.wait_for_window(TITLE.format(4))
-        press(frame, "alt+f")
+        run.on_window(TITLE.format(4), "alt+f")
         run.answer_box(CONFIRMATION, "Return")
         self.assertEqual(run.finish(), 0, run.describe())
 
@@ -110,14 +99,10 @@ class WindowRun(unittest.TestCase):
 
     def test_escape_and_the_close_box_ask_before_cancelling(self):
         run = self.start()
-        frame = run.wait_for_window(TITLE.format(1))
-        press = wine_windows.press
-        press(frame, "alt+n")
-        frame = run.wait_for_window(TITLE.format(2))
-        press(frame, "Escape")
+        run.on_window(TITLE.format(1), "alt+n")
+        run.on_window(TITLE.format(2), "Escape")
         run.answer_box(BOX, "n")
-        frame = run.wait_for_window(TITLE.format(2))
-        press(frame, "alt+F4")
+        run.on_window(TITLE.format(2), "alt+F4")
         run.answer_box(BOX, "Return")
         self.assertEqual(run.finish(), 1, run.describe())
         self.assertIn(b"cancelled", run.stderr)

@@ -83,11 +83,15 @@ class InteractiveRun:
             time.sleep(POLL)
         raise AssertionError(f"window {window} still shown after {deadline} s")
 
-    def answer_box(self, title, *keys):
-        """Presses the keys on the box titled `title` and waits until it is gone."""
-        box = self.wait_for_window(title)
-        press(box, *keys)
-        self.wait_until_gone(box)
+    def on_window(self, title, *actions):
+        """Waits for the window titled `title` and acts on it (press): its id."""
+        window = self.wait_for_window(title)
+        press(window, *actions)
+        return window
+
+    def answer_box(self, title, *actions):
+        """Acts on the box titled `title` and waits until it is gone."""
+        self.wait_until_gone(self.on_window(title, *actions))
 
     def finish(self, deadline=DEADLINE):
         """Waits for the end of the run: its exit status."""
@@ -110,14 +114,17 @@ class InteractiveRun:
             self.finish()
 
 
-def press(window, *keys):
-    """Gives the window the focus and presses the keys (xdotool's names: Tab, space, alt+n)."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(window), "key", "--delay", "30", *keys], check=True)
+class Typed(str):
+    """Text to type, among the keys of press."""
 
 
-def type_text(window, text):
-    """Gives the window the focus and types the text."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(window), "type", "--delay", "30", text], check=True)
+def press(window, *actions):
+    """Gives the window the focus and presses the keys (xdotool's names: Tab, space, alt+n) and
+    types the Typed texts, in order."""
+    for action in actions:
+        command = ["type", action] if isinstance(action, Typed) else ["key", action]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window), command[0], "--delay", "30", command[1]],
+                       check=True)
 
 
 def geometry(window):
