@@ -1,7 +1,7 @@
 """tidewell.exe's interactive run through its real window under Wine, driven by synthetic input:
-a whole run (Tab, Space, arrows, typing, a refusal's box, Alt+N, Alt+F, the confirmation's
-Cancel and then OK) writes the project that the script of the same choices writes, byte for
-byte; Escape and the close box ask before the wizard is cancelled.
+a whole run (Tab, Space, arrows, typing, Escape answered No, a refusal's box, Alt+N, Alt+F, the
+confirmation's Cancel and then OK) writes the project that the script of the same choices
+writes, byte for byte; Escape and the close box ask before the wizard is cancelled.
 
     test_window_run.py WINE_RUN WINE_PREFIX TIDEWELL_EXE
 
@@ -76,9 +76,12 @@ class WindowRun(unittest.TestCase):
         # Step 1: the focus starts on the mail kind; Down and Space pick person to person, Tab goes
         # to the project kind, where Down and Space pick the applet.
         run.on_window(TITLE.format(1), "Down", "space", "Tab", "Down", "space", "alt+n")
-        # Step 2: the focus starts on the host's Visible box; Tab twice reaches its value; Return
-        # presses the default button, Next.
-        run.on_window(TITLE.format(2), "space", "Tab", "Tab", typed("smtp.example.org"), "Return")
+        # Step 2: the focus starts on the host's Visible box; Tab twice reaches its value. Escape
+        # asks whether to cancel; after No the value has the focus again, and Return presses the
+        # default button, Next.
+        run.on_window(TITLE.format(2), "space", "Tab", "Tab", typed("smtp.example"), "Escape")
+        run.answer_box(BOX, "n")
+        run.on_window(TITLE.format(2), typed(".org"), "Return")
         # Step 3: the title first, then the retry radio button and its minutes, which the step
         # refuses in a box until they are a number.
         run.on_window(TITLE.format(3), typed("Hello Window"), "Tab", "Down", "space", "Tab", typed("x"), "alt+f")
