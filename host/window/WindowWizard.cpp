@@ -35,6 +35,9 @@ bool WindowWizard::Run(const std::function<std::string()>& confirmationText) {
       m_outcome = Outcome::Cancelled;
       break;
     }
+    // Noted before each message: the message that leaves the step (a mnemonic clicks a button,
+    // which takes the focus) comes before the step is left.
+    NoteFocus();
     if (!::IsDialogMessageW(m_window.Handle(), &message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
@@ -81,22 +84,27 @@ void WindowWizard::AfterMove(WizardFrame::Move move, int boxesBefore) {
   FocusShownStep();
 }
 
+void WindowWizard::NoteFocus() {
+  HWND focus = ::GetFocus();
+  if (m_hShown != nullptr && focus != nullptr && ::IsChild(m_hShown, focus)) m_focusByStep[m_hShown] = focus;
+}
+
 void WindowWizard::FocusShownStep() {
   HWND step = m_frame.CurrentWindow();
   if (step == m_hShown) return;
-  HWND focus = ::GetFocus();
-  if (m_hShown != nullptr && focus != nullptr && ::IsChild(m_hShown, focus)) m_focusByStep[m_hShown] = focus;
   m_hShown = step;
 
-  HWND target = nullptr;
-  if (const auto left = m_focusByStep.find(step); left != m_focusByStep.end() && ::IsWindow(left->second)) {
-    target = left->second;
-  } else {
-    target = ::GetNextDlgTabItem(step, nullptr, FALSE);
+  const auto canFocus = [](HWND window) {
+    return window != nullptr && ::IsWindow(window) && ::IsWindowEnabled(window) && ::IsWindowVisible(window);
+  };
+  // Back where it was, with an edit's selection as it was left.
+  if (const auto left = m_focusByStep.find(step); left != m_focusByStep.end() && canFocus(left->second)) {
+    ::SetFocus(left->second);
+    return;
   }
-  if (target == nullptr || !::IsWindowEnabled(target) || !::IsWindowVisible(target)) {
-    target = m_window.Button(m_frame.CanGoNext() ? FrameCommand::Next : FrameCommand::Finish);
-  }
+  // As the dialog manager moves it: an edit's text selected.
+  HWND target = ::GetNextDlgTabItem(step, nullptr, FALSE);
+  if (!canFocus(target)) target = m_window.Button(m_frame.CanGoNext() ? FrameCommand::Next : FrameCommand::Finish);
   ::SendMessageW(m_window.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
 }
 

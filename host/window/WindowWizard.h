@@ -28,6 +28,8 @@ class WindowWizard {
   // After Back, Next or Finish: the frame shows its state; a refusal without a box of its own
   // gets one.
   void AfterMove(WizardFrame::Move move, int boxesBefore);
+  // Keeps where the focus is on the shown step.
+  void NoteFocus();
   // The focus on the step shown: where the user left it, else its first tab stop, else the
   // default button.
   void FocusShownStep();

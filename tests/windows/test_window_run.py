@@ -1,6 +1,6 @@
 """tidewell.exe's interactive run through its real window under Wine, driven by synthetic input:
-a whole run (Tab, Space, arrows, typing, Escape answered No, a refusal's box, Alt+N, Alt+F, the
-confirmation's Cancel and then OK) writes the project that the script of the same choices
+a whole run (Tab, Space, arrows, typing, Escape answered No, a refusal's box, Alt+B, Alt+N, Alt+F,
+the confirmation's Cancel and then OK) writes the project that the script of the same choices
 writes, byte for byte; Escape and the close box ask before the wizard is cancelled.
 
     test_window_run.py WINE_RUN WINE_PREFIX TIDEWELL_EXE
@@ -24,14 +24,18 @@ TITLE = "Tidewell - new project Mailer for Java Virtual Machine - Step {} of 4"
 BOX = "Tidewell"
 CONFIRMATION = "New project information"
 
-# The choices the window run makes, as a script: person-to-person mail, an applet, the host's row
-# visible with a value, a title, and retries every 5 minutes after a refused "x".
+# The choices the window run makes, as a script: person-to-person mail, an applet and then an
+# application module, the host's row visible with a value, a title, and retries every 5 minutes
+# after a refused "x".
 SCRIPT = """\
 click 1009
 click 1066
 next
 click 1075
 text 1043 "smtp.example.org"
+back
+click 1067
+next
 next
 text 1079 "Hello Window"
 click 1056
@@ -77,10 +81,13 @@ class WindowRun(unittest.TestCase):
         # to the project kind, where Down and Space pick the applet.
         run.on_window(TITLE.format(1), "Down", "space", "Tab", "Down", "space", "alt+n")
         # Step 2: the focus starts on the host's Visible box; Tab twice reaches its value. Escape
-        # asks whether to cancel; after No the value has the focus again, and Return presses the
-        # default button, Next.
-        run.on_window(TITLE.format(2), "space", "Tab", "Tab", typed("smtp.example"), "Escape")
+        # asks whether to cancel; after No the value has the focus again.
+        run.on_window(TITLE.format(2), "space", "Tab", "Tab", typed("smtp"), "Escape")
         run.answer_box(BOX, "n")
+        # Back on step 1 the focus is where it was left: Down and Space pick the application
+        # module; on step 2 again the value takes the rest, and Return presses Next.
+        run.on_window(TITLE.format(2), typed(".example"), "alt+b")
+        run.on_window(TITLE.format(1), "Down", "space", "alt+n")
         run.on_window(TITLE.format(2), typed(".org"), "Return")
         # Step 3: the title first, then the retry radio button and its minutes, which the step
         # refuses in a box until they are a number.
