@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TidewellFrame";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 struct ButtonSpec {
   FrameCommand command;
@@ -117,9 +118,9 @@ void FrameWindow::CreateButtons() {
   m_hSeparator = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 0, 0,
                                    m_window.m_hWnd, nullptr, instance, nullptr);
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    m_buttons[i] = ::CreateWindowExW(0, L"BUTTON", kButtons[i].label, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                     0, 0, 0, 0, m_window.m_hWnd,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtons[i].id)), instance, nullptr);
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtons[i].id));
+    m_buttons[i] = ::CreateWindowExW(0, L"BUTTON", kButtons[i].label, kButtonStyle, 0, 0, 0, 0, m_window.m_hWnd, id,
+                                     instance, nullptr);
     if (m_buttons[i] == nullptr) {
       throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's buttons (system error " +
                                                         std::to_string(::GetLastError()) + ")");
@@ -130,9 +131,10 @@ void FrameWindow::CreateButtons() {
 void FrameWindow::Present(const WizardFrame& frame) {
   HWND step = frame.CurrentWindow();
   ::SetWindowTextW(m_window.m_hWnd, WideText(TitleLine(frame)).c_str());
+  // Every other child is a step's window.
   for (HWND child = ::GetWindow(m_window.m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    const bool frameOwn = child == m_hSeparator || std::find(std::begin(m_buttons), std::end(m_buttons), child) != std::end(m_buttons);
-    if (!frameOwn && child != step) ::ShowWindow(child, SW_HIDE);
+    const bool button = std::find(std::begin(m_buttons), std::end(m_buttons), child) != std::end(m_buttons);
+    if (!button && child != m_hSeparator && child != step) ::ShowWindow(child, SW_HIDE);
   }
   if (step != nullptr) Arrange(step);
 

@@ -11,7 +11,9 @@
 WindowWizard::WindowWizard(WizardFrame& frame, FrameWindow& window) : m_frame(frame), m_window(window) {
   HWND step = m_frame.CurrentWindow();
   if (step == nullptr) throw std::logic_error("WindowWizard: the wizard frame shows no step");
-  if (::GetParent(step) != m_window.Handle()) throw std::logic_error("WindowWizard: the steps are not in the frame window");
+  if (::GetParent(step) != m_window.Handle()) {
+    throw std::logic_error("WindowWizard: the steps are not in the frame window");
+  }
 }
 
 bool WindowWizard::Run(const std::function<std::string()>& confirmationText) {

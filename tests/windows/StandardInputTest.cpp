@@ -37,7 +37,8 @@ TEST(StandardInput, TerminalPipesOfCygwinAndMsysCountOthersDoNot) {
 }
 
 TEST(StandardInput, TheNulDeviceAnAnonymousPipeAndNothingAreNoPerson) {
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(PersonAtInput(nul));
   CloseHandle(nul);
