@@ -1,8 +1,9 @@
 // The wizard's frame window around the module's steps: each step's dialog at its template's size
-// in pixels inside the frame, the title line, the buttons as the frame allows them, and the tab
-// order through the step's controls and the frame's buttons.
+// in pixels inside the frame, the title line, the buttons as the frame allows them, the tab order
+// through the step's controls and the frame's buttons, and the interactive wizard's boxes.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/frame/WizardFrame.h"
 #include "host/window/FrameWindow.h"
+#include "host/window/WindowWizard.h"
 #include "platform/wizardlib/WizardHost.h"
 #include "resources/resource.h"
 #include "tests/windows/ModuleBeside.h"
@@ -220,6 +222,97 @@ TEST_F(FrameWindowTest, TabGoesThroughTheStepsControlsThenTheButtons) {
     firstExpected.push_back(m_window.Button(command));
   }
   EXPECT_EQ(TabRound(), firstExpected);
+}
+
+// A box the system showed: its owner, caption and text.
+struct ShownBox {
+  HWND owner;
+  std::string caption;
+  std::string text;
+};
+
+// Answers each message box of this thread as it is shown, in turn, then clicks a frame button.
+class BoxAnswers {
+ public:
+  struct Step {
+    int answer;      // IDYES, IDNO, IDOK, IDCANCEL
+    HWND thenClick;  // a frame button to click once the box is answered, or nullptr
+  };
+
+  explicit BoxAnswers(std::deque<Step> steps) : m_steps(std::move(steps)) {
+    s_pAnswers = this;
+    m_hook = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~BoxAnswers() {
+    UnhookWindowsHookEx(m_hook);
+    s_pAnswers = nullptr;
+  }
+  const std::vector<ShownBox>& Shown() const { return m_shown; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    char className[16] = {};
+    HWND box = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && s_pAnswers != nullptr && GetClassNameA(box, className, sizeof className) != 0 &&
+        std::string(className) == "#32770") {
+      s_pAnswers->Answer(box);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  void Answer(HWND box) {
+    char text[4096] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the text of a message box
+    m_shown.push_back({GetWindow(box, GW_OWNER), WindowText(box), text});
+    if (m_steps.empty()) return;
+    const Step step = m_steps.front();
+    m_steps.pop_front();
+    // The box's own loop takes its answer first and ends; the click waits for the frame's loop.
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(step.answer, BN_CLICKED), 0);
+    if (step.thenClick != nullptr) {
+      PostMessageW(GetParent(step.thenClick), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(step.thenClick), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(step.thenClick));
+    }
+  }
+
+  static inline BoxAnswers* s_pAnswers = nullptr;
+  HHOOK m_hook = nullptr;
+  std::deque<Step> m_steps;
+  std::vector<ShownBox> m_shown;
+};
+
+// Cancel asks first (No goes on); Finish leaves every step and shows the confirmation, whose
+// Cancel goes back to the wizard and whose OK ends it confirmed. Every box is the system's, owned
+// by the frame.
+TEST_F(FrameWindowTest, CancelAsksAndTheConfirmationDecidesInBoxesOwnedByTheFrame) {
+  HWND finish = m_window.Button(FrameCommand::Finish);
+  const BoxAnswers answers({{IDNO, finish}, {IDCANCEL, finish}, {IDOK, nullptr}});
+  HWND cancel = m_window.Button(FrameCommand::Cancel);
+  PostMessageW(m_window.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  int confirmations = 0;
+  EXPECT_TRUE(WindowWizard(*m_frame, m_window).Run([&] { return "Confirm " + std::to_string(++confirmations); }));
+
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Tidewell", "Cancel the wizard?"},
+      {"New project information", "Confirm 1"},
+      {"New project information", "Confirm 2"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(answers.Shown()[i].owner, m_window.Handle()) << i;
+    EXPECT_EQ(answers.Shown()[i].caption, expected[i].first) << i;
+    EXPECT_EQ(answers.Shown()[i].text, expected[i].second) << i;
+  }
+  EXPECT_EQ(m_frame->StepNumber(), 4);
+  EXPECT_FALSE(IsWindowVisible(m_window.Handle()));
+}
+
+TEST_F(FrameWindowTest, YesToCancelEndsTheWizardUnconfirmed) {
+  const BoxAnswers answers({{IDYES, nullptr}});
+  PostMessageW(m_window.Handle(), WM_CLOSE, 0, 0);  // the close box
+  EXPECT_FALSE(WindowWizard(*m_frame, m_window).Run([] { return std::string("never shown"); }));
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].text, "Cancel the wizard?");
+  EXPECT_EQ(m_frame->StepNumber(), 1);
 }
 
 }  // namespace
