@@ -315,4 +315,41 @@ TEST_F(FrameWindowTest, YesToCancelEndsTheWizardUnconfirmed) {
   EXPECT_EQ(m_frame->StepNumber(), 1);
 }
 
+// A step that refuses to be left shows its one box, owned by the frame, and the frame stays on it;
+// Cancel is still there.
+TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
+  const struct {
+    const char* name;
+    int step;
+    int click;    // a button clicked first, or 0
+    int control;  // the edit given `text`
+    const char* text;
+    std::string box;
+  } cases[] = {
+      {"a custom field count that is no number", 2, 0, IDC_SUP_CUSTOM_COUNT, "many", "Please enter an integer."},
+      {"retry minutes that are no number", 3, IDC_S3_RETRY, IDC_S3_RETRY_MINUTES, "x",
+       "Please enter the retry interval as a whole number of minutes from 0 to 2147483647."},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    while (m_frame->StepNumber() < each.step) Move(&WizardFrame::Next);
+    if (each.click != 0) SendDlgItemMessageW(Step(), each.click, BM_CLICK, 0, 0);
+    char before[64] = {};
+    GetDlgItemTextA(Step(), each.control, before, sizeof before);
+    SetDlgItemTextA(Step(), each.control, each.text);
+
+    const BoxAnswers answers({{IDOK, m_window.Button(FrameCommand::Cancel)}, {IDYES, nullptr}});
+    HWND finish = m_window.Button(FrameCommand::Finish);
+    PostMessageW(m_window.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(finish), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(finish));
+    EXPECT_FALSE(WindowWizard(*m_frame, m_window).Run([] { return std::string("never shown"); }));
+    ASSERT_EQ(answers.Shown().size(), 2u);
+    EXPECT_EQ(answers.Shown()[0].owner, m_window.Handle());
+    EXPECT_EQ(answers.Shown()[0].text, each.box);
+    EXPECT_EQ(answers.Shown()[1].text, "Cancel the wizard?");
+    EXPECT_EQ(m_frame->StepNumber(), each.step);
+    SetDlgItemTextA(Step(), each.control, before);
+  }
+}
+
 }  // namespace
