@@ -46,6 +46,15 @@ finish
 """
 
 
+def setUpModule():
+    global SERVER
+    SERVER = wine_windows.WineServer(WINE_RUN, PREFIX, PROGRAM)
+
+
+def tearDownModule():
+    SERVER.close()
+
+
 def files_under(folder):
     """Every file below the folder, by its path relative to it, with its bytes."""
     found = {}

@@ -27,6 +27,28 @@ def shown_windows(pattern):
     return [int(word) for word in found.stdout.split()]
 
 
+class WineServer:
+    """The Wine server of a prefix, kept running until close and started apart from every run.
+    The first program of a server's life starts Wine's own background programs, which inherit its
+    standard streams and live as long as the server: a run that came first would be seen to end
+    only when they do."""
+
+    def __init__(self, wine_run, prefix, program):
+        self.env = {**os.environ, "WINEPREFIX": prefix}
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        first_run = [wine_run, prefix, program, "--version"]
+        # A run makes the prefix if there is none; the server it started is waited out.
+        subprocess.run(first_run, **quiet, check=True, timeout=DEADLINE)
+        subprocess.run(["wineserver", "--wait"], env=self.env, check=True, timeout=DEADLINE)
+        # It returns once the server serves; the run after it starts the background programs.
+        subprocess.run(["wineserver", "--persistent"], env=self.env, **quiet, check=True, timeout=DEADLINE)
+        subprocess.run(first_run, **quiet, check=True, timeout=DEADLINE)
+
+    def close(self):
+        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=DEADLINE)
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=DEADLINE)
+
+
 class InteractiveRun:
     """tidewell.exe started under Wine with a terminal on standard input, as a person starts it:
     Wine makes that a console, so the run shows its window. Standard output and error are kept."""
