@@ -20,7 +20,8 @@ function(tidewell_java_names target)
   set(java_names ${folder}/JavaNames.inc)
   add_custom_command(OUTPUT ${java_names}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/javanames/java_names.py ${java_names} ${jdk_homes} -- ${java_templates}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/javanames/java_names.py ${java_names} ${jdk_homes}
+            -- ${java_templates}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/javanames/java_names.py ${java_templates}
     COMMENT "Listing the names a project may not take")
   target_sources(${target} PRIVATE ${java_names})

@@ -27,7 +27,9 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
   switch (key.type) {
     case AnswerType::Choice:
       for (const AnswerChoice& choice : key.choices) {
-        if (IsChecked(FindControl(dialog, choice.controlId))) return AnswerRecorder::Recorded{std::string(choice.value)};
+        if (IsChecked(FindControl(dialog, choice.controlId))) {
+          return AnswerRecorder::Recorded{std::string(choice.value)};
+        }
       }
       return std::nullopt;
     case AnswerType::Switch: {

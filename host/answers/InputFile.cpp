@@ -30,8 +30,9 @@ std::string FileLine(const std::string& file, int line) { return file + ":" + st
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
   const FileDescriptor opened = standardInput ? FileDescriptor() : OpenForReading(path);
-  if (!standardInput && !opened.IsOpen()) Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(errno));
-  ErrorOr<std::string> bytes = ReadAll(standardInput ? fileno(stdin) : opened.Get(), kMaxInputFileBytes);
+  ErrorOr<std::string> bytes = !standardInput && !opened.IsOpen()
+                                   ? Failure::FromSystem(ExitStatus::UsageError, "open", errno)
+                                   : ReadAll(standardInput ? fileno(stdin) : opened.Get(), kMaxInputFileBytes);
   if (bytes) return std::move(bytes.Value());
   switch (const int error = bytes.Error().systemError) {
     case EISDIR: Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");

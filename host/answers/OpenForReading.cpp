@@ -3,4 +3,6 @@
 
 #include <fcntl.h>
 
-FileDescriptor OpenForReading(const std::string& path) { return FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+FileDescriptor OpenForReading(const std::string& path) {
+  return FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}

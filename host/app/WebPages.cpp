@@ -7,8 +7,9 @@ namespace {
 
 class PartWebPages : public WebPages {
  public:
-  template <class... Arguments>
-  explicit PartWebPages(Arguments&&... arguments) : m_wizard(std::forward<Arguments>(arguments)...) {}
+  PartWebPages(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<WebPreview()> preview,
+               int port, bool open, std::ostream& err, std::function<void(const std::string&)> warn)
+      : m_wizard(frame, std::move(confirmation), std::move(preview), port, open, err, std::move(warn)) {}
   bool Run() override { return m_wizard.Run(); }
   void Conclude(const std::string& text) override { m_wizard.Conclude(text); }
 

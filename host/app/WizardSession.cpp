@@ -16,6 +16,7 @@
 #include "host/app/DestinationText.h"
 #include "host/base/HostError.h"
 #include "host/base/ModuleLocation.h"
+#include "host/base/Utf8Path.h"
 #include "host/template/ExpandTemplate.h"
 #include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
@@ -70,8 +71,9 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
 
 WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
   try {
-    m_module.emplace(modulePath.empty() ? DefaultModulePath()
-                                        : (modulePath.find('/') == std::string::npos ? "./" + modulePath : modulePath));
+    // A bare file name would send the loader down its search path.
+    const bool bareName = !Utf8Path(modulePath).has_parent_path();
+    m_module.emplace(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath);
   } catch (const ModuleLoadError& error) {
     throw HostError(ExitStatus::GenerationFailed, error.what());
   }
@@ -96,6 +98,10 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
     AnswerRecorder::NoteInitial(*m_frame, m_initialValues);
     if (m_preset) m_preset();
   });
+  // Without a person every box of the run, from the first step's creation to the end, goes to
+  // `err`: none may wait for a click.
+  std::optional<StepMessagePrinter> messages;
+  if (!input.web && !input.interactive) messages.emplace(frame, err);
   frame.Start();
   if (input.web) {
     m_web = OpenWebPages(
@@ -109,13 +115,10 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
       return confirmation.text + WarningsBelowConfirmation(confirmation.warnings);
     });
     if (!confirmed) return false;
+  } else if (input.script) {
+    if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) return false;
   } else {
-    const StepMessagePrinter messages(frame, err);
-    if (input.script) {
-      if (ScriptRunner(frame).Run(*input.script) == ScriptRunner::Outcome::Cancelled) return false;
-    } else {
-      AnswerRunner(frame, answers).Run();
-    }
+    AnswerRunner(frame, answers).Run();
   }
 
   m_dictionary = Snapshot(frame.Dictionary());

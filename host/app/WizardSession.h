@@ -49,7 +49,7 @@ class WizardSession {
     static Input Read(const CommandOptions& options, const std::vector<std::string>& answerArguments);
   };
 
-  // Loads the module (`modulePath`, empty: the default one; a path without a slash names a
+  // Loads the module (`modulePath`, empty: the default one; a path without a folder names a
   // file here); throws HostError (generation failed) when it cannot be loaded.
   WizardSession(const std::string& modulePath, const std::string& projectName);
 

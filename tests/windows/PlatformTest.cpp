@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/CDialog.h"
+#include "platform/classlib/Controls.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Resources.h"
 #include "tests/windows/PlatformTestIds.h"
@@ -187,6 +188,73 @@ TEST(WindowsSystemServices, BoxesGoToTheHostsProviderWhileOneIsInstalled) {
   EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OK), IDOK);
   EXPECT_EQ(shown, "Error|");
   EXPECT_TRUE(SetMessageBoxProvider(previous));
+}
+
+TEST_F(WindowsBackEnd, TheHostsControlCallsReadTheSystemsControls) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(FindControl(dialog.m_hWnd, 4242), nullptr);
+  EXPECT_EQ(FindControl(nullptr, IDC_TEST_NAME), nullptr);
+  EXPECT_EQ(KindOfControl(dialog.m_hWnd), ControlKind::Dialog);
+  const std::pair<int, ControlKind> kinds[] = {{IDC_TEST_INCLUDE, ControlKind::CheckBox},
+                                               {IDC_TEST_COUNT, ControlKind::Edit},
+                                               {IDC_TEST_LIST, ControlKind::ListBox},
+                                               {IDC_TEST_APPLY, ControlKind::PushButton}};
+  for (const auto& [id, kind] : kinds) {
+    HWND control = FindControl(dialog.m_hWnd, id);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(IdOfControl(control), id);
+    EXPECT_EQ(KindOfControl(control), kind) << id;
+  }
+  HWND name = FindControl(dialog.m_hWnd, IDC_TEST_NAME);
+  EXPECT_EQ(TextOfControl(name), "caf\xC3\xA9");
+  SendControlMessage(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x89"));
+  EXPECT_EQ(TextOfControl(name), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x89");
+  EXPECT_EQ(ControlText(dialog.m_hWnd, IDC_TEST_NAME), TextOfControl(name));
+
+  HWND include = FindControl(dialog.m_hWnd, IDC_TEST_INCLUDE);
+  EXPECT_FALSE(IsControlChecked(include));
+  SendControlMessage(include, BM_CLICK);
+  EXPECT_TRUE(IsControlChecked(include));
+  EXPECT_TRUE(IsControlEnabled(include));
+  EnableWindow(include, FALSE);
+  EXPECT_FALSE(IsControlEnabled(include));
+  EXPECT_NE(StyleOfControl(include) & WS_DISABLED, 0u);
+  EXPECT_NE(StyleOfControl(FindControl(dialog.m_hWnd, IDC_TEST_LIST)) & LBS_NOTIFY, 0u);
+}
+
+TEST_F(WindowsBackEnd, SelectingAListItemNotifiesTheDialogAsAUsersChoiceDoes) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  HWND list = FindControl(dialog.m_hWnd, IDC_TEST_LIST);
+  for (const wchar_t* item : {L"first", L"second", L"third"}) {
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  SelectListItem(list, 2);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(dialog.m_nSelectionChanges, 1);
+  // An item that is not there, or a disabled list, is no choice.
+  SelectListItem(list, 3);
+  SelectListItem(list, -1);
+  EnableWindow(list, FALSE);
+  SelectListItem(list, 0);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(dialog.m_nSelectionChanges, 1);
+}
+
+TEST_F(WindowsBackEnd, ATemplatesControlStylesAreReadFromItsDialogResource) {
+  // Each item of the template is found, the last one too, past the others' classes and texts.
+  const std::optional<DWORD> list = TemplateControlStyle(IDD_PLATFORM_TEST, IDC_TEST_LIST);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(*list & (LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP), DWORD(LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP));
+  const std::optional<DWORD> include = TemplateControlStyle(IDD_PLATFORM_TEST, IDC_TEST_INCLUDE);
+  ASSERT_TRUE(include);
+  EXPECT_EQ(*include & BS_TYPEMASK, DWORD(BS_AUTOCHECKBOX));
+  const std::optional<DWORD> apply = TemplateControlStyle(IDD_PLATFORM_TEST, IDC_TEST_APPLY);
+  ASSERT_TRUE(apply);
+  EXPECT_EQ(*apply & BS_TYPEMASK, DWORD(BS_PUSHBUTTON));
+  EXPECT_EQ(TemplateControlStyle(IDD_PLATFORM_TEST, 4242), std::nullopt);
+  EXPECT_EQ(TemplateControlStyle(4242, IDC_TEST_LIST), std::nullopt);
 }
 
 TEST(WindowsSystemServices, DebuggerOutputReachesTheSinkAndABreakWithoutDebuggerGoesOn) {

@@ -32,6 +32,7 @@ class Road:
     script: str = None                          # given on standard input with --script -
     files: dict = field(default_factory=dict)   # written into the folder before the run
     same_stderr: bool = True                    # False where the message holds the system's reason
+    redirect: str = ""                          # a shell's redirection of the run's streams
 
 
 ROADS = [
@@ -47,6 +48,9 @@ ROADS = [
          script='next\ntext 1073 "two"\nnext\ntext 1073 "1"\nnext\nnext\nfinish\n'),
     Road("step 3 refuses retry minutes", ["new", "Mailer"],
          script='next\nnext\nclick 1056\ntext 1057 "soon"\nnext\ntext 1057 "7"\nfinish\n'),
+    Road("a class chosen on step 4", ["new", "Mailer"], script="click 1066\nnext\nnext\nnext\nselect 1060 3\nfinish\n"),
+    Road("the file name on step 4 is read-only", ["new", "Mailer"], script='next\nnext\nnext\ntext 1062 "x.java"\n'),
+    Road("an item that is not in the list", ["new", "Mailer"], script="next\nnext\nnext\nselect 1060 9\nfinish\n"),
     Road("finish on step 1", ["new", "Mailer"], script="click 1067\nfinish\n"),
     Road("finish stops on a refusal", ["new", "Mailer"], script='next\nnext\nclick 1056\ntext 1057 "-1"\nfinish\n'),
     Road("cancel", ["new", "Mailer"], script="next\ncancel\n"),
@@ -71,6 +75,10 @@ ROADS = [
          files={"Änswers.txt": "kind=applet\n"}),
     Road("help of new", ["new", "--help"]),
     Road("version", ["--version"]),
+    Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-"),
+    Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full"),
+    Road("standard error closed", ["new", "Mailer", "--no-input"], redirect="2>&-"),
+    Road("a device, not a terminal, on standard input", ["new", "Mailer", "--dry-run"], redirect="</dev/null"),
     # Errors: usage, script, answers, names, destinations.
     Road("an unknown option", ["new", "Mailer", "--bogus"]),
     Road("an unknown command", ["nwe", "Mailer"]),
@@ -79,6 +87,7 @@ ROADS = [
     Road("back on step 1", ["new", "Mailer"], script="back\n"),
     Road("an unknown answer", ["new", "Mailer", "titel=x"]),
     Road("an answer that does not fit", ["new", "Mailer", "mail=person", "custom=3"]),
+    Road("a module that is not there", ["new", "Mailer", "--no-input", "--awx", "absent.awx"], same_stderr=False),
     Road("a missing answers file", ["new", "Mailer", "--answers", "absent.txt"], same_stderr=False),
     *[Road("the name " + name, ["new", name, "--no-input"]) for name in ("1x", "DialogBase", "class", "String", "a-b")],
     Road("a folder that holds files", ["new", "Mailer", "--no-input"], files={"Mailer/mine.txt": "mine\n"}),
@@ -123,8 +132,10 @@ def run(command, road):
     try:
         arguments = road.arguments + (["--script", "-"] if road.script is not None else [])
         stdin = road.script.encode() if road.script is not None else b""
-        env = {**os.environ, "COLUMNS": "80"}
-        env.pop("TIDEWELL_TEMPLATES", None)
+        # The module's own templates, whatever the caller's environment names.
+        env = {name: value for name, value in os.environ.items() if name != "TIDEWELL_TEMPLATES"}
+        if road.redirect:
+            command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
                                 timeout=DEADLINE)
         return Outcome(result.returncode, result.stdout, result.stderr, snapshot(folder))
@@ -164,6 +175,7 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             "support mail, the initial choices": 0, "step 2 refuses a count": 0, "step 3 refuses retry minutes": 0,
             "finish stops on a refusal": 1, "cancel": 1, "an unknown option": 2, "a script error": 2,
             "the name DialogBase": 3, "a folder that holds files": 3, "forced into a folder that holds files": 0,
+            "standard output closed": 4, "standard output full": 4, "standard error closed": 0,
         }
         for name, status in expected.items():
             linux, _ = self.outcomes[name]

@@ -24,6 +24,9 @@ ErrorOr<LoadedPart> LoadedPart::Load(Part part) {
 }
 
 LoadedPart::LoadedPart(LoadedPart&& other) noexcept
-    : m_pRow(other.m_pRow), m_strPath(std::move(other.m_strPath)), m_pHandle(other.m_pHandle), m_pEntry(other.m_pEntry) {}
+    : m_pRow(other.m_pRow),
+      m_strPath(std::move(other.m_strPath)),
+      m_pHandle(other.m_pHandle),
+      m_pEntry(other.m_pEntry) {}
 
 LoadedPart::~LoadedPart() = default;

@@ -34,7 +34,8 @@ bool IsFile(const std::filesystem::path& path) {
 
 std::optional<std::filesystem::path> ProgramOnPath(std::string_view program, std::string_view searchPath) {
   const char* pathExt = std::getenv("PATHEXT");
-  std::vector<std::string> extensions = SplitOnSemicolons(pathExt != nullptr && *pathExt != '\0' ? pathExt : kDefaultExtensions);
+  const bool ownExtensions = pathExt != nullptr && *pathExt != '\0';
+  std::vector<std::string> extensions = SplitOnSemicolons(ownExtensions ? pathExt : kDefaultExtensions);
   // A name that has an extension already is tried as it stands first.
   if (std::filesystem::path(program).has_extension()) extensions.insert(extensions.begin(), "");
   for (const std::string& folder : SplitOnSemicolons(searchPath)) {

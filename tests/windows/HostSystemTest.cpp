@@ -1,0 +1,134 @@
+// The host's system-facing pieces on Windows: finding programs on a PATH with PATHEXT, the module
+// beside the program, loading a module that is not there, the parts this build does not have,
+// and input files opened through the wide calls, capped as on Linux.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "host/answers/InputFile.h"
+#include "host/base/HostError.h"
+#include "host/base/LoadedPart.h"
+#include "host/base/ModuleLocation.h"
+#include "host/base/ProgramOnPath.h"
+#include "host/base/Utf8Path.h"
+#include "host/frame/LoadedModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ProgramFolder() {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  return fs::path(program).parent_path();
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A folder of the test's own, removed at its end, with files made on demand.
+class HostSystem : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = fs::temp_directory_path() / ("tidewell-host-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override { fs::remove_all(m_folder); }
+
+  fs::path Make(const fs::path& relative, const std::string& bytes = "") {
+    const fs::path path = m_folder / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  fs::path m_folder;
+};
+
+TEST_F(HostSystem, ProgramsAreFoundOnThePathWithTheExtensionsOfPathext) {
+  Make("first/javac.txt");
+  fs::create_directories(m_folder / "first" / "javac.exe");  // a folder is no program
+  const fs::path second = Make("second/javac.cmd");
+  const fs::path third = Make("third/javac.exe");
+  const std::string path =
+      Utf8(m_folder / "first") + ";\"" + Utf8(m_folder / "second") + "\";" + Utf8(m_folder / "third");
+  const auto found = [](std::string_view program, const std::string& searchPath) {
+    const std::optional<fs::path> onPath = ProgramOnPath(program, searchPath);
+    return onPath ? *onPath : fs::path();
+  };
+
+  _putenv_s("PATHEXT", ".EXE;.CMD");
+  EXPECT_TRUE(fs::equivalent(found("javac", path), second));
+  EXPECT_TRUE(fs::equivalent(found("javac.exe", path), third));
+  EXPECT_EQ(found("javac", Utf8(m_folder / "first")), fs::path());
+  _putenv_s("PATHEXT", "");  // none: the system's default list
+  EXPECT_TRUE(fs::equivalent(found("javac", Utf8(m_folder / "third")), third));
+}
+
+TEST_F(HostSystem, TheModuleIsLookedForBesideTheProgram) {
+  EXPECT_EQ(ModuleFolder(), ProgramFolder());
+  EXPECT_EQ(Utf8Path(DefaultModulePath()), ProgramFolder() / "tidewell.awx");
+}
+
+TEST_F(HostSystem, AModuleThatCannotBeLoadedIsNamedWithTheSystemsReason) {
+  const std::string missing = Utf8(m_folder / "gone" / "tidewell.awx");
+  try {
+    const LoadedModule module(missing);
+    FAIL() << "a missing module loaded";
+  } catch (const ModuleLoadError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("cannot load the wizard module '" + missing + "': ", 0), 0u) << message;
+    EXPECT_GT(message.size(), missing.size() + 36) << "no reason: " << message;
+    EXPECT_NE(message.back(), '\n');
+  }
+  // A DLL that registers no wizard.
+  try {
+    const LoadedModule module(Utf8(ProgramFolder() / "libwinpthread-1.dll"));
+    FAIL() << "a DLL without a wizard was taken for a module";
+  } catch (const ModuleLoadError& error) {
+    EXPECT_NE(std::string(error.what()).find("registered no wizard"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(HostSystem, ThePartsAreNotInThisBuild) {
+  for (const Part part : {Part::TerminalPages, Part::WebPages}) {
+    EXPECT_FALSE(PartInBuild(part));
+    const ErrorOr<LoadedPart> loaded = LoadedPart::Load(part);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.Error().status, ExitStatus::UsageError);
+    EXPECT_EQ(loaded.Error().message, std::string(RowOf(part).description) + " are not in this build");
+  }
+}
+
+TEST_F(HostSystem, InputFilesAreReadByTheirUtf8NamesAsTheyStand) {
+  const fs::path answers = Make(u8"Änswers.txt", "kind=applet\r\nretry=5\n");
+  EXPECT_EQ(ReadInputFile(Utf8(answers), "answers file"), "kind=applet\r\nretry=5\n");
+
+  const auto refusal = [](const std::string& path) {
+    try {
+      ReadInputFile(path, "script");
+    } catch (const HostError& error) {
+      EXPECT_EQ(error.Status(), ExitStatus::UsageError);
+      return std::string(error.what());
+    }
+    return std::string("read");
+  };
+  EXPECT_EQ(refusal(Utf8(m_folder)), "cannot read the script " + Utf8(m_folder) + ": it is a folder, not a file");
+  EXPECT_EQ(refusal(Utf8(m_folder / "absent")),
+            "cannot read the script " + Utf8(m_folder / "absent") + ": No such file or directory");
+  const fs::path large = Make("large.script", std::string(kMaxInputFileBytes + 1, '#'));
+  EXPECT_EQ(refusal(Utf8(large)), "the script " + Utf8(large) + " is larger than 16 MiB");
+  const fs::path largest = Make("largest.script", std::string(kMaxInputFileBytes, '#'));
+  EXPECT_EQ(ReadInputFile(Utf8(largest), "script").size(), kMaxInputFileBytes);
+}
+
+}  // namespace
