@@ -17,6 +17,8 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbe
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
   man-db chromium chromium-driver python3-selenium lintian python3-jsonschema strace patch
   "${WINDOWS_PACKAGES[@]}")
+# docs/windows/screenshots.py takes the pictures of the Windows build's window with ImageMagick.
+TEST_PACKAGES+=(imagemagick)
 # Browser-side JavaScript the web tests inject into the page, from the npm registry.
 NPM_PACKAGES=(axe-core@4)
 

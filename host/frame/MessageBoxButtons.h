@@ -14,6 +14,8 @@ inline constexpr std::string_view kBoxCaption = "Tidewell";
 inline constexpr std::string_view kSilentRefusal = "This step cannot be left with its current choices.";
 // What Cancel and Escape ask before the wizard is cancelled.
 inline constexpr std::string_view kAskCancel = "Cancel the wizard?";
+// The caption of the confirmation shown after Finish.
+inline constexpr std::string_view kConfirmationCaption = "New project information";
 
 struct MessageBoxButton {
   std::string label;  // "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kCaption = "New project information";
-
 // A button of the OK/Cancel box as the line of buttons shows it: "[ OK ]".
 std::string ButtonText(int id) {
   for (const MessageBoxButton& button : MessageBoxButtons(MB_OKCANCEL)) {
@@ -62,7 +60,7 @@ void ConfirmationBox::Render(CellGrid& grid) const {
   m_nRows = std::max(1, box.rows - 5);
   const int top = std::clamp(m_nTop, 0, std::max(0, m_nLines - m_nRows));
   grid.Fill(box, ' ');
-  grid.Frame(box, CellAttr::Bold, kCaption);
+  grid.Frame(box, CellAttr::Bold, kConfirmationCaption);
   for (int r = 0; r < m_nRows && top + r < m_nLines; ++r) {
     grid.Text(box.row + 2 + r, box.col + 2, lines[static_cast<size_t>(top + r)], CellAttr::Normal, box.cols - 4);
   }

@@ -12,14 +12,9 @@
 #include "platform/classlib/Resources.h"
 #include "platform/wizardlib/WizardHost.h"
 #include "resources/resource.h"
+#include "tests/windows/ModuleBeside.h"
 
 namespace {
-std::wstring ModuleBesideTheProgram() {
-  wchar_t program[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring path = program;
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"tidewell.awx";
-}
 
 // The module loaded, with the debugger output of its load and unload.
 class WindowsModule : public testing::Test {
