@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/base/HostError.h"
+#include "host/base/windows/SystemMessage.h"
 #include "platform/windows/win32/WideText.h"
 
 namespace {
@@ -80,8 +81,8 @@ FrameWindow::FrameWindow() {
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   if (created == nullptr) {
     m_window.m_hWnd = nullptr;
-    throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's window (system error " +
-                                                      std::to_string(::GetLastError()) + ")");
+    throw HostError(ExitStatus::GenerationFailed,
+                    "cannot create the wizard frame's window: " + SystemMessage(::GetLastError()));
   }
   CreateButtons();
 }
@@ -122,8 +123,8 @@ void FrameWindow::CreateButtons() {
     m_buttons[i] = ::CreateWindowExW(0, L"BUTTON", kButtons[i].label, kButtonStyle, 0, 0, 0, 0, m_window.m_hWnd, id,
                                      instance, nullptr);
     if (m_buttons[i] == nullptr) {
-      throw HostError(ExitStatus::GenerationFailed, "cannot create the wizard frame's buttons (system error " +
-                                                        std::to_string(::GetLastError()) + ")");
+      throw HostError(ExitStatus::GenerationFailed,
+                      "cannot create the wizard frame's buttons: " + SystemMessage(::GetLastError()));
     }
   }
 }

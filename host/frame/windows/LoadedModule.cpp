@@ -4,23 +4,12 @@
 
 #include <vector>
 
+#include "host/base/windows/SystemMessage.h"
 #include "platform/classlib/ResourceChain.h"
 #include "platform/windows/win32/WideText.h"
 #include "platform/wizardlib/WizardHost.h"
 
 namespace {
-
-// The system's text for `error`, without the line end it carries.
-std::string SystemMessage(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length =
-      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length != 0 ? std::wstring(buffer, length) : L"error " + std::to_wstring(error);
-  ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  return NarrowText(text);
-}
 
 // The product version of the version block of `module`, or nullopt when it has none.
 std::optional<std::string> ProductVersion(HMODULE module) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/windows/SystemMessage.h"
+
 namespace fs = std::filesystem;
 
 std::string Utf8Of(const fs::path& path) {
@@ -56,18 +58,7 @@ int ErrnoOf(DWORD error) {
 
 std::string ReasonOf(DWORD error) {
   const int mapped = ErrnoOf(error);
-  if (mapped != EIO) return std::strerror(mapped);
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length == 0 ? std::wstring() : std::wstring(text, length);
-  LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.')) {
-    reason.pop_back();
-  }
-  const std::string code = "error " + std::to_string(error);
-  return reason.empty() ? code : Utf8OfWide(reason) + " (" + code + ")";
+  return mapped != EIO ? std::strerror(mapped) : SystemMessage(error);
 }
 
 OwnedHandle::~OwnedHandle() {
