@@ -14,7 +14,7 @@ function(tidewell_host_library name folder)
 endfunction()
 
 tidewell_host_library(tidewell_base base
-  PORTABLE Failure.cpp Messages.cpp NearestWord.cpp ShownPath.cpp Utf8Sequence.cpp)
+  PORTABLE CancelSignals.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp)
 tidewell_host_library(tidewell_template template
   PORTABLE DictionaryText.cpp EscapedValue.cpp ExpandTemplate.cpp FileList.cpp JavaLineScanner.cpp
            JavaStringText.cpp KeyNames.cpp TemplateLexer.cpp TemplateParser.cpp TemplateRenderer.cpp
@@ -28,13 +28,12 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp UpdateUndo.cpp
+  PORTABLE JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp StagingNames.cpp
+           TemplateSource.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
 
-# Where the templates come from: the module's TEMPLATE resources (or a folder), with the line
-# ends the resource compiler gives.
-target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/TemplateSource.cpp
-                                        ${CMAKE_SOURCE_DIR}/tools/rc/TemplateText.cpp)
+# A template folder gets the line ends the resource compiler gives the module's templates.
+target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/tools/rc/TemplateText.cpp)
 
 # The wizard frame's real window: every source of host/window/, a folder only this build has.
 file(GLOB window_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/window/*.cpp)
@@ -66,9 +65,3 @@ target_link_libraries(tidewell PRIVATE tidewell_app tidewell_warnings)
 # The program loads the module from beside itself, with the runtime DLLs there.
 add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)
 
-# The javac check's portable side (its process and temporary folder are in writing/windows/), and
-# the staging folder's names that the writer's runs read of each other.
-target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/host/writing/JavaVerifier.cpp
-                                        ${CMAKE_SOURCE_DIR}/host/writing/StagingNames.cpp)
-# The read loop that the base's Windows WholeFile shares with Linux's.
-target_sources(tidewell_base PRIVATE ${CMAKE_SOURCE_DIR}/host/base/ReadToEnd.cpp)

@@ -7,36 +7,22 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/writing/StagingNames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTemporaryInfix = ".tidewell-";
-constexpr std::size_t kRandomLength = 6;
 constexpr int kMaxLinks = 40;
 
 [[noreturn]] void Fail(const fs::path& path, int error) {
   ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + path.string(), error));
 }
 
-// ".NAME.tidewell-" for `target`.
-std::string TemporaryPrefix(const fs::path& target) {
-  return "." + target.filename().string() + std::string(kTemporaryInfix);
-}
 
-std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string suffix;
-  for (std::size_t i = 0; i < kRandomLength; ++i) suffix += kLetters[pick(generator)];
-  return suffix;
-}
 
 fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
 
@@ -73,7 +59,7 @@ std::vector<fs::path> PendingFile::Leftovers(const fs::path& target) {
   std::error_code error;
   for (fs::directory_iterator entry(FolderOf(target), error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (name.size() == prefix.size() + kRandomLength && name.starts_with(prefix)) found.push_back(entry->path());
+    if (IsRandomName(name, prefix)) found.push_back(entry->path());
   }
   return found;
 }
@@ -84,7 +70,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
   // Made with the mode the process's umask gives a new file, or given the replaced file's.
   FileDescriptor out;
   for (int attempt = 0; !out.IsOpen(); ++attempt) {
-    m_temporary = FolderOf(m_path) / (TemporaryPrefix(m_path) + RandomSuffix());
+    m_temporary = FolderOf(m_path) / (TemporaryPrefix(m_path) + RandomLetters());
     out = FileDescriptor(open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.IsOpen() && (errno != EEXIST || attempt == 100)) {
       const int error = errno;

@@ -1,6 +1,8 @@
 // The staging folder's name and marker, and a project's paths as names.
 #include "host/writing/StagingNames.h"
 
+#include <random>
+
 #include "host/base/WholeFile.h"
 #include "host/writing/ProjectWriter.h"
 
@@ -8,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kRandomLength = 6;
+constexpr std::string_view kTemporaryInfix = ".tidewell-";
 
 // A path's UTF-8 text, whatever the system's paths hold.
 std::string Utf8(const fs::path& path) {
@@ -33,9 +35,23 @@ std::string MarkedDestination(const fs::path& destination) {
   return Utf8(WithoutTrailingSeparators(fs::absolute(destination, error).lexically_normal()));
 }
 
-bool IsStagingFolderName(std::string_view name) {
-  const std::string_view prefix = ProjectWriter::kStagingPrefix;
-  return name.size() == prefix.size() + kRandomLength && name.starts_with(prefix);
+std::string RandomLetters(std::size_t count) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string letters;
+  for (std::size_t i = 0; i < count; ++i) letters += kLetters[pick(generator)];
+  return letters;
+}
+
+bool IsRandomName(std::string_view name, std::string_view prefix) {
+  return name.size() == prefix.size() + kRandomNameLength && name.starts_with(prefix);
+}
+
+bool IsStagingFolderName(std::string_view name) { return IsRandomName(name, ProjectWriter::kStagingPrefix); }
+
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + Utf8(target.filename()) + std::string(kTemporaryInfix);
 }
 
 std::string StagingMarkerOf(const fs::path& staging) {

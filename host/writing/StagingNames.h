@@ -1,6 +1,6 @@
 // What the project writer's runs read of each other, the same on every system: a staging
-// folder's name and the marker in it that names its destination, and a project's relative
-// paths as lists of names.
+// folder's name and the marker in it that names its destination, the names of temporary files,
+// and a project's relative paths as lists of names.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +15,16 @@ std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path);
 // separator ("-o ." and "-o /abs/path" name the same folder the same way).
 std::string MarkedDestination(const std::filesystem::path& destination);
 
-// Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and six characters.
+// The random part of a staging folder's or a temporary file's name: letters and digits.
+inline constexpr std::size_t kRandomNameLength = 6;
+std::string RandomLetters(std::size_t count = kRandomNameLength);
+// Whether `name` is `prefix` and a random part.
+bool IsRandomName(std::string_view name, std::string_view prefix);
+
+// Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
+// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin.
+std::string TemporaryPrefix(const std::filesystem::path& target);
 // The destination the marker of `staging` names, or "" when it has none.
 std::string StagingMarkerOf(const std::filesystem::path& staging);
 

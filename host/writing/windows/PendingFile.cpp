@@ -2,14 +2,13 @@
 #include "host/writing/PendingFile.h"
 
 #include "host/base/HostError.h"
+#include "host/writing/StagingNames.h"
 #include "host/writing/windows/SystemFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTemporaryInfix = ".tidewell-";
-constexpr std::size_t kRandomLength = 6;
 constexpr int kAttempts = 100;
 // The attributes a file that replaces another takes from it.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -19,10 +18,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
   ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + Utf8Of(path), ErrnoOf(error)));
 }
 
-// ".NAME.tidewell-" for `target`.
-std::string TemporaryPrefix(const fs::path& target) {
-  return "." + Utf8Of(target.filename()) + std::string(kTemporaryInfix);
-}
 
 fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
 
@@ -80,9 +75,7 @@ std::vector<fs::path> PendingFile::Leftovers(const fs::path& target) {
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
     const std::string name = Utf8OfWide(entry.cFileName);
-    if (name.size() == prefix.size() + kRandomLength && name.starts_with(prefix)) {
-      found.push_back(FolderOf(target) / entry.cFileName);
-    }
+    if (IsRandomName(name, prefix)) found.push_back(FolderOf(target) / entry.cFileName);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return found;
@@ -93,7 +86,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
   m_bReplaces = old != INVALID_FILE_ATTRIBUTES;
   OwnedHandle out;
   for (int attempt = 0; !out.IsOpen(); ++attempt) {
-    m_temporary = FolderOf(m_path) / PathOf(TemporaryPrefix(m_path) + RandomLetters(kRandomLength));
+    m_temporary = FolderOf(m_path) / PathOf(TemporaryPrefix(m_path) + RandomLetters());
     out = OwnedHandle(CreateFileW(m_temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     const DWORD error = GetLastError();

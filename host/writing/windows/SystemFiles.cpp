@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -190,13 +189,4 @@ bool FolderLockIsHeld(const fs::path& folder) {
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                      0, nullptr));
   return !file.IsOpen() && GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-std::string RandomLetters(std::size_t count) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string letters;
-  for (std::size_t i = 0; i < count; ++i) letters += kLetters[pick(generator)];
-  return letters;
 }

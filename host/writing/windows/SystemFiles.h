@@ -78,6 +78,3 @@ constexpr const wchar_t* kLockFileName = L".tidewell-lock";
 HANDLE TryLockFolder(const std::filesystem::path& folder, DWORD& error);
 // Whether a run holds the lock of `folder` now.
 bool FolderLockIsHeld(const std::filesystem::path& folder);
-
-// `count` letters and digits picked at random, for names no other run picks.
-std::string RandomLetters(std::size_t count);

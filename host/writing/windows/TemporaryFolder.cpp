@@ -1,6 +1,7 @@
 // Folders made for a while and removed afterwards, links in them never followed.
 #include "host/writing/TemporaryFolder.h"
 
+#include "host/writing/StagingNames.h"
 #include "host/writing/windows/SystemFiles.h"
 
 namespace {

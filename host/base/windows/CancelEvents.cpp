@@ -1,26 +1,15 @@
 // The console's control events during a run: Ctrl-C, Ctrl-Break and the console's close. The
 // system calls the handler on a thread of its own.
-#include "host/base/CancelSignals.h"
-
 #include <windows.h>
 
-#include <atomic>
 #include <csignal>
-#include <list>
 #include <string>
 
-#include "host/base/HostError.h"
-#include "host/base/Messages.h"
+#include "host/base/CancelEvents.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/ExitStatus.h"
 
 namespace {
-
-// Each event is noted as the C runtime's signal for it: SIGINT, SIGBREAK, or SIGTERM for a close.
-std::atomic<int> g_nArrived{0};
-std::atomic<int> g_nDeferrals{0};
-std::atomic<void (*)()> g_pRestore{nullptr};
-// Made before any event can come, so the handler only writes them.
-std::string g_strCancelled;
-std::atomic<const std::string*> g_pReport{nullptr};
 
 void WriteAllOf(DWORD which, const std::string& text) {
   const HANDLE handle = GetStdHandle(which);
@@ -32,6 +21,11 @@ void WriteAllOf(DWORD which, const std::string& text) {
   }
 }
 
+void WriteError(const std::string& text) { WriteAllOf(STD_ERROR_HANDLE, text); }
+
+void WriteOutput(const std::string& text) { WriteAllOf(STD_OUTPUT_HANDLE, text); }
+
+// Each event is noted as the C runtime's signal for it: SIGINT, SIGBREAK, or SIGTERM for a close.
 int SignalOf(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT: return SIGINT;
@@ -44,16 +38,12 @@ int SignalOf(DWORD event) {
 BOOL WINAPI OnControlEvent(DWORD event) {
   const int signal = SignalOf(event);
   if (signal == 0) return FALSE;
-  g_nArrived.store(signal);
-  if (g_nDeferrals.load() > 0) {
+  if (!NoteCancelEvent(signal, WriteError, WriteOutput)) {
     // The system ends the process once the handler of a close returns: the deferred stretch
     // undoes its work and ends the run itself meanwhile.
     if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
     return TRUE;
   }
-  if (void (*restore)() = g_pRestore.load()) restore();
-  WriteAllOf(STD_ERROR_HANDLE, g_strCancelled);
-  if (const std::string* report = g_pReport.load()) WriteAllOf(STD_OUTPUT_HANDLE, *report);
   // At once, as _exit does: no exit handlers run while the run's thread may hold their locks.
   TerminateProcess(GetCurrentProcess(), UINT(ExitStatus::Cancelled));
   return TRUE;
@@ -61,26 +51,13 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 
 }  // namespace
 
-std::string CancelSignals::CancelledMessage() { return "cancelled by a signal; nothing was written"; }
-
 void CancelSignals::Install() {
-  g_strCancelled = Messages::MessageLine(CancelledMessage());
+  PrepareCancelMessage();
   // Ctrl-C reaches the handler even when the process that started this one ignored it (the
   // system passes that on to its children).
   SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
-
-void CancelSignals::SetTerminalRestore(void (*restore)()) { g_pRestore.store(restore); }
-
-void CancelSignals::SetCancelReport(std::string report) {
-  // Each report is kept for the rest of the run: the handler may be reading the one before.
-  static std::list<std::string> reports;
-  reports.push_back(std::move(report));
-  g_pReport.store(&reports.back());
-}
-
-int CancelSignals::Arrived() { return g_nArrived.load(); }
 
 const char* CancelSignals::NameOf(int signal) {
   switch (signal) {
@@ -90,13 +67,3 @@ const char* CancelSignals::NameOf(int signal) {
     default: return "a signal";
   }
 }
-
-void CancelSignals::CancelIfArrived() {
-  if (const int signal = Arrived()) {
-    throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + NameOf(signal) + "; nothing was written");
-  }
-}
-
-CancelSignals::Deferral::Deferral() { ++g_nDeferrals; }
-
-CancelSignals::Deferral::~Deferral() { --g_nDeferrals; }

@@ -1,0 +1,53 @@
+// The signal handlers of a run: SIGINT, SIGTERM and SIGHUP cancel it, SIGPIPE is ignored.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "host/base/CancelEvents.h"
+#include "host/base/CancelSignals.h"
+#include "host/base/ExitStatus.h"
+
+namespace {
+
+void WriteAllOf(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) done += std::size_t(n);
+  }
+}
+
+void WriteError(const std::string& text) { WriteAllOf(STDERR_FILENO, text); }
+
+void WriteOutput(const std::string& text) { WriteAllOf(STDOUT_FILENO, text); }
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  if (NoteCancelEvent(signal, WriteError, WriteOutput)) _exit(int(ExitStatus::Cancelled));
+  errno = saved;
+}
+
+}  // namespace
+
+void CancelSignals::Install() {
+  PrepareCancelMessage();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a blocked write or read returns, so a deferred stretch gets to check.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+const char* CancelSignals::NameOf(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
