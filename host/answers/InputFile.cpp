@@ -1,9 +1,7 @@
 // Reading input files through the base's read loop, capped, with messages that name the file.
 #include "host/answers/InputFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "host/answers/OpenForReading.h"
 #include "host/base/HostError.h"
@@ -29,17 +27,15 @@ std::string FileLine(const std::string& file, int line) { return file + ":" + st
 
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
-  const FileDescriptor opened = standardInput ? FileDescriptor() : OpenForReading(path);
-  ErrorOr<std::string> bytes = !standardInput && !opened.IsOpen()
-                                   ? Failure::FromSystem(ExitStatus::UsageError, "open", errno)
-                                   : ReadAll(standardInput ? fileno(stdin) : opened.Get(), kMaxInputFileBytes);
+  ErrorOr<FileDescriptor> opened = standardInput ? ErrorOr<FileDescriptor>(FileDescriptor()) : OpenForReading(path);
+  ErrorOr<std::string> bytes = !opened ? opened.Error()
+                                       : ReadAll(standardInput ? fileno(stdin) : opened.Value().Get(), kMaxInputFileBytes);
   if (bytes) return std::move(bytes.Value());
-  switch (const int error = bytes.Error().systemError) {
-    case EISDIR: Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");
-    case EFBIG: Refuse(TooLarge(what, shown));
-    case EBADF:
-      if (standardInput) Refuse("cannot read the " + what + " on standard input: it is closed");
-      [[fallthrough]];
-    default: Refuse("cannot read the " + what + " " + shown + ": " + std::strerror(error));
+  const std::error_code error = bytes.Error().systemError;
+  if (error == std::errc::is_a_directory) Refuse("cannot read the " + what + " " + shown + ": it is a folder, not a file");
+  if (error == std::errc::file_too_large) Refuse(TooLarge(what, shown));
+  if (error == std::errc::bad_file_descriptor && standardInput) {
+    Refuse("cannot read the " + what + " on standard input: it is closed");
   }
+  Refuse("cannot read the " + what + " " + shown + ": " + bytes.Error().SystemReason(shown));
 }

@@ -3,6 +3,10 @@
 
 #include <fcntl.h>
 
-FileDescriptor OpenForReading(const std::string& path) {
-  return FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+#include "host/base/SystemError.h"
+
+ErrorOr<FileDescriptor> OpenForReading(const std::string& path) {
+  FileDescriptor opened(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!opened.IsOpen()) return Failure::FromSystem(ExitStatus::UsageError, "open", LastSystemError());
+  return opened;
 }

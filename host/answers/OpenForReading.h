@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "host/base/Failure.h"
 #include "host/base/FileDescriptor.h"
 
-// The file at `path` (UTF-8) opened for reading; not open, with errno set (EISDIR for a folder
-// where the system cannot open one), when it cannot be.
-FileDescriptor OpenForReading(const std::string& path);
+// The file at `path` (UTF-8) opened for reading. Fails with the message "open" and the system's
+// code (EISDIR's for a folder where the system cannot open one).
+ErrorOr<FileDescriptor> OpenForReading(const std::string& path);

@@ -49,7 +49,7 @@ RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::strin
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
   ErrorOr<std::string> read = ReadWholeFile(path);
-  if (!read && read.Error().systemError == ENOENT) {
+  if (!read && read.Error().systemError == std::errc::no_such_file_or_directory) {
     Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }

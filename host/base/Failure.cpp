@@ -1,16 +1,16 @@
 // Failures from the system's calls, and throwing a failure where it ends a run.
 #include "host/base/Failure.h"
 
-#include <cstring>
-
 #include "host/base/HostError.h"
+#include "host/base/SystemError.h"
 
-Failure Failure::FromSystem(ExitStatus status, const std::string& text, int error) {
-  Failure failure(status, text + ": " + std::strerror(error));
+Failure Failure::FromSystem(ExitStatus status, const std::string& text, std::error_code error,
+                            const std::string& subject) {
+  Failure failure(status, text + ": " + SystemText(error, subject));
   failure.systemError = error;
   return failure;
 }
 
-std::string Failure::SystemReason() const { return std::strerror(systemError); }
+std::string Failure::SystemReason(const std::string& subject) const { return SystemText(systemError, subject); }
 
 void ThrowFailure(Failure failure) { throw HostError(std::move(failure)); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -16,7 +17,7 @@ struct Failure {
   // What went wrong, for a person; with `located`, it starts with the FILE:LINE it is about and
   // is shown without the program's name before it.
   std::string message;
-  int systemError = 0;  // the errno of the call that failed, 0 where none did
+  std::error_code systemError;  // the code of the system call that failed, empty where none did
   std::string file;     // the file it is about, where known
   int line = 0;         // the line in `file`, 0 where none
   std::string key;      // the answer key it is about, where known
@@ -25,10 +26,12 @@ struct Failure {
   Failure() = default;
   Failure(ExitStatus failureStatus, std::string text) : status(failureStatus), message(std::move(text)) {}
 
-  // `text` and the system's reason for `error`: "TEXT: No such file or directory".
-  static Failure FromSystem(ExitStatus status, const std::string& text, int error);
+  // `text` and the system's reason for `error`: "TEXT: No such file or directory"; `subject`
+  // fills a place in the reason for what it is about (SystemError.h).
+  static Failure FromSystem(ExitStatus status, const std::string& text, std::error_code error,
+                            const std::string& subject = {});
   // The system's reason for systemError: "No such file or directory".
-  std::string SystemReason() const;
+  std::string SystemReason(const std::string& subject = {}) const;
 };
 
 template <class T>
@@ -45,6 +48,10 @@ class [[nodiscard]] ErrorOr {
   const Failure& Error() const { return std::get<1>(m_state); }
   // The value, or throws the failure as a HostError.
   T ValueOrThrow() &&;
+
+  // For TRY.
+  T ReleaseValue() && { return std::move(std::get<0>(m_state)); }
+  Failure ReleaseError() && { return std::move(std::get<1>(m_state)); }
 
  private:
   std::variant<T, Failure> m_state;
@@ -63,6 +70,10 @@ class [[nodiscard]] ErrorOr<void> {
   // Throws the failure as a HostError, if there is one.
   void ValueOrThrow() &&;
 
+  // For TRY.
+  void ReleaseValue() && {}
+  Failure ReleaseError() && { return std::move(m_failure); }
+
  private:
   Failure m_failure;
   bool m_bFailed = false;
@@ -80,3 +91,13 @@ T ErrorOr<T>::ValueOrThrow() && {
 inline void ErrorOr<void>::ValueOrThrow() && {
   if (m_bFailed) ThrowFailure(std::move(m_failure));
 }
+
+// The value of an ErrorOr expression, or returns its failure from the enclosing function:
+//   const std::string bytes = TRY(ReadWholeFile(path));
+// A statement expression, which GCC and Clang take under -Wpedantic when marked __extension__.
+#define TRY(expression)                                                    \
+  __extension__({                                                          \
+    auto tryResult_ = (expression);                                        \
+    if (!tryResult_) return std::move(tryResult_).ReleaseError();          \
+    std::move(tryResult_).ReleaseValue();                                  \
+  })

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <limits>
 
+#include "host/base/SystemError.h"
+
 ErrorOr<std::string> ReadToEnd(int fd, std::size_t cap, std::optional<std::size_t> regularSize, ReadOnce read) {
-  const auto failed = [](int error) { return Failure::FromSystem(ExitStatus::GenerationFailed, "read", error); };
+  const auto failed = [](int error) { return Failure::FromSystem(ExitStatus::GenerationFailed, "read", ErrnoCode(error)); };
   if (regularSize && *regularSize > cap) return failed(EFBIG);
   // The buffer never grows past one byte more than the cap, which shows that there is more.
   const std::size_t limit = cap < std::numeric_limits<std::size_t>::max() ? cap + 1 : cap;

@@ -10,10 +10,11 @@
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/ReadToEnd.h"
+#include "host/base/SystemError.h"
 
 ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return Failure::FromSystem(ExitStatus::GenerationFailed, "read", errno);
+  if (fstat(fd, &status) != 0) return Failure::FromSystem(ExitStatus::GenerationFailed, "read", LastSystemError());
   const std::optional<std::size_t> regularSize =
       S_ISREG(status.st_mode) ? std::optional<std::size_t>(std::size_t(status.st_size)) : std::nullopt;
   return ReadToEnd(fd, cap, regularSize, [](int from, char* buffer, std::size_t size) -> long {
@@ -22,11 +23,11 @@ ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
 }
 
 ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  const auto failed = [&](int error) {
+  const auto failed = [&](std::error_code error) {
     return Failure::FromSystem(ExitStatus::GenerationFailed, "cannot read " + path.string(), error);
   };
   const FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.IsOpen()) return failed(errno);
+  if (!in.IsOpen()) return failed(LastSystemError());
   ErrorOr<std::string> bytes = ReadAll(in.Get());
   if (!bytes) return failed(bytes.Error().systemError);
   return bytes;

@@ -9,7 +9,7 @@
 #include "host/base/Failure.h"
 
 // The bytes read from `fd` up to its end, the one read loop. Fails with the message "read" and
-// the errno in systemError (EISDIR for a folder, EFBIG for more than `cap` bytes); callers say
+// the system's code in systemError (EISDIR for a folder, EFBIG for more than `cap` bytes); callers say
 // what was read.
 ErrorOr<std::string> ReadAll(int fd, std::size_t cap = std::numeric_limits<std::size_t>::max());
 

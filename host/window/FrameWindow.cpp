@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "host/base/HostError.h"
-#include "host/base/windows/SystemMessage.h"
+#include "host/base/SystemError.h"
 #include "platform/windows/win32/WideText.h"
 
 namespace {
@@ -82,7 +82,7 @@ FrameWindow::FrameWindow() {
   if (created == nullptr) {
     m_window.m_hWnd = nullptr;
     throw HostError(ExitStatus::GenerationFailed,
-                    "cannot create the wizard frame's window: " + SystemMessage(::GetLastError()));
+                    "cannot create the wizard frame's window: " + SystemText(LastSystemError()));
   }
   CreateButtons();
 }
@@ -124,7 +124,7 @@ void FrameWindow::CreateButtons() {
                                      instance, nullptr);
     if (m_buttons[i] == nullptr) {
       throw HostError(ExitStatus::GenerationFailed,
-                      "cannot create the wizard frame's buttons: " + SystemMessage(::GetLastError()));
+                      "cannot create the wizard frame's buttons: " + SystemText(LastSystemError()));
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/base/SystemError.h"
 #include "host/writing/StagingNames.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kMaxLinks = 40;
 
-[[noreturn]] void Fail(const fs::path& path, int error) {
+[[noreturn]] void Fail(const fs::path& path, std::error_code error) {
   ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + path.string(), error));
 }
 
@@ -47,7 +48,7 @@ ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
     std::error_code error;
     const fs::path link = fs::read_symlink(target, error);
     if (error) {
-      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error.value());
+      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error);
     }
     target = link.is_absolute() ? link : FolderOf(target) / link;
   }
@@ -73,7 +74,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
     m_temporary = FolderOf(m_path) / (TemporaryPrefix(m_path) + RandomLetters());
     out = FileDescriptor(open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.IsOpen() && (errno != EEXIST || attempt == 100)) {
-      const int error = errno;
+      const std::error_code error = LastSystemError();
       m_temporary.clear();
       Fail(m_path, error);
     }
@@ -84,7 +85,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::
     Fail(m_path, failure.systemError);
   };
   if (m_bReplaces && fchmod(out.Get(), old.st_mode & 07777) != 0) {
-    fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", errno));
+    fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", LastSystemError()));
   }
   ErrorOr<void> written = WriteAll(out.Get(), bytes);
   if (written && m_bReplaces) written = FlushToDisk(out.Get());
@@ -98,7 +99,7 @@ PendingFile::~PendingFile() {
 fs::path PendingFile::Folder() const { return FolderOf(m_path); }
 
 void PendingFile::Commit() {
-  if (std::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, errno);
+  if (std::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, LastSystemError());
   m_temporary.clear();
   if (m_bReplaces) {
     const FileDescriptor folder(open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -31,7 +31,7 @@ std::string TemplateSource::Describe() const {
 std::string TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
     ErrorOr<std::string> bytes = ReadWholeFile(Utf8Path(*m_strFolder + "/" + std::string(name)));
-    if (!bytes && bytes.Error().systemError == ENOENT) throw NotFound(name, Describe());
+    if (!bytes && bytes.Error().systemError == std::errc::no_such_file_or_directory) throw NotFound(name, Describe());
     if (!bytes) {
       throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
                                                     " cannot be read: " + bytes.Error().SystemReason());

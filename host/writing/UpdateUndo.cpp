@@ -47,7 +47,7 @@ struct ReadEntry {
 std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
   const fs::path path = destination / UpdateUndo::kManifest;
   ErrorOr<std::string> read = ReadWholeFile(path);
-  if (!read && read.Error().systemError == ENOENT) {
+  if (!read && read.Error().systemError == std::errc::no_such_file_or_directory) {
     Refuse("cannot undo: " + ShownPath(destination).string() + " has no update to undo (" + ShownPath(path).string() +
            " is missing)");
   }

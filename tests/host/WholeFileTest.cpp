@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/base/FileDescriptor.h"
+#include "host/base/SystemError.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(WholeFileTest, ReadsAPipeToItsEndOrFailsPastTheCap) {
   EXPECT_EQ(capped.Value().size(), sent.size());
   const ErrorOr<std::string> tooLarge = ReadThroughPipe(sent, sent.size() - 1);
   ASSERT_FALSE(tooLarge);
-  EXPECT_EQ(tooLarge.Error().systemError, EFBIG);
+  EXPECT_EQ(tooLarge.Error().systemError, ErrnoCode(EFBIG));
 }
 
 TEST(WholeFileTest, KeepsTheSystemsReason) {
@@ -54,16 +55,16 @@ TEST(WholeFileTest, KeepsTheSystemsReason) {
   const std::filesystem::path folder = pattern;
   const ErrorOr<std::string> ofFolder = ReadWholeFile(folder);
   ASSERT_FALSE(ofFolder);
-  EXPECT_EQ(ofFolder.Error().systemError, EISDIR);
+  EXPECT_EQ(ofFolder.Error().systemError, ErrnoCode(EISDIR));
   EXPECT_EQ(ofFolder.Error().message, "cannot read " + folder.string() + ": Is a directory");
   const ErrorOr<std::string> missing = ReadWholeFile(folder / "no such file");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.Error().systemError, ENOENT);
+  EXPECT_EQ(missing.Error().systemError, ErrnoCode(ENOENT));
 
   const FileDescriptor file(open((folder / "capped").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   ASSERT_TRUE(WriteAll(file.Get(), "12345"));
   ASSERT_EQ(lseek(file.Get(), 0, SEEK_SET), 0);
-  EXPECT_EQ(ReadAll(file.Get(), 4).Error().systemError, EFBIG);
+  EXPECT_EQ(ReadAll(file.Get(), 4).Error().systemError, ErrnoCode(EFBIG));
   ASSERT_EQ(lseek(file.Get(), 0, SEEK_SET), 0);
   EXPECT_EQ(ReadAll(file.Get(), 5).Value(), "12345");
   std::filesystem::remove_all(folder);

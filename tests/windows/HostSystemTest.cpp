@@ -15,8 +15,10 @@
 #include "host/base/LoadedPart.h"
 #include "host/base/ModuleLocation.h"
 #include "host/base/ProgramOnPath.h"
+#include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
+#include "host/base/windows/WindowsError.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +101,19 @@ TEST_F(HostSystem, AModuleThatCannotBeLoadedIsNamedWithTheSystemsReason) {
   }
 }
 
+TEST_F(HostSystem, ASystemErrorHasTheSystemsTextWithItsPlacesFilled) {
+  const std::string text = SystemText(WindowsError(ERROR_BAD_EXE_FORMAT), "C:\\m\\tidewell.awx");
+  EXPECT_NE(text.find("C:\\m\\tidewell.awx"), std::string::npos) << text;
+  EXPECT_EQ(text.find('%'), std::string::npos) << text;
+  EXPECT_EQ(SystemText(WindowsError(ERROR_BAD_EXE_FORMAT)).find('%'), std::string::npos);
+  // Not the C runtime's texts, and compared with errno's conditions.
+  EXPECT_EQ(SystemText(WindowsError(ERROR_ACCESS_DENIED)).find("Permission denied"), std::string::npos);
+  EXPECT_EQ(WindowsError(ERROR_FILE_NOT_FOUND), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(WindowsError(ERROR_ALREADY_EXISTS), std::errc::file_exists);
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(LastSystemError(), std::errc::permission_denied);
+}
+
 TEST_F(HostSystem, ThePartsAreNotInThisBuild) {
   for (const Part part : {Part::TerminalPages, Part::WebPages}) {
     EXPECT_FALSE(PartInBuild(part));
@@ -124,7 +139,7 @@ TEST_F(HostSystem, InputFilesAreReadByTheirUtf8NamesAsTheyStand) {
   };
   EXPECT_EQ(refusal(Utf8(m_folder)), "cannot read the script " + Utf8(m_folder) + ": it is a folder, not a file");
   EXPECT_EQ(refusal(Utf8(m_folder / "absent")),
-            "cannot read the script " + Utf8(m_folder / "absent") + ": No such file or directory");
+            "cannot read the script " + Utf8(m_folder / "absent") + ": " + SystemText(WindowsError(ERROR_FILE_NOT_FOUND)));
   const fs::path large = Make("large.script", std::string(kMaxInputFileBytes + 1, '#'));
   EXPECT_EQ(refusal(Utf8(large)), "the script " + Utf8(large) + " is larger than 16 MiB");
   const fs::path largest = Make("largest.script", std::string(kMaxInputFileBytes, '#'));

@@ -17,6 +17,7 @@
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
+#include "host/base/SystemError.h"
 #include "host/base/WholeFile.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/JavaVerifier.h"
@@ -512,7 +513,7 @@ TEST_F(WriterTest, WholeFilesAreReadWithTheSystemsReason) {
   for (const auto& c : cases) {
     const ErrorOr<std::string> read = ReadWholeFile(c.path);
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.Error().systemError, c.error);
+    EXPECT_EQ(read.Error().systemError, std::errc(c.error));
     EXPECT_EQ(read.Error().message, "cannot read " + Shown(c.path) + ": " + std::strerror(c.error));
   }
   const int in = _wopen(named.c_str(), _O_RDONLY | _O_BINARY);
@@ -520,7 +521,7 @@ TEST_F(WriterTest, WholeFilesAreReadWithTheSystemsReason) {
   const ErrorOr<std::string> capped = ReadAll(in, 3);
   _close(in);
   ASSERT_FALSE(capped);
-  EXPECT_EQ(capped.Error().systemError, EFBIG);
+  EXPECT_EQ(capped.Error().systemError, ErrnoCode(EFBIG));
 }
 
 TEST_F(WriterTest, WriteAllWritesEveryByteAndFlushingANonDiskFileIsNoFailure) {

@@ -13,9 +13,10 @@
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/ReadToEnd.h"
+#include "host/base/SystemError.h"
 
 ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
-  const auto failed = [](int error) { return Failure::FromSystem(ExitStatus::GenerationFailed, "read", error); };
+  const auto failed = [](int error) { return Failure::FromSystem(ExitStatus::GenerationFailed, "read", ErrnoCode(error)); };
   struct _stat64 status;
   if (_fstat64(fd, &status) != 0) return failed(errno);
   if ((status.st_mode & _S_IFMT) == _S_IFDIR) return failed(EISDIR);
@@ -28,16 +29,16 @@ ErrorOr<std::string> ReadAll(int fd, std::size_t cap) {
 }
 
 ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  const auto failed = [&](int error) {
+  const auto failed = [&](std::error_code error) {
     const std::u8string shown = path.u8string();
     return Failure::FromSystem(ExitStatus::GenerationFailed,
                                "cannot read " + std::string(shown.begin(), shown.end()), error);
   };
   // _wopen refuses a folder with EACCES; the reason says what it is, as elsewhere.
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return failed(EISDIR);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return failed(ErrnoCode(EISDIR));
   const FileDescriptor in(_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-  if (!in.IsOpen()) return failed(errno);
+  if (!in.IsOpen()) return failed(ErrnoCode(errno));
   ErrorOr<std::string> bytes = ReadAll(in.Get());
   if (!bytes) return failed(bytes.Error().systemError);
   return bytes;

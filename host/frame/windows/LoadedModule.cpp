@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "host/base/windows/SystemMessage.h"
+#include "host/base/SystemError.h"
+#include "host/base/windows/WindowsError.h"
 #include "platform/classlib/ResourceChain.h"
 #include "platform/windows/win32/WideText.h"
 #include "platform/wizardlib/WizardHost.h"
@@ -34,7 +35,7 @@ std::optional<std::string> ProductVersion(HMODULE module) {
 LoadedModule::LoadedModule(std::string path) : m_strPath(std::move(path)) {
   m_pHandle = ::LoadLibraryW(WideText(m_strPath).c_str());
   if (m_pHandle == nullptr) {
-    throw ModuleLoadError("cannot load the wizard module '" + m_strPath + "': " + SystemMessage(::GetLastError()));
+    throw ModuleLoadError("cannot load the wizard module '" + m_strPath + "': " + SystemText(WindowsError(::GetLastError()), m_strPath));
   }
   m_pWizard = GetRegisteredWizard();
   if (m_pWizard == nullptr) {

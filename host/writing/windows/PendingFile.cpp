@@ -2,6 +2,7 @@
 #include "host/writing/PendingFile.h"
 
 #include "host/base/HostError.h"
+#include "host/base/windows/WindowsError.h"
 #include "host/writing/StagingNames.h"
 #include "host/writing/windows/SystemFiles.h"
 
@@ -15,7 +16,7 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 [[noreturn]] void Fail(const fs::path& path, DWORD error) {
-  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + Utf8Of(path), ErrnoOf(error)));
+  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + Utf8Of(path), WindowsError(error)));
 }
 
 

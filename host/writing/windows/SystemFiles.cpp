@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/base/windows/SystemMessage.h"
+#include "host/base/SystemError.h"
+#include "host/base/windows/WindowsError.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ int ErrnoOf(DWORD error) {
 
 std::string ReasonOf(DWORD error) {
   const int mapped = ErrnoOf(error);
-  return mapped != EIO ? std::strerror(mapped) : SystemMessage(error);
+  return mapped != EIO ? std::strerror(mapped) : SystemText(WindowsError(error));
 }
 
 OwnedHandle::~OwnedHandle() {
