@@ -51,6 +51,11 @@ class Messages(Runs):
          "tidewell: answer: custom=-1: expected a whole number of custom fields from 0 to 9\n"),
         (["new", "Mailer", "custom=2147483647"], 2,
          "tidewell: answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)\n"),
+        (["new", "Mailer", "custom=9", "product=on"], 2,
+         "tidewell: answer: custom=9: at most 8 custom fields fit with product=on\n"),
+        (["new", "Mailer", "custom=10", "mail=person"], 2,
+         "tidewell: answer: custom=10: does not fit mail=person (the step for person-to-person mail has no such "
+         "control)\n"),
         (["new", "Mailer", "retry=007"], 2,
          "tidewell: answer: retry=007: minutes are written without a leading zero (retry=7)\n"),
         (["new"], 2, "tidewell: NAME is required (tidewell new --help shows the usage)\n"),
