@@ -51,10 +51,9 @@ tidewell_host_library(tidewell_app app
            ProjectSummary.cpp RunReport.cpp StandardOutput.cpp VerifyReport.cpp WizardSession.cpp WrappedText.cpp
   LINKS tidewell_answers tidewell_writing tidewell_window tidewell_frame tidewell_template tidewell_platform)
 target_sources(tidewell_app PRIVATE ${CMAKE_SOURCE_DIR}/host/web/ProjectPreview.cpp)
-# CLI11 and nlohmann/json are header-only: their Debian headers, without the rest of /usr/include.
+# nlohmann/json is header-only: its Debian headers, without the rest of /usr/include.
 set(header_only ${CMAKE_BINARY_DIR}/header-only)
 file(MAKE_DIRECTORY ${header_only})
-file(CREATE_LINK /usr/include/CLI ${header_only}/CLI SYMBOLIC)
 file(CREATE_LINK /usr/include/nlohmann ${header_only}/nlohmann SYMBOLIC)
 target_include_directories(tidewell_app SYSTEM PRIVATE ${header_only})
 include(${CMAKE_SOURCE_DIR}/cmake/JavaNames.cmake)

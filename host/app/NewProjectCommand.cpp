@@ -147,6 +147,6 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
 }  // namespace
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+  RunReport report(o, out, err);
   return report.Reporting([&] { return RunNew(o, report, err); });
 }

@@ -12,8 +12,10 @@ namespace {
 constexpr std::string_view kReadMe = "README.TXT";
 constexpr std::string_view kNextSection = "the next section";
 
-// The path as one word of a shell command: quoted when it holds anything but safe characters.
+// The path as one word of a shell command: quoted when it holds anything but safe characters,
+// and after "./" when it begins with '-', which a command would take for an option.
 std::string ShellWord(const std::string& path) {
+  if (path.starts_with('-')) return ShellWord("./" + path);
   const bool safe = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                                             "0123456789_./+-") == std::string::npos;
   if (safe) return path;

@@ -41,8 +41,8 @@ Json ErrorObject(const Failure& failure) {
 
 }  // namespace
 
-RunReport::RunReport(OutputMode mode, std::ostream& out, std::ostream& err)
-    : m_mode(mode), m_out(out), m_messages(err, mode == OutputMode::Quiet) {
+RunReport::RunReport(const CommandOptions& options, std::ostream& out, std::ostream& err)
+    : m_mode(ModeOf(options)), m_out(out), m_messages(err, options.quiet) {
   // A signal that ends the run before the move still leaves its object.
   if (m_mode == OutputMode::Json) {
     const Failure cancelled(ExitStatus::Cancelled, CancelSignals::CancelledMessage());

@@ -33,10 +33,8 @@ class RunReport {
  public:
   static constexpr int kSchema = 1;
 
-  RunReport(OutputMode mode, std::ostream& out, std::ostream& err);
-
-  // The mode that --json and -q ask for.
-  static OutputMode ModeOf(const CommandOptions& options);
+  // In the mode that --json and -q ask for; -q drops the notes in both modes.
+  RunReport(const CommandOptions& options, std::ostream& out, std::ostream& err);
   // The text of standard output of a run that writes files: the confirmation, an empty line and
   // one line per file.
   static std::string Listing(const std::string& confirmation, const std::vector<std::string>& files);
@@ -95,6 +93,8 @@ class RunReport {
   std::string JsonBeginning() const;
   std::string JsonRest(ExitStatus status, const std::optional<Failure>& error) const;
   void PrintJsonRest(ExitStatus status, const std::optional<Failure>& error);
+
+  static OutputMode ModeOf(const CommandOptions& options);
 
   OutputMode m_mode;
   std::ostream& m_out;
