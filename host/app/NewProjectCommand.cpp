@@ -120,13 +120,13 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
     // The terminal shows paths from where tidewell started; the page, which knows no such
     // place, the absolute ones.
     const auto summaryAt = [&](const fs::path& destination, const fs::path& record) {
-      std::string summary = ProjectSummary(o.name, destination, project);
+      std::string details;
       if (!o.noRecord) {
-        summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
+        details += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
                    "; tidewell update changes the answers later and keeps your edits.\n";
       }
-      if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-      return summary;
+      if (!replaced.empty()) details += ReplacedSummary(replaced, report.Created());
+      return ProjectSummary(o.name, destination, project, details);
     };
     const fs::path shown = ShownPath(writer.Destination());
     report.PrintSummary(WrappedLines(summaryAt(shown, ShownPath(writer.Destination() / ProjectRecord::kFolder)),

@@ -64,10 +64,25 @@ std::string BuildAndRunSection(std::string_view readMe) {
   return section;
 }
 
+// The section with each paragraph on one line, so that it is wrapped at the terminal's width as
+// the rest of the summary is: README.TXT's own lines are broken for its file. Blank and indented
+// lines (commands, code) and the heading's underline stay as they are.
+std::string Unwrapped(std::string_view section) {
+  std::string out;
+  bool inParagraph = false;
+  for (const std::string_view line : Lines(section)) {
+    const bool kept = line.empty() || line.front() == ' ' || line.front() == '\t' || IsUnderline(line);
+    if (inParagraph && !kept) out.back() = ' ';
+    out.append(line).append("\n");
+    inParagraph = !kept && line != kBuildAndRunHeading;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project) {
+                           const GeneratedProject& project, const std::string& details) {
   const std::string folder = EscapedPath(shownDestination.string());
   std::string files;
   std::string added;
@@ -77,9 +92,10 @@ std::string ProjectSummary(const std::string& projectName, const std::filesystem
     if (file.addToProject) added += (added.empty() ? "" : ", ") + file.path;
     if (file.path == kReadMe) section = BuildAndRunSection(file.bytes);
   }
-  std::string out = "Created " + projectName + " in " + folder + ": " + files + ".\n";
+  std::string out = section.empty() ? std::string() : Unwrapped(section) + "\n";
+  out += details;
+  out += "Created " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
   out += "Go to the project folder with\n    cd " + ShellWord(folder) + "\n";
-  if (!section.empty()) out += "\n" + section;
   return out;
 }

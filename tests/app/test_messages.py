@@ -174,11 +174,24 @@ class OnATerminalWidth(Runs):
             shown += os.read(main, 65536)
         return shown.decode().split("\r\n")
 
-    def test_the_summary_is_wrapped_to_the_terminal(self):
-        lines = self.shown_on_terminal(50, b"keeps your edits", ["new", "Mailer", "--no-input"], "stderr")
-        self.assertIn("Created Mailer in Mailer: README.TXT,", lines)
-        # Indented lines are commands to copy, never broken.
-        self.assertLessEqual(max(len(line) for line in lines if not line.startswith(" ")), 50)
+    def test_the_summary_is_wrapped_to_the_terminal_and_ends_with_what_was_created(self):
+        for columns in (50, 120):
+            with self.subTest(columns=columns):
+                folder = "wide" if columns > 80 else "narrow"
+                lines = self.shown_on_terminal(columns, f"    cd {folder}\r\n".encode(),
+                                               ["new", "Mailer", "--no-input", "-o", folder], "stderr")
+                # What matters stays in view above the next prompt, however long the rest.
+                created = next(i for i, line in enumerate(lines) if line.startswith(f"Created Mailer in {folder}: "))
+                self.assertEqual(lines[-3:], ["Go to the project folder with", f"    cd {folder}", ""])
+                self.assertGreaterEqual(created, len(lines) - 5)
+                # Indented lines are commands to copy, never broken; README.TXT's paragraphs are wrapped at the
+                # terminal's width as the rest.
+                widest = max(len(line) for line in lines if not line.startswith(" "))
+                self.assertLessEqual(widest, columns)
+                self.assertGreater(widest, 80 if columns > 80 else columns - 10)
+                self.assertIn("The compiler warns that some Java 1.0 methods are deprecated; the warnings are expected "
+                              "and the classes work." if columns > 80 else "deprecated; the warnings are expected and the",
+                              lines)
 
     def test_help_is_wrapped_to_the_terminal(self):
         lines = self.shown_on_terminal(60, b"See tidewell(1).\r\n", ["new", "--help"], "stdout")
