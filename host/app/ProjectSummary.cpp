@@ -66,12 +66,14 @@ std::string BuildAndRunSection(std::string_view readMe) {
 
 // The section with each paragraph on one line, so that it is wrapped at the terminal's width as
 // the rest of the summary is: README.TXT's own lines are broken for its file. Blank and indented
-// lines (commands, code) and the heading's underline stay as they are.
+// lines (commands, code), a line of markup to copy ("<applet ...>") and the heading's underline
+// stay lines of their own.
 std::string Unwrapped(std::string_view section) {
   std::string out;
   bool inParagraph = false;
   for (const std::string_view line : Lines(section)) {
-    const bool kept = line.empty() || line.front() == ' ' || line.front() == '\t' || IsUnderline(line);
+    const bool kept = line.empty() || line.front() == ' ' || line.front() == '\t' || line.front() == '<' ||
+                      IsUnderline(line);
     if (inParagraph && !kept) out.back() = ' ';
     out.append(line).append("\n");
     inParagraph = !kept && line != kBuildAndRunHeading;

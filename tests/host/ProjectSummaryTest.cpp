@@ -55,7 +55,9 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMeThenWhatWasC
         // A paragraph is one line, for the terminal's width.
         "\nThe compiler warns that some Java 1.0 methods are deprecated; the warnings are expected and the classes "
         "work.\n"}},
-      {"Applet", {"JDK 26 removed", "            new Mailer().init();\n", "<applet code=\"Mailer.class\""}},
+      {"Applet",
+       {"JDK 26 removed", "            new Mailer().init();\n",
+        "with the tag\n<applet code=\"Mailer.class\" width=300 height=100></applet>.\n"}},
       {"AppletBased", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
       {"Component", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
   };
