@@ -2,6 +2,7 @@
 #include "host/terminal/NcursesTerminal.h"
 
 #include "host/base/HostError.h"
+#include "host/terminal/KeySequence.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,6 +71,22 @@ struct SavedTerminal {
 };
 
 SavedTerminal g_saved;
+
+// The rest of an escape sequence that ncurses did not know for TERM, read whole after ESC and
+// `introducer`: the key it stands for; nothing for a key the pages do not use. Alt+[ or Alt+O
+// when nothing follows.
+std::optional<Key> ReadKeySequence(char introducer) {
+  std::string body;
+  while (!EndsKeySequence(introducer, body)) {
+    wint_t next = 0;
+    if (get_wch(&next) != OK) {
+      if (body.empty()) return Key::Alt(static_cast<char32_t>(introducer));
+      return std::nullopt;
+    }
+    body += next < 0x80 ? static_cast<char>(next) : '\0';
+  }
+  return KeyOfSequence(introducer, body);
+}
 
 }  // namespace
 
@@ -177,6 +195,12 @@ Key NcursesTerminal::ReadKey() {
         timeout(kAltWaitMs);
         wint_t next = 0;
         const int nextKind = get_wch(&next);
+        if (nextKind == OK && (next == '[' || next == 'O')) {
+          const std::optional<Key> key = ReadKeySequence(static_cast<char>(next));
+          timeout(-1);
+          if (key) return *key;
+          continue;
+        }
         timeout(-1);
         if (nextKind == OK && next >= ' ' && next <= '~') return Key::Alt(static_cast<char32_t>(next));
         if (nextKind == OK) unget_wch(static_cast<wchar_t>(next));

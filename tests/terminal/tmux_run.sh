@@ -121,8 +121,12 @@ keys Enter
 wait_for "Step 2 of 4"
 keys Enter
 wait_for "Step 3 of 4"
+# tmux sends Home and End as ESC [ 1 ~ and ESC [ 4 ~, which xterm's terminal type does not
+# describe: they still move the cursor, and a sequence of no key is dropped whole.
+keys Home
 keys End
-for _ in $(seq 1 10); do keys BSpace; done
+keys -l $'\e[99~'
+for _ in $(seq 1 7); do keys BSpace; done
 wait_for "|           ____"
 keys -l "Zoë ß Ж 中文"
 wait_for "Zoë ß Ж 中文"
