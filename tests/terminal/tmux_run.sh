@@ -106,8 +106,14 @@ keys Enter
 wait_for "How many custom fields"
 tmux -L "$socket" resize-window -t "$session" -x 60 -y 20
 wait_for "Make the terminal at least 80 x 24"
-leftover=$(screen | grep -v "Make the terminal at least 80 x 24" | tr -d ' \n')
-[[ -z "$leftover" ]] || fail "the too-small screen keeps \"$leftover\""
+too_small="Make the terminal at least 80 x 24, or press Esc to cancel and run without pages: --no-input, answers or --script."
+shown=$(screen | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+[[ "$shown" == "$too_small" ]] || fail "the too-small screen shows \"$shown\""
+# Esc asks there too; No goes back to waiting for a larger terminal.
+keys Escape
+wait_for "Cancel the wizard?"
+keys n
+wait_for "press Esc to cancel"
 tmux -L "$socket" resize-window -t "$session" -x 120 -y 40
 wait_for "Step 2 of 4"
 
