@@ -138,12 +138,9 @@ int NcursesTerminal::Height() const { return getmaxy(stdscr); }
 void NcursesTerminal::Show(const CellGrid& grid) {
   const int rows = std::min(grid.Height(), Height());
   const int cols = std::min(grid.Width(), Width());
-  // Blank first: the last cell is skipped below and would keep what an earlier size left there.
   erase();
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      // The last cell of the screen cannot be written without scrolling it.
-      if (r == Height() - 1 && c == Width() - 1) continue;
       const Cell& cell = grid.At(r, c);
       if (cell.ch == Cell::kRightHalf) continue;  // drawn with the wide character before it
       const wchar_t text[] = {static_cast<wchar_t>(cell.ch), static_cast<wchar_t>(cell.mark), L'\0'};

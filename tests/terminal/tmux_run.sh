@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real interactive run in an 80 x 24 tmux window (standard input and output both on it): walk the four steps, go back, change the
-# project kind, finish, confirm, and check the screens and the project written; then a run resized smaller and larger.
+# project kind, finish, confirm, and check the screens and the project written; then a run resized smaller and larger;
+# then one that types text beyond ASCII, with keys that xterm's terminal type does not describe.
 set -euo pipefail
 
 tidewell=$(realpath "${1:?usage: tmux_run.sh PATH_TO_TIDEWELL PATH_TO_DLOPEN_TRACE}")
@@ -36,6 +37,14 @@ wait_for() {
   fail "the screen never showed \"$text\""
 }
 
+# The confirmation box fills the screen below the title line, its bottom-right corner in the
+# screen's last cell.
+box_has_its_corners() {
+  local last
+  last=$(screen | tail -n 1)
+  [[ "$last" == +*+ ]] || fail "the confirmation box's bottom line is \"$last\""
+}
+
 # Confirms the confirmation and waits until the run ends with status 0; PREFIX names its files
 # ($work/PREFIXstatus and $work/PREFIXstderr).
 confirm_and_end() {
@@ -43,6 +52,7 @@ confirm_and_end() {
   keys M-f
   wait_for "[ OK ]"
   wait_for "The project will be written to $work/"
+  box_has_its_corners
   keys Enter
   for _ in $(seq 1 100); do
     [[ -f "$work/${prefix}status" ]] && break
@@ -97,7 +107,8 @@ screen | grep -qF "Mailer/Mailer.java" && fail "the files were listed again afte
 [[ $(grep -c "^Created Mailer in " "$work/stderr") == 1 ]] || { cat "$work/stderr" >&2; fail "no summary, or more than one"; }
 # The terminal pages are loaded once in the run, for all its steps and the confirmation.
 [[ $(grep -c "/tidewell-pages.so$" "$work/dlopen") == 1 ]] || { cat "$work/dlopen" >&2; fail "the terminal pages were not loaded exactly once"; }
-# Resizing: too small says only so, nothing left over from the larger page; larger again redraws.
+# Resizing: too small says so and what else to do, nothing left over from the larger page; larger
+# again redraws, and the confirmation fills that size.
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -s resize \
   "cd '$work' && TERM=xterm-256color '$tidewell' new Mailer -o '$work/Resized'; sleep 60"
 session=resize
@@ -114,8 +125,11 @@ keys Escape
 wait_for "Cancel the wizard?"
 keys n
 wait_for "press Esc to cancel"
-tmux -L "$socket" resize-window -t "$session" -x 120 -y 40
+tmux -L "$socket" resize-window -t "$session" -x 100 -y 30
 wait_for "Step 2 of 4"
+keys M-f
+wait_for "[ OK ]"
+box_has_its_corners
 
 
 # Typing text beyond ASCII: letters of one and two cells reach the edit, the screen and the project.
