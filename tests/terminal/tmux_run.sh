@@ -104,6 +104,10 @@ grep -q "Mailer_Dialog" "$work/Mailer/Mailer.java" || fail "Mailer.java holds no
 # summary on standard error names the files, once.
 wait_for "run-ended"
 screen | grep -qF "Mailer/Mailer.java" && fail "the files were listed again after the confirmation"
+# The applet's summary is longer than the terminal: what was created and the cd line come last,
+# in view with what follows.
+[[ $(tail -n 4 "$work/stderr" | grep -c -e "^Created Mailer in " -e "^    cd ") == 2 ]] ||
+  { cat "$work/stderr" >&2; fail "the summary does not end with what was created and the cd line"; }
 [[ $(grep -c "^Created Mailer in " "$work/stderr") == 1 ]] || { cat "$work/stderr" >&2; fail "no summary, or more than one"; }
 # The terminal pages are loaded once in the run, for all its steps and the confirmation.
 [[ $(grep -c "/tidewell-pages.so$" "$work/dlopen") == 1 ]] || { cat "$work/dlopen" >&2; fail "the terminal pages were not loaded exactly once"; }
