@@ -130,14 +130,16 @@ class DebianPackage(Workspace):
         self.assertEqual(self.build.returncode, 0, self.build.stdout + self.build.stderr)
         self.assertTrue(os.path.isfile(self.package), os.listdir(self.out))
 
-    def test_lintian_finds_no_error_or_warning(self):
+    def test_lintian_finds_nothing_but_the_documented_override(self):
         require(self, "lintian", "lintian")
+        # Not even information or pedantic tags (a binary's unneeded .comment section).
         result = run(["lintian", "-i", "-I", "-E", "--pedantic", "--show-overrides", self.package])
-        tags = [line for line in result.stdout.splitlines() if re.match(r"[A-Z]: ", line)]
-        self.assertEqual([tag for tag in tags if tag[0] in "EW"], [], result.stdout + result.stderr)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[A-MO-Z]: ", line)]  # N: explains
         # The one override is still needed and still matches.
-        self.assertTrue(any(tag.startswith("O: tidewell: spelling-error-in-binary apropriate") for tag in tags),
-                        result.stdout)
+        self.assertEqual(tags, ["O: tidewell: spelling-error-in-binary apropriate appropriate [usr/%s/tidewell.awx]"
+                                % MODULE_FOLDER], result.stdout + result.stderr)
+        overridden = run(["lintian", "-i", "-I", "-E", "--pedantic", self.package])
+        self.assertEqual(overridden.stdout, "")
 
     def test_the_package_lists_its_dependencies_has_no_scripts_and_runs_unpacked(self):
         depends = run(["dpkg-deb", "-f", self.package, "Depends"]).stdout
