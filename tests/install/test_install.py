@@ -240,6 +240,8 @@ class ManPage(unittest.TestCase):
         environment = section("ENVIRONMENT")
         for variable in sorted(read) + ["TERM", "TMPDIR", "BROWSER"]:
             self.assertRegex(environment, r"(?m)^ {7}%s$" % variable)
+        # Without BROWSER the program tries sensible-browser first (host/web/BrowserLauncher.cpp).
+        self.assertRegex(re.sub(r"\s+", " ", environment), r"BROWSER .*\bsensible-browser, else xdg-open\b")
         self.assertRegex(section("FILES"), r"(?m)^ {7}NAME/\.tidewell/$")
         json_section = section("JSON OUTPUT")
         for word in ["schema", "status", "dry_run", "destination", "files", "path", "outcome", "created", "replaced",
