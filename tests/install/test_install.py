@@ -338,7 +338,39 @@ class Completion(Workspace):
         self.fail("the shell never showed %r:\n%s" % (text, screen))
 
 
+FAKE_CMAKE = r"""#!/usr/bin/env bash
+# Stands in for CMake: configuring makes the cache, building prints make's progress and writes a
+# program that says how it was run.
+case $1 in
+  -S) mkdir -p "$4/bin" && touch "$4/CMakeCache.txt" ;;
+  --build)
+    for percent in 0 5 12 30 55 80 100; do printf '[%3d%%] Building CXX object step%d.o\n' "$percent" "$percent"; done
+    printf '#!/bin/sh\necho "ran $*"\n' >"$2/bin/tidewell" && chmod +x "$2/bin/tidewell" ;;
+esac
+"""
+
+
 class EntryScripts(Workspace):
+    def test_the_first_build_shows_its_progress_and_a_later_one_is_quiet(self):
+        checkout = os.path.join(self.folder, "checkout")
+        os.makedirs(os.path.join(checkout, "tools"))
+        shutil.copy(os.path.join(SOURCE, "tidewell"), checkout)
+        shutil.copy(os.path.join(SOURCE, "tools", "packages.sh"), os.path.join(checkout, "tools"))
+        fake = os.path.join(self.folder, "fake")
+        os.mkdir(fake)
+        with open(os.path.join(fake, "cmake"), "w") as script:
+            script.write(FAKE_CMAKE)
+        os.chmod(os.path.join(fake, "cmake"), 0o755)
+        env = dict(os.environ, PATH=fake + os.pathsep + os.environ["PATH"])
+        first = run([os.path.join(checkout, "tidewell"), "new", "Mailer"], env=env)
+        self.assertEqual((first.returncode, first.stdout), (0, "ran new Mailer\n"), first.stderr)
+        lines = first.stderr.splitlines()
+        self.assertTrue(lines[0].startswith("tidewell: building tidewell for the first time: "), first.stderr)
+        # Without a terminal, a line at every tenth.
+        self.assertEqual(lines[1:], ["tidewell: building, %d%% done" % p for p in (12, 30, 55, 80, 100)])
+        again = run([os.path.join(checkout, "tidewell"), "--version"], env=env)
+        self.assertEqual((again.returncode, again.stdout, again.stderr), (0, "ran --version\n", ""))
+
     def test_without_dpkg_both_scripts_name_the_missing_programs(self):
         tools = os.path.join(self.folder, "bin")
         os.mkdir(tools)
