@@ -4,6 +4,7 @@ import gzip
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -93,6 +94,48 @@ class StagedInstall(Workspace):
         self.assertEqual(header[8], 2, "gzip -9 marks its best compression")
         with gzip.open(built, "rt") as compressed, open(path) as plain:
             self.assertEqual(compressed.read(), plain.read())
+
+
+class ReadMe(Workspace):
+    """The README's examples as a newcomer runs them, from the root of a checkout."""
+
+    def test_its_examples_run_and_leave_the_checkout_as_it_was(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        blocks = re.findall(r"(?ms)^```\n(.*?)^```", text)
+        commands = [line for block in blocks for line in block.splitlines()] + re.findall(r"`(\./tidewell [^`]+)`", text)
+        self.assertEqual([line for line in commands if line.startswith("sudo ")], [],
+                         "a Debian image may have no sudo: say \"as root\"")
+        examples = [line.split("  #")[0] for line in commands if line.startswith("./tidewell ")]
+        self.assertGreater(len(examples), 4, examples)
+        checkout, home = os.path.join(self.folder, "checkout"), os.path.join(self.folder, "home")
+        os.makedirs(home)
+        os.makedirs(checkout)
+        shutil.copy(os.path.join(SOURCE, ".gitignore"), checkout)
+        for git in (["init", "-q"], ["add", ".gitignore"], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "."]):
+            self.assertEqual(run(["git"] + git, cwd=checkout).returncode, 0)
+        script = next(block for block in blocks if block.startswith("# Mailer as an applet"))
+        with open(os.path.join(home, "applet.script"), "w") as saved:
+            saved.write(script)
+        for example in examples:
+            with self.subTest(example=example):
+                words = [home + word[1:] if word.startswith("~/") else word for word in shlex.split(example)]
+                result = run([PROGRAM] + words[1:], cwd=checkout, env=dict(os.environ, HOME=home))
+                self.assertEqual(result.returncode, 0, result.stderr)
+        untracked = run(["git", "status", "--porcelain", "--untracked-files=all"], cwd=checkout).stdout
+        self.assertEqual(untracked, "", "the README's examples leave these in the checkout")
+
+    def test_the_install_list_names_every_file_installed_outside_the_program_folders(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as readme:
+            text = re.sub(r"\s+", " ", readme.read())
+        stage = os.path.join(self.folder, "stage")
+        result = run(["cmake", "--install", BUILD, "--prefix", "/p"], env=dict(os.environ, DESTDIR=stage))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for folder, _, names in os.walk(os.path.join(stage, "p", "share")):
+            for name in names:
+                path = os.path.relpath(os.path.join(folder, name), os.path.join(stage, "p"))
+                if not path.startswith("share/doc/"):
+                    self.assertTrue("`%s`" % path in text, "README.md's install list leaves out " + path)
 
 
 class BuildTree(unittest.TestCase):
