@@ -32,8 +32,8 @@ inline RetryMinutes ReadRetryMinutes(std::string_view text) {
   const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
   const std::string digits(text.substr(first));
   if (first > 0) return {RetryMinutes::Fault::LeadingZero, digits};
-  if (digits.size() > kMaxRetryMinutes.size() || (digits.size() == kMaxRetryMinutes.size() && digits > kMaxRetryMinutes)) {
-    return {RetryMinutes::Fault::TooMany, digits};
-  }
+  const bool tooMany = digits.size() > kMaxRetryMinutes.size() ||
+                       (digits.size() == kMaxRetryMinutes.size() && digits > kMaxRetryMinutes);
+  if (tooMany) return {RetryMinutes::Fault::TooMany, digits};
   return {RetryMinutes::Fault::None, digits};
 }

@@ -191,7 +191,8 @@ class WordReader {
       Refuse("unknown option '" + shown + "'" + DidYouMean(spelling, Definition::SpellingsOf(m_command)),
              "lists the options");
     } else if (m_command) {
-      Refuse(shown + " is an option of " + owners + ", not of " + std::string(Definition::DefinitionOf(*m_command).name),
+      Refuse(shown + " is an option of " + owners + ", not of " +
+                 std::string(Definition::DefinitionOf(*m_command).name),
              "lists the options");
     } else {
       Refuse(shown + " is an option of " + owners + ": give the command too");

@@ -67,7 +67,8 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMeThenWhatWasC
     const std::string created =
         "Its record is in Mailer/.tidewell.\nCreated Mailer in Mailer: README.TXT, Mailer.java.\n"
         "Go to the project folder with\n    cd Mailer\n";
-    const std::string summary = ProjectSummary("Mailer", "Mailer", WithReadMe(readMe), "Its record is in Mailer/.tidewell.\n");
+    const std::string summary =
+        ProjectSummary("Mailer", "Mailer", WithReadMe(readMe), "Its record is in Mailer/.tidewell.\n");
     EXPECT_TRUE(summary.starts_with("Building and running\n--------------------\n")) << summary;
     EXPECT_TRUE(summary.ends_with("\n\n" + created)) << summary;
     for (const char* line : c.lines) EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;

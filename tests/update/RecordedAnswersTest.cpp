@@ -74,7 +74,8 @@ TEST(RecordedAnswers, ARecordedCountThatNoLongerFitsBesideTheProductRowIsDropped
   std::ostringstream notes;
   const Answers combined = record.Under(fresh, notes);
   EXPECT_EQ(Lines(combined), "product=on\n");
-  EXPECT_EQ(notes.str(), "tidewell: note: dropped the recorded answer custom=9: at most 8 custom fields fit with product=on\n");
+  EXPECT_EQ(notes.str(),
+            "tidewell: note: dropped the recorded answer custom=9: at most 8 custom fields fit with product=on\n");
   combined.CheckFitsMail();
 }
 
