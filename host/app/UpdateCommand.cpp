@@ -171,10 +171,10 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
   }
 }
 
-// The plan and the confirm stages: the wizard on the steps the record presets, whose
+// The confirm stage, which plans the merge: the wizard on the steps the record presets, whose
 // confirmation describes the merge of the answers as they stand; the last merge it described
 // is the one for the run's final answers, which the run carries out. False when cancelled.
-bool PlanAndConfirm(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
+bool ConfirmUpdate(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
                     const std::string& running, UpdateInput& update, WizardSession& session,
                     std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
   session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
@@ -186,10 +186,10 @@ bool PlanAndConfirm(const CommandOptions& o, const fs::path& destination, const 
   return ConfirmStage(session, update.input, update.answers, destination, update.notes, report, err);
 }
 
-// The plan of the confirmed merge: what the run says of the files first, the change with the
+// The plan stage, for the confirmed merge: what the run says of the files, the change with the
 // new record, standard output (a dry run's diff, else the confirmation and the files), and what
 // the JSON object says.
-ProjectPlan ChangePlan(const CommandOptions& o, const MergePlan& merge, const fs::path& destination,
+ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs::path& destination,
                        const RecordedProject& recorded, const std::string& answersText, bool interactive,
                        const WizardSession& session, RunReport& report) {
   const auto listed = [&](const std::string& path) { return session.TemplatesList(path); };
@@ -326,12 +326,12 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   WizardSession session(o.modulePath, recorded.answers.Name());
   const std::string running = LoadedModuleVersion().value_or("?");
   std::optional<MergePlan> merge;
-  if (!PlanAndConfirm(o, destination, recorded, running, update, session, merge, report, err)) {
+  if (!ConfirmUpdate(o, destination, recorded, running, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
   const ProjectPlan plan =
-      ChangePlan(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
+      PlanUpdate(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
 
   if (o.dryRun) {
     PrintDryRun(plan, report);
