@@ -47,8 +47,9 @@ target_link_libraries(tidewell_window PUBLIC tidewell_frame tidewell_platform PR
 # preview of the files is portable and kept for the confirmation.
 tidewell_host_library(tidewell_app app
   PORTABLE CommandHelp.cpp CommandLine.cpp CommandLineDefinition.cpp CommandOptions.cpp ConfirmationWarnings.cpp
-           DestinationText.cpp DictionaryPrinter.cpp JdkOnPath.cpp NewProjectCommand.cpp ProjectName.cpp
-           ProjectSummary.cpp RunReport.cpp StandardOutput.cpp VerifyReport.cpp WizardSession.cpp WrappedText.cpp
+           DestinationText.cpp DictionaryPrinter.cpp JdkOnPath.cpp JsonReport.cpp NewProjectCommand.cpp ProjectName.cpp
+           ProjectStages.cpp ProjectSummary.cpp RunReport.cpp StandardOutput.cpp TextReport.cpp VerifyReport.cpp
+           WizardSession.cpp WrappedText.cpp
   LINKS tidewell_answers tidewell_writing tidewell_window tidewell_frame tidewell_template tidewell_platform)
 target_sources(tidewell_app PRIVATE ${CMAKE_SOURCE_DIR}/host/web/ProjectPreview.cpp)
 # CLI11 and nlohmann/json are header-only: their Debian headers, without the rest of /usr/include.

@@ -1,11 +1,8 @@
 // Giving the answers to the steps through the same control actions a script takes.
 #include "host/answers/AnswerRunner.h"
 
-#include <ostream>
-
 #include "host/answers/StepControls.h"
 #include "host/base/HostError.h"
-#include "host/base/Messages.h"
 
 void AnswerRunner::Run() {
   // Finish walks the following steps; each gets its answers as its window is made, after the
@@ -27,9 +24,9 @@ void AnswerRunner::Run() {
                                               (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
 }
 
-void AnswerRunner::Preset(std::ostream& notes) const { AnswerShownStep(&notes); }
+void AnswerRunner::Preset(std::vector<std::string>& notes) const { AnswerShownStep(&notes); }
 
-void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
+void AnswerRunner::AnswerShownStep(std::vector<std::string>* notes) const {
   const int dialogId = int(m_frame.CurrentStep()->GetTemplateID());
   const MailKind mail = m_answers.Mail();
   // A row's switch comes before the row's own answers, wherever each was given.
@@ -45,7 +42,7 @@ void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
       try {
         Give(answer, binding);
       } catch (const HostError& error) {
-        *notes << Messages::NoteLine(std::string("skipped ") + error.what());
+        notes->push_back(std::string("skipped ") + error.what());
       }
     }
   }

@@ -87,7 +87,7 @@ void WizardSession::SetUpdating(const Answers& recorded, UpdateDescription descr
   m_describeUpdate = std::move(describe);
 }
 
-void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
+void WizardSession::PresetSteps(const Answers& preset, std::vector<std::string>& notes) {
   m_preset = [this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); };
 }
 

@@ -54,9 +54,9 @@ class WizardSession {
   WizardSession(const std::string& modulePath, const std::string& projectName);
 
   // Gives every step `preset` as it is first shown, before the pages or the script act on it;
-  // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
-  // must outlive it.
-  void PresetSteps(const Answers& preset, std::ostream& notes);
+  // answers that cannot be given are skipped, with a note added to `notes`. Call before Run;
+  // both must outlive it.
+  void PresetSteps(const Answers& preset, std::vector<std::string>& notes);
   // What an update does to the project that the answers as they stand generate, as lines of
   // its confirmation.
   using UpdateDescription = std::function<std::string(const GeneratedProject& project)>;

@@ -8,7 +8,6 @@ import select
 import shlex
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -16,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
+import tmux_terminal  # noqa: E402
 from tidewell_run import DEADLINE, read, write  # noqa: E402
 
 PROGRAM = tidewell_run.program_argument()
@@ -275,35 +275,21 @@ class EdgeRuns(tidewell_run.RunFolder):
         self.assertTrue(os.path.exists(self.path("Mailer", "SmtpMail.java")))
 
     def test_a_signal_restores_the_terminal(self):
-        self.assertIsNotNone(shutil.which("tmux"), "tmux is not installed")
         for number, signal_number in enumerate([signal.SIGTERM, signal.SIGHUP, signal.SIGINT]):
             with self.subTest(signal=signal_number.name):
                 folder = self.path("run%d" % number)
                 os.mkdir(folder)
-                session = "tidewell-edges-%d-%d" % (os.getpid(), number)
-                tmux = ["tmux", "-L", session]
                 inner = 'echo $$ > pid; exec "$0" new Mailer'
-                outer = ('sh -c %s %s; s=$?; stty -a > modes; echo "status=$s" > status.tmp; mv status.tmp status'
-                         % (shlex.quote(inner), shlex.quote(PROGRAM)))
-                subprocess.run([*tmux, "new-session", "-d", "-x", "80", "-y", "24", "-c", folder, outer], check=True,
-                               env={**os.environ, "TERM": "xterm"})
-                try:
-                    deadline = time.monotonic() + DEADLINE
-                    screen = ""
-                    while "Step 1 of 4" not in screen and time.monotonic() < deadline:
-                        time.sleep(0.1)
-                        screen = subprocess.run([*tmux, "capture-pane", "-p"], capture_output=True, text=True).stdout
-                    self.assertIn("Step 1 of 4", screen)
-                    os.kill(int(read(os.path.join(folder, "pid"))), signal_number)
-                    while not os.path.exists(os.path.join(folder, "status")) and time.monotonic() < deadline:
-                        time.sleep(0.1)
-                    self.assertEqual(read(os.path.join(folder, "status")), b"status=1\n")
-                    modes = " " + read(os.path.join(folder, "modes")).decode().replace("\n", " ") + " "
-                    self.assertIn(" echo ", modes)
-                    self.assertIn(" icanon ", modes)
-                finally:
-                    subprocess.run([*tmux, "kill-server"], capture_output=True)
-                self.assertEqual(sorted(os.listdir(folder)), ["modes", "pid", "status"])
+                terminal = tmux_terminal.Terminal(
+                    self, "sh -c %s %s; s=$?; stty -a > modes; exit $s" % (shlex.quote(inner), shlex.quote(PROGRAM)),
+                    cwd=folder, env={"TERM": "xterm"})
+                terminal.wait_for("Step 1 of 4")
+                os.kill(int(read(os.path.join(folder, "pid"))), signal_number)
+                self.assertEqual(terminal.exit_status(), 1)
+                modes = " " + read(os.path.join(folder, "modes")).decode().replace("\n", " ") + " "
+                self.assertIn(" echo ", modes)
+                self.assertIn(" icanon ", modes)
+                self.assertEqual(sorted(os.listdir(folder)), ["modes", "pid"])
 
     # Saved answers
 

@@ -516,6 +516,16 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn('super(f, "Scripted");', text)
         self.update()  # the recorded answers alone change nothing
         self.assertEqual(self.read("Mailer.java"), text)
+        # A recorded answer that a preset step cannot take is skipped, with one note that names it,
+        # on standard error and in the report.
+        with open(self.path(".tidewell/answers"), "a") as record:
+            record.write("host=off\n")
+        skipped = ("skipped .tidewell/answers:6: host=off: cannot be given on step 2: "
+                   "the check box of host is disabled")
+        result = self.update("--script", "-", "--json", stdin="finish\n")
+        self.assertEqual(result.stderr.count("tidewell: note: skipped"), 1, result.stderr)
+        self.assertIn("tidewell: note: " + skipped + "\n", result.stderr)
+        self.assertIn(skipped, result.report["notes"])
 
     def test_no_git_library_and_no_git_outside_a_work_tree(self):
         self.new()
