@@ -1,7 +1,7 @@
 // A hook for tests of races: with TIDEWELL_TEST_STOP_BEFORE_MOVE=1 in the environment the writer
-// stops itself (SIGSTOP) right before every move into the destination, so a test that waits for
-// the stop knows where the writer stands, acts, and lets it go on with SIGCONT. On Windows the
-// writer sets a named event and waits for another instead (windows/MovePauseEvents.h).
+// stops itself right before every move into the destination (TestStop.h: SIGSTOP on Unix, a
+// named event on Windows), so a test that waits for the stop knows where the writer stands,
+// acts, and lets it go on.
 #pragma once
 
 class MovePause {
