@@ -120,13 +120,13 @@ ErrorOr<EntryIdentity> OpenFolder::Identity(const std::string& name) const {
   return IdentityOf(fstatat(Fd(*this), name.c_str(), &status, AT_SYMLINK_NOFOLLOW), status);
 }
 
-ErrorOr<std::string> OpenFolder::ReadFile(const std::string& name, std::size_t cap) const {
+ErrorOr<std::string> OpenFolder::ReadBytes(const std::string& name, std::size_t cap) const {
   const SystemHandle in(openat(Fd(*this), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.IsOpen()) return Failed("open");
   return ReadAll(int(in.Get()), cap);
 }
 
-ErrorOr<SystemHandle> OpenFolder::CreateFile(const std::string& name) const {
+ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
   const int fd = openat(Fd(*this), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Failed("open");
   return SystemHandle(fd);

@@ -80,10 +80,10 @@ class OpenFolder {
   // What stands at `name`, a link not followed; kind Missing where nothing is.
   ErrorOr<EntryIdentity> Identity(const std::string& name) const;
   // The bytes of the file `name`, not through a link; more than `cap` fails (EFBIG).
-  ErrorOr<std::string> ReadFile(const std::string& name, std::size_t cap) const;
+  ErrorOr<std::string> ReadBytes(const std::string& name, std::size_t cap) const;
 
   // A new file `name`, open for writing; fails (file_exists) when anything stands there.
-  ErrorOr<SystemHandle> CreateFile(const std::string& name) const;
+  ErrorOr<SystemHandle> CreateNewFile(const std::string& name) const;
   // A new folder `name`; with `privateToUser`, one only this user may enter.
   ErrorOr<void> MakeFolder(const std::string& name, bool privateToUser = false) const;
   // Gives the entry `name` what a replacing file keeps of `replaced`: its mode, or its attributes.

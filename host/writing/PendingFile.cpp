@@ -76,7 +76,7 @@ PendingFile::PendingFile(fs::path target, std::string_view bytes)
   std::optional<SystemHandle> out;
   for (int attempt = 0; !out; ++attempt) {
     std::string name = TemporaryPrefix(m_path) + RandomLetters();
-    ErrorOr<SystemHandle> created = m_folder->CreateFile(name);
+    ErrorOr<SystemHandle> created = m_folder->CreateNewFile(name);
     if (created) {
       out = std::move(created).ReleaseValue();
       m_strTemporary = std::move(name);

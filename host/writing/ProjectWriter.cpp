@@ -66,7 +66,7 @@ ErrorOr<std::size_t> CountEntries(const OpenFolder& folder, const std::set<std::
 // loss after the move leaves the old file or the new one, never an empty one.
 void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::string& bytes, const fs::path& shown,
                   bool replaces) {
-  ErrorOr<SystemHandle> out = folder.CreateFile(name);
+  ErrorOr<SystemHandle> out = folder.CreateNewFile(name);
   if (!out) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(out.Error()));
   ErrorOr<void> written = WriteAll(out.Value(), bytes);
   if (written && replaces) written = FlushToDisk(out.Value());
@@ -75,7 +75,7 @@ void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::
 
 // Whether the file `name` in `folder` holds exactly `bytes`; not through a link.
 bool Holds(const OpenFolder& folder, const std::string& name, const std::string& bytes) {
-  const ErrorOr<std::string> read = folder.ReadFile(name, bytes.size());
+  const ErrorOr<std::string> read = folder.ReadBytes(name, bytes.size());
   return read && read.Value() == bytes;
 }
 

@@ -259,7 +259,7 @@ ErrorOr<EntryIdentity> OpenFolder::Identity(const std::string& name) const {
   return identity;
 }
 
-ErrorOr<std::string> OpenFolder::ReadFile(const std::string& name, std::size_t cap) const {
+ErrorOr<std::string> OpenFolder::ReadBytes(const std::string& name, std::size_t cap) const {
   SystemHandle opened = TRY(OpenEntry(*this, name, FILE_READ_DATA, FILE_NON_DIRECTORY_FILE));
   // The C runtime's descriptor owns the handle from here on.
   const FileDescriptor in(_open_osfhandle(opened.Get(), _O_RDONLY | _O_BINARY));
@@ -268,7 +268,7 @@ ErrorOr<std::string> OpenFolder::ReadFile(const std::string& name, std::size_t c
   return ReadAll(in.Get(), cap);
 }
 
-ErrorOr<SystemHandle> OpenFolder::CreateFile(const std::string& name) const {
+ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
   Opened created = OpenRelative(Raw(*this), name, FILE_GENERIC_WRITE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, 0,
                                 FILE_ATTRIBUTE_NORMAL);
   if (created.status < 0) return FailedStatus("open", created.status);
