@@ -84,7 +84,9 @@ class OpenFolder {
 
   // A new file `name`, open for writing; fails (file_exists) when anything stands there.
   ErrorOr<SystemHandle> CreateNewFile(const std::string& name) const;
-  // A new folder `name`; with `privateToUser`, one only this user may enter.
+  // A new folder `name`; with `privateToUser`, one only this user may enter (Unix: mode 0700;
+  // a Windows folder takes the access rules of the one it is in, a user's own in the user's
+  // folders).
   ErrorOr<void> MakeFolder(const std::string& name, bool privateToUser = false) const;
   // Gives the entry `name` what a replacing file keeps of `replaced`: its mode, or its attributes.
   ErrorOr<void> KeepMode(const std::string& name, const EntryIdentity& replaced) const;
