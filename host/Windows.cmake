@@ -14,7 +14,8 @@ function(tidewell_host_library name folder)
 endfunction()
 
 tidewell_host_library(tidewell_base base
-  PORTABLE CancelSignals.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp)
+  PORTABLE CancelSignals.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp
+  LINKS ntdll)
 tidewell_host_library(tidewell_template template
   PORTABLE DictionaryText.cpp EscapedValue.cpp ExpandTemplate.cpp FileList.cpp JavaLineScanner.cpp
            JavaStringText.cpp KeyNames.cpp TemplateLexer.cpp TemplateParser.cpp TemplateRenderer.cpp
@@ -28,8 +29,9 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp StagingNames.cpp
-           TemplateSource.cpp UpdateUndo.cpp
+  PORTABLE FolderLock.cpp JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp MovePause.cpp PendingFile.cpp
+           ProjectGenerator.cpp ProjectRecord.cpp ProjectWriter.cpp StagingNames.cpp TemplateSource.cpp
+           TemporaryFolder.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
 
 # A template folder gets the line ends the resource compiler gives the module's templates.

@@ -170,8 +170,9 @@ class EdgeRuns(tidewell_run.RunFolder):
         self.assertTrue(left.startswith(".tidewell-"), left)
         again = self.run_tidewell("new", "Mailer")
         self.assertEqual(again.returncode, 0, again.stderr)
-        self.assertIn("tidewell: warning: ./" + left + " was left by an interrupted run into Mailer", again.stderr)
-        self.assertIn("remove ./" + left, again.stderr)
+        self.assertIn("tidewell: warning: ./" + left + " was left by an interrupted run into Mailer; the files that run"
+                      " had not moved, and any it had replaced, are in ./" + left + ": take what you need and remove it\n",
+                      again.stderr)
 
     def test_a_closed_pipe_on_standard_output_cancels_the_move(self):
         reading, writing = os.pipe()

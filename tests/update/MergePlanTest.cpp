@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 #include "host/writing/ProjectRecord.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,17 +50,7 @@ const FileCase kCases[] = {
 
 class MergePlanTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tidewell-merge-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_root); }
-
-  void Put(const std::string& path, const std::string& bytes) const {
-    fs::create_directories((m_root / path).parent_path());
-    std::ofstream(m_root / path, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& path, const std::string& bytes) const { test_support::Put(m_root / path, bytes); }
 
   // Every file of kCases on disk and in `generated`, and the plan for them.
   MergePlan PlanOfTheCases(GeneratedProject& generated) const {
@@ -75,7 +65,8 @@ class MergePlanTest : public testing::Test {
 
   std::string Shown(const std::string& path) const { return ShownPath(m_root / path).string(); }
 
-  fs::path m_root;
+  test_support::TestFolder m_folder{"tidewell-merge-"};
+  const fs::path m_root = m_folder.Path();
 };
 
 TEST_F(MergePlanTest, EachFileGetsItsOutcome) {

@@ -319,7 +319,9 @@ class UpdateRuns(tidewell_run.RunFolder):
                 edited = self.tree()["README.TXT"]
                 status, stderr = self.let_finish(update)
                 self.assertEqual(status, 3, stderr)
-                self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
+                self.assertIn("tidewell: cannot update the project in " + self.project + ": " +
+                              os.path.join(self.project, "README.TXT") +
+                              " was changed during the run; nothing was changed (run it again)\n", stderr)
                 self.assertEqual(self.tree(), {**before, "README.TXT": edited})
                 before = self.tree()
                 if output:

@@ -19,6 +19,7 @@
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
 #include "host/base/windows/WindowsError.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,14 @@ std::string Utf8(const fs::path& path) {
 // A folder of the test's own, removed at its end, with files made on demand.
 class HostSystem : public testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("tidewell-host-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-
   fs::path Make(const fs::path& relative, const std::string& bytes = "") {
     const fs::path path = m_folder / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    test_support::Put(path, bytes);
     return path;
   }
 
-  fs::path m_folder;
+  test_support::TestFolder m_testFolder{"tidewell-host-"};
+  const fs::path m_folder = m_testFolder.Path();
 };
 
 TEST_F(HostSystem, ProgramsAreFoundOnThePathWithTheExtensionsOfPathext) {

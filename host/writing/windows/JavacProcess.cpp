@@ -2,10 +2,14 @@
 // temporary files.
 #include "host/writing/JavacProcess.h"
 
+#include <windows.h>
+
 #include <optional>
 
 #include "host/base/ProgramOnPath.h"
-#include "host/writing/windows/SystemFiles.h"
+#include "host/base/SystemError.h"
+#include "host/base/SystemHandle.h"
+#include "host/base/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +39,7 @@ std::wstring Quoted(const std::wstring& argument) {
 std::wstring JavacOnPath() {
   std::wstring path(32767, L'\0');
   path.resize(GetEnvironmentVariableW(L"PATH", path.data(), DWORD(path.size())));
-  const std::optional<fs::path> found = ProgramOnPath("javac.exe", Utf8OfWide(path));
+  const std::optional<fs::path> found = ProgramOnPath("javac.exe", Utf8Text(fs::path(path)));
   return found ? found->wstring() : std::wstring();
 }
 
@@ -45,14 +49,14 @@ fs::path TemporaryFilesFolder(std::string& problem) {
   wchar_t folder[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH) {
-    problem = "no folder for temporary files: " + ReasonOf(GetLastError());
+    problem = "no folder for temporary files: " + SystemText(LastSystemError());
     return {};
   }
   const fs::path path(std::wstring(folder, length));
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    problem = "no folder for temporary files (" + Utf8Of(path) + "): " +
-              (attributes == INVALID_FILE_ATTRIBUTES ? ReasonOf(GetLastError()) : std::string("it is not a folder"));
+    problem = "no folder for temporary files (" + Utf8Text(path) + "): " +
+              (attributes == INVALID_FILE_ATTRIBUTES ? SystemText(LastSystemError()) : std::string("it is not a folder"));
     return {};
   }
   return path;
@@ -63,22 +67,22 @@ JavacRun RunJavac(const std::vector<std::string>& arguments) {
   const std::wstring javac = JavacOnPath();
   if (javac.empty()) return run;
   std::wstring commandLine = Quoted(javac);
-  for (const std::string& argument : arguments) commandLine += L" " + Quoted(PathOf(argument).wstring());
+  for (const std::string& argument : arguments) commandLine += L" " + Quoted(Utf8Path(argument).wstring());
 
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return run;
-  const OwnedHandle reading(readEnd);
-  OwnedHandle writing(writeEnd);
+  const SystemHandle reading{std::intptr_t(readEnd)};
+  SystemHandle writing{std::intptr_t(writeEnd)};
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const OwnedHandle nothing(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                        OPEN_EXISTING, 0, nullptr));
+  const SystemHandle nothing(std::intptr_t(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                        OPEN_EXISTING, 0, nullptr)));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nothing.Get();
+  startup.hStdInput = HANDLE(nothing.Get());
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
@@ -86,15 +90,15 @@ JavacRun RunJavac(const std::vector<std::string>& arguments) {
                       &process)) {
     return run;
   }
-  const OwnedHandle child(process.hProcess);
+  const SystemHandle child{std::intptr_t(process.hProcess)};
   CloseHandle(process.hThread);
   // Only the child holds the write end now: the reads end when it does.
-  writing = OwnedHandle();
+  writing.Close();
   char buffer[4096];
   for (DWORD n = 0; ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0;) run.output.append(buffer, n);
-  WaitForSingleObject(child.Get(), INFINITE);
+  WaitForSingleObject(HANDLE(child.Get()), INFINITE);
   DWORD status = 1;
-  GetExitCodeProcess(child.Get(), &status);
+  GetExitCodeProcess(HANDLE(child.Get()), &status);
   run.found = true;
   run.succeeded = status == 0;
   return run;
