@@ -28,7 +28,7 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp StagingNames.cpp
+  PORTABLE JavaVerifier.cpp LineDiff.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp StagingNames.cpp
            TemplateSource.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
 
