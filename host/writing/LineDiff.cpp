@@ -177,6 +177,7 @@ class Search {
 
 LineDiff::Lines LineDiff::Split(std::string_view text) {
   Lines lines;
+  lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;

@@ -31,6 +31,7 @@ Merger::Merged Merger::MergeFile(std::string_view baseText, std::string_view you
   const Lines base = LineDiff::Split(baseText), yours = LineDiff::Split(yoursText), theirs = LineDiff::Split(theirsText);
   const std::vector<long> toYours = LineDiff::Matches(base, yours), toTheirs = LineDiff::Matches(base, theirs);
   Merged merged;
+  merged.bytes.reserve(yoursText.size() + theirsText.size());  // room for any merge without conflicts
   std::size_t o = 0, a = 0, b = 0;
   while (o < base.size() || a < yours.size() || b < theirs.size()) {
     // A stable run: base lines that both sides keep in place.
