@@ -16,48 +16,37 @@ using Lines = LineDiff::Lines;
 // texts (the square root of the diagonals, as git takes).
 constexpr long kLeastCostBound = 256;
 
-// The lines between the common ends that have an equal on the other side (no other line can be
-// kept), as numbers that equal lines share, with their indices in the texts.
-struct Numbered {
-  std::vector<std::uint32_t> a, b;
-  std::vector<std::size_t> aAt, bAt;
+// One text's lines between the common ends, and those of them the search takes: the ones with
+// an equal on the other side (no other line can be kept), as numbers equal lines share.
+struct Side {
+  const Lines& lines;
+  std::size_t from, to;
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::size_t> at;  // the index in `lines` of each number
 };
 
 // Numbers the lines of `small` and only looks up those of `large`, so that a long run of new
 // lines costs no table.
-void NumberLines(const Lines& small, std::size_t smallFrom, std::size_t smallTo, const Lines& large,
-                 std::size_t largeFrom, std::size_t largeTo, std::vector<std::uint32_t>& smallNumbers,
-                 std::vector<std::size_t>& smallAt, std::vector<std::uint32_t>& largeNumbers,
-                 std::vector<std::size_t>& largeAt) {
+void NumberLines(Side& small, Side& large) {
   std::unordered_map<std::string_view, std::uint32_t> numbers;
-  numbers.reserve(smallTo - smallFrom);
-  std::vector<std::uint32_t> numberOf(smallTo - smallFrom);
-  for (std::size_t i = smallFrom; i < smallTo; ++i) {
-    numberOf[i - smallFrom] = numbers.try_emplace(small[i], std::uint32_t(numbers.size())).first->second;
+  numbers.reserve(small.to - small.from);
+  std::vector<std::uint32_t> numberOf(small.to - small.from);
+  for (std::size_t i = small.from; i < small.to; ++i) {
+    numberOf[i - small.from] = numbers.try_emplace(small.lines[i], std::uint32_t(numbers.size())).first->second;
   }
   std::vector<bool> inLarge(numbers.size());
-  for (std::size_t i = largeFrom; i < largeTo; ++i) {
-    const auto found = numbers.find(large[i]);
+  for (std::size_t i = large.from; i < large.to; ++i) {
+    const auto found = numbers.find(large.lines[i]);
     if (found == numbers.end()) continue;
     inLarge[found->second] = true;
-    largeNumbers.push_back(found->second);
-    largeAt.push_back(i);
+    large.numbers.push_back(found->second);
+    large.at.push_back(i);
   }
-  for (std::size_t i = smallFrom; i < smallTo; ++i) {
-    if (!inLarge[numberOf[i - smallFrom]]) continue;
-    smallNumbers.push_back(numberOf[i - smallFrom]);
-    smallAt.push_back(i);
+  for (std::size_t i = small.from; i < small.to; ++i) {
+    if (!inLarge[numberOf[i - small.from]]) continue;
+    small.numbers.push_back(numberOf[i - small.from]);
+    small.at.push_back(i);
   }
-}
-
-Numbered NumberLines(const Lines& a, const Lines& b, std::size_t from, std::size_t aTo, std::size_t bTo) {
-  Numbered numbered;
-  if (aTo - from <= bTo - from) {
-    NumberLines(a, from, aTo, b, from, bTo, numbered.a, numbered.aAt, numbered.b, numbered.bAt);
-  } else {
-    NumberLines(b, from, bTo, a, from, aTo, numbered.b, numbered.bAt, numbered.a, numbered.aAt);
-  }
-  return numbered;
 }
 
 // A part of the edit graph still to search: lines [a0, a1) of a against [b0, b1) of b.
@@ -119,10 +108,18 @@ class Search {
     Backward(backwardMiddle) = box.a1;
     constexpr long kNever = std::numeric_limits<long>::max();
     for (long cost = 1;; ++cost) {
-      // One edit more forward: the diagonals reached widen by one (or turn back at the box's
-      // edge), and the ones just outside never win.
-      if (forwardLow > lowest) Forward(--forwardLow - 1) = -1; else ++forwardLow;
-      if (forwardHigh < highest) Forward(++forwardHigh + 1) = -1; else --forwardHigh;
+      // One edit more: the diagonals reached widen by one on each side, or narrow by one where
+      // they met the box's edge (keeping their parity); the one just outside is never taken.
+      if (forwardLow > lowest) {
+        Forward(--forwardLow - 1) = -1;
+      } else {
+        ++forwardLow;
+      }
+      if (forwardHigh < highest) {
+        Forward(++forwardHigh + 1) = -1;
+      } else {
+        --forwardHigh;
+      }
       for (long d = forwardHigh; d >= forwardLow; d -= 2) {
         long x = Forward(d - 1) >= Forward(d + 1) ? Forward(d - 1) + 1 : Forward(d + 1);
         long y = x - d;
@@ -130,8 +127,17 @@ class Search {
         Forward(d) = x;
         if (odd && backwardLow <= d && d <= backwardHigh && Backward(d) <= x) return {x, y, true, true};
       }
-      if (backwardLow > lowest) Backward(--backwardLow - 1) = kNever; else ++backwardLow;
-      if (backwardHigh < highest) Backward(++backwardHigh + 1) = kNever; else --backwardHigh;
+      // The same, back from the box's end.
+      if (backwardLow > lowest) {
+        Backward(--backwardLow - 1) = kNever;
+      } else {
+        ++backwardLow;
+      }
+      if (backwardHigh < highest) {
+        Backward(++backwardHigh + 1) = kNever;
+      } else {
+        --backwardHigh;
+      }
       for (long d = backwardHigh; d >= backwardLow; d -= 2) {
         long x = Backward(d - 1) < Backward(d + 1) ? Backward(d - 1) : Backward(d + 1) - 1;
         long y = x - d;
@@ -195,10 +201,15 @@ std::vector<long> LineDiff::Matches(const Lines& a, const Lines& b) {
     ++head;
   }
   while (aEnd > head && bEnd > head && a[aEnd - 1] == b[bEnd - 1]) match[--aEnd] = long(--bEnd);
-  const Numbered numbered = NumberLines(a, b, head, aEnd, bEnd);
-  const std::vector<long> kept = Search(numbered.a, numbered.b).Matches();
+  Side aSide{a, head, aEnd, {}, {}}, bSide{b, head, bEnd, {}, {}};
+  if (aEnd - head <= bEnd - head) {
+    NumberLines(aSide, bSide);
+  } else {
+    NumberLines(bSide, aSide);
+  }
+  const std::vector<long> kept = Search(aSide.numbers, bSide.numbers).Matches();
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i] >= 0) match[numbered.aAt[i]] = long(numbered.bAt[std::size_t(kept[i])]);
+    if (kept[i] >= 0) match[aSide.at[i]] = long(bSide.at[std::size_t(kept[i])]);
   }
   return match;
 }
