@@ -29,8 +29,8 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE FolderLock.cpp JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp MovePause.cpp PendingFile.cpp
-           ProjectGenerator.cpp ProjectRecord.cpp ProjectWriter.cpp StagingNames.cpp TemplateSource.cpp
+  PORTABLE FolderLock.cpp JavaVerifier.cpp LineDiff.cpp LineEnds.cpp MergePlan.cpp Merger.cpp MovePause.cpp
+           PendingFile.cpp ProjectGenerator.cpp ProjectRecord.cpp ProjectWriter.cpp StagingNames.cpp TemplateSource.cpp
            TemporaryFolder.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
 
