@@ -149,11 +149,9 @@ WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& de
     for (const GeneratedFile& file : project.files) {
       if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
     }
-    if (record) unnamed.push_back(std::string(ProjectRecord::kFolder) + "/ (the record of the answers)");
     confirmation.text = DestinationLine(destination) + "\n";
     if (m_describeUpdate) confirmation.text += UpdateText(project) + "\n";
-    confirmation.text += text;
-    if (!unnamed.empty()) confirmation.text += "\nBesides these, tidewell writes " + JoinedList(unnamed) + ".\n";
+    confirmation.text += text + UnnamedFilesLine(unnamed, record);
   } catch (const HostError& error) {
     confirmation.text = error.what();
   }
