@@ -124,7 +124,7 @@ void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
   if (key == nullptr) {
     throw HostError(ExitStatus::UsageError, origin + ": unknown answer '" + std::string(name) + "'" +
                                                 DidYouMean(name, AnswerCatalogue::Get().Names()) +
-                                                " (tidewell new --help lists them)",
+                                                " (tidewell " + m_strCommand + " --help lists them)",
                     fromFile);
   }
   Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};

@@ -25,6 +25,9 @@ struct Answer {
 
 class Answers {
  public:
+  // `command`: the command whose help lists the answer keys, named in the message of an unknown one.
+  explicit Answers(std::string command = "new") : m_strCommand(std::move(command)) {}
+
   // Adds one KEY=VALUE of the command line (the value verbatim). Throws HostError (usage error)
   // for an unknown key, a value that does not fit, or a key given twice.
   void AddArgument(std::string_view argument);
@@ -47,6 +50,7 @@ class Answers {
 
  private:
   void Add(std::string_view text, std::string origin, bool fromFile);
+  std::string m_strCommand;
   std::vector<Answer> m_answers;
   std::vector<bool> m_fromFile;
 };

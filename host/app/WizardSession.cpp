@@ -43,9 +43,10 @@ std::string WithoutCarriageReturns(std::string text) {
 
 }  // namespace
 
-WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
+WizardSession::Input WizardSession::Input::Read(const CommandOptions& options, const std::string& command,
                                                 const std::vector<std::string>& answerArguments) {
   Input input;
+  input.answers = Answers(command);
   if (!options.answersPath.empty()) {
     input.answers.AddFile(options.answersPath, ReadInputFile(options.answersPath, "answers file"));
   }
