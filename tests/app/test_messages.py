@@ -266,6 +266,32 @@ class Modes(Runs):
         self.assertIn("has no record", not_a_project["error"]["message"])
 
 
+class JsonErrorPlace(Runs):
+    # Files, arguments, then the error's file, line and key as --json gives them.
+    CASES = [
+        ({"bad.script": "# a click on no control\nclick 99999\n"}, ["--script", "bad.script"], "bad.script", 2, None),
+        ({"bad.script": "next\nfly 3\n"}, ["--script", "bad.script"], "bad.script", 2, None),
+        ({"a.txt": "# answers\nkindd=x\n"}, ["--answers", "a.txt"], "a.txt", 2, "kindd"),
+        ({"a.txt": "kind=apple\n"}, ["--answers", "a.txt"], "a.txt", 1, "kind"),
+        ({}, ["kind=apple"], None, None, "kind"),
+        ({}, ["kindd=x"], None, None, "kindd"),
+        ({}, ["custom=2", "mail=person"], None, None, "custom"),
+        ({}, ["--no-input"], None, None, None),  # the name is refused: no file, line or key
+    ]
+
+    def test_the_error_names_the_file_line_and_answer_key_its_text_names(self):
+        for files, arguments, file, line, key in self.CASES:
+            with self.subTest(arguments=arguments, files=files):
+                for name, text in files.items():
+                    with open(self.path(name), "w") as out:
+                        out.write(text)
+                name = "class" if arguments == ["--no-input"] else "Mailer"
+                error = self.run_tidewell("new", name, "--json", *arguments).report["error"]
+                self.assertEqual((error["file"], error["line"], error["key"]), (file, line, key), error["message"])
+                if file is not None:
+                    self.assertTrue(error["message"].startswith("%s:%d: " % (file, line)), error["message"])
+
+
 class OnATerminal(Runs):
     def run_on_terminal(self, term, *arguments):
         """A run with standard input and output on a pseudo-terminal."""
