@@ -35,6 +35,7 @@ std::string RecordedAnswers::Text(std::string_view version, std::string_view nam
 
 RecordedAnswers RecordedAnswers::Read(const std::string& origin, std::string_view text) {
   RecordedAnswers record;
+  record.m_answers = Answers("update");
   TextLines lines(text);
   std::string_view line;
   if (lines.Next(line) && line.starts_with(kVersionHeader)) record.m_strVersion = line.substr(kVersionHeader.size());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kNothingWritten = "nothing was written";
+
 // What new takes in before the wizard: the steps' input and where --save-answers writes.
 struct NewInput {
   WizardSession::Input input;
@@ -46,7 +49,7 @@ NewInput ReadNewInput(const CommandOptions& o) {
   }
   NewInput taken;
   if (!o.saveAnswersPath.empty()) taken.answersTarget = PendingFile::Target(Utf8Path(o.saveAnswersPath)).ValueOrThrow();
-  taken.input = WizardSession::Input::Read(o, o.answerArguments);
+  taken.input = WizardSession::Input::Read(o, "new", o.answerArguments);
   taken.input.answers.CheckFitsMail();
   return taken;
 }
@@ -73,6 +76,18 @@ void PendAnswers(std::optional<PendingFile>& saved, const CommandOptions& o, con
                             session.AnswerLines());
   std::error_code unlike;
   if (fs::equivalent(saved->Folder(), writer.Destination(), unlike)) writer.IgnoreOwnFile(saved->TemporaryName());
+}
+
+// Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
+// project.
+void SavingAnswers(const std::function<void()>& save, const std::string& outcome) {
+  try {
+    save();
+  } catch (const HostError& error) {
+    Failure failure = error.GetFailure();
+    failure.message += "; " + outcome;
+    ThrowFailure(std::move(failure));
+  }
 }
 
 // The plan of a new project: the generated files and the record, the files among them that
@@ -122,15 +137,18 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   for (const std::string& file : plan.files) {
     if (std::find(plan.replaced.begin(), plan.replaced.end(), file) == plan.replaced.end()) created.push_back(file);
   }
+  // A run that replaced only some files lists which after the summary.
+  const bool mixed = !plan.replaced.empty() && !created.empty();
+  const std::string_view deed = plan.replaced.empty() ? "Created" : mixed ? "Wrote" : "Replaced";
   // The terminal shows paths from where tidewell started; the page, which knows no such place,
   // the absolute ones.
   const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
-    std::string summary = ProjectSummary(o.name, folder, plan.project.result);
+    std::string summary = ProjectSummary(deed, o.name, folder, plan.project.result);
     if (!o.noRecord) {
       summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
                  "; tidewell update changes the answers later and keeps your edits.\n";
     }
-    if (!plan.replaced.empty()) summary += ReplacedSummary(plan.replaced, created);
+    if (mixed) summary += ReplacedSummary(plan.replaced, created);
     return summary;
   };
   conclusion.summary = WrappedLines(summaryAt(ShownPath(destination), ShownPath(destination / ProjectRecord::kFolder)),
@@ -155,7 +173,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   // left behind.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
-  if (taken.answersTarget) PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer);
+  if (taken.answersTarget) {
+    SavingAnswers([&] { PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer); }, kNothingWritten);
+  }
   const NewPlan plan = PlanNew(o, taken.input, session, writer.Destination(), report);
 
   if (o.dryRun) {
@@ -163,7 +183,12 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   } else {
     WriteStage(writer, plan.project, report);
   }
-  if (savedAnswers) savedAnswers->Commit();
+  if (savedAnswers) {
+    SavingAnswers([&] { savedAnswers->Commit(); },
+                  o.dryRun ? kNothingWritten
+                           : "the project was written to " + ShownPath(writer.Destination()).string() +
+                                 "; the answers were not saved");
+  }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);
   return ReportStage(ConcludeNew(o, plan), plan.project, verified, o.dryRun, report, session);
 }

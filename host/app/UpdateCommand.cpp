@@ -17,6 +17,7 @@
 #include "host/app/WizardSession.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/SystemError.h"
 #include "host/base/WholeFile.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
@@ -55,7 +56,10 @@ Operands SplitOperands(const std::vector<std::string>& operands) {
 fs::path ProjectFolder(const std::string& folder) {
   std::error_code error;
   const fs::path given = folder.empty() ? fs::path(".") : fs::path(folder);
-  if (!fs::is_directory(given, error)) Refuse("cannot update " + given.string() + ": it is not a folder");
+  const fs::file_status status = fs::status(given, error);
+  if (status.type() == fs::file_type::not_found) Refuse("cannot update " + given.string() + ": it does not exist");
+  if (error) Refuse("cannot update " + given.string() + ": " + SystemText(error));
+  if (!fs::is_directory(status)) Refuse("cannot update " + given.string() + ": it is not a folder");
   const fs::path destination = fs::canonical(given, error);
   if (error) Refuse("cannot update " + given.string() + ": " + error.message());
   return destination;
@@ -103,7 +107,7 @@ struct UpdateInput {
 UpdateInput ReadUpdateInput(const CommandOptions& o, const std::vector<std::string>& answerArguments,
                             const RecordedAnswers& recorded) {
   UpdateInput update;
-  update.input = WizardSession::Input::Read(o, answerArguments);
+  update.input = WizardSession::Input::Read(o, "update", answerArguments);
   update.preset = update.input.script || update.input.interactive || update.input.web;
   if (!update.preset) {
     update.answers = recorded.Under(update.input.answers, update.notes);
@@ -122,7 +126,8 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
   }
   if (unresolved.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
-         " still hold conflict markers of an earlier update (resolve them, or give --force)");
+         (unresolved.size() == 1 ? " still holds" : " still hold") +
+         " conflict markers of an earlier update (resolve them, or give --force)");
 }
 
 // Refuses an update that could overwrite work git holds but not as it is now: tracked files of

@@ -43,9 +43,10 @@ std::string WithoutCarriageReturns(std::string text) {
 
 }  // namespace
 
-WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
+WizardSession::Input WizardSession::Input::Read(const CommandOptions& options, const std::string& command,
                                                 const std::vector<std::string>& answerArguments) {
   Input input;
+  input.answers = Answers(command);
   if (!options.answersPath.empty()) {
     input.answers.AddFile(options.answersPath, ReadInputFile(options.answersPath, "answers file"));
   }
@@ -149,11 +150,9 @@ WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& de
     for (const GeneratedFile& file : project.files) {
       if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
     }
-    if (record) unnamed.push_back(std::string(ProjectRecord::kFolder) + "/ (the record of the answers)");
     confirmation.text = DestinationLine(destination) + "\n";
     if (m_describeUpdate) confirmation.text += UpdateText(project) + "\n";
-    confirmation.text += text;
-    if (!unnamed.empty()) confirmation.text += "\nBesides these, tidewell writes " + JoinedList(unnamed) + ".\n";
+    confirmation.text += text + UnnamedFilesLine(unnamed, record);
   } catch (const HostError& error) {
     confirmation.text = error.what();
   }

@@ -43,10 +43,11 @@ class WizardSession {
     std::shared_ptr<const InteractivePages> pages;  // opened once, when interactive
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
-    // `options`; the interactive pages are shown on a terminal unless any of them was given, or
+    // `options` for `command` ("new" or "update"); the interactive pages are shown on a terminal unless any of them was given, or
     // --no-input, or --web. Throws HostError (usage error) for input that cannot be read, a
     // script beside answers, or pages that the terminal cannot show.
-    static Input Read(const CommandOptions& options, const std::vector<std::string>& answerArguments);
+    static Input Read(const CommandOptions& options, const std::string& command,
+                      const std::vector<std::string>& answerArguments);
   };
 
   // Loads the module (`modulePath`, empty: the default one; a path without a folder names a

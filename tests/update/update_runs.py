@@ -132,7 +132,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
         # Markers left in a file refuse the next update, which would nest them.
         refused = self.update("retry=5", status=3)
-        self.assertIn("Mailer.java still hold conflict markers of an earlier update", refused.stderr)
+        self.assertIn("Mailer.java still holds conflict markers of an earlier update", refused.stderr)
         self.assertEqual(self.read("Mailer.java"), text)
         self.update("retry=5", "--force")
         self.assertIn("<<<<<<< yours\n", self.read("Mailer.java"))
