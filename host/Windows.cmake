@@ -14,7 +14,7 @@ function(tidewell_host_library name folder)
 endfunction()
 
 tidewell_host_library(tidewell_base base
-  PORTABLE CancelSignals.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp)
+  PORTABLE CancelSignals.cpp ChildProcess.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp)
 tidewell_host_library(tidewell_template template
   PORTABLE DictionaryText.cpp EscapedValue.cpp ExpandTemplate.cpp FileList.cpp JavaLineScanner.cpp
            JavaStringText.cpp KeyNames.cpp TemplateLexer.cpp TemplateParser.cpp TemplateRenderer.cpp

@@ -109,7 +109,7 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (savedAnswers) savedAnswers->Commit();
 
   std::optional<JavaVerifier::Result> verified;
-  if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
+  if (o.verify) verified = (o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files)).ValueOrThrow();
   const bool rejected = verified && JavacRejects(*verified);
   if (o.dryRun) {
     const std::string note = "dry run; nothing was written to " + shownDestination +

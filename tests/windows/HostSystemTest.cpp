@@ -14,7 +14,7 @@
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 #include "host/base/ModuleLocation.h"
-#include "host/base/ProgramOnPath.h"
+#include "host/base/ChildProcess.h"
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
