@@ -36,7 +36,7 @@ std::string Utf8(std::wstring_view text) {
   return narrow;
 }
 
-std::string Utf8(const std::filesystem::path& path) {
+std::string PathText(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
@@ -94,8 +94,8 @@ bool IsBatchFile(const std::filesystem::path& path) {
 }
 
 Failure StartFailure(std::error_code error, const std::filesystem::path& program = {}) {
-  Failure failure = Failure::FromSystem(ExitStatus::GenerationFailed, "start", error, Utf8(program));
-  failure.file = Utf8(program);
+  Failure failure = Failure::FromSystem(ExitStatus::GenerationFailed, "start", error, PathText(program));
+  failure.file = PathText(program);
   return failure;
 }
 
@@ -171,7 +171,7 @@ std::optional<std::filesystem::path> ProgramToStart(const std::string& program) 
   const std::filesystem::path path = Utf8Path(program);
   if (!path.has_parent_path()) return ProgramOnPath(program, Variable(L"PATH"));
   if (IsFile(path)) return path;
-  return ProgramOnPath(Utf8(path.filename()), Utf8(path.parent_path()));
+  return ProgramOnPath(PathText(path.filename()), PathText(path.parent_path()));
 }
 
 }  // namespace
@@ -182,8 +182,8 @@ ErrorOr<StartedChild> StartChild(const std::string& program, const std::vector<s
   if (!found) return StartFailure(WindowsError(ERROR_FILE_NOT_FOUND));
   if (IsBatchFile(*found)) {
     Failure failure(ExitStatus::GenerationFailed,
-                    Utf8(*found) + " is a batch file, whose arguments cmd.exe could take for commands");
-    failure.file = Utf8(*found);
+                    PathText(*found) + " is a batch file, whose arguments cmd.exe could take for commands");
+    failure.file = PathText(*found);
     return failure;
   }
   std::wstring commandLine = Quoted(found->wstring());
@@ -237,7 +237,7 @@ ErrorOr<std::size_t> ReadFromChild(int fd, char* buffer, std::size_t size) {
 ErrorOr<void> WriteToChild(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
 
 ErrorOr<ChildProcess::Ending> WaitForChild(std::intptr_t process) {
-  const OwnedHandle child(HANDLE(process));
+  const OwnedHandle child{HANDLE(process)};
   DWORD status = 0;
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED || !GetExitCodeProcess(child.Get(), &status)) {
     return Failure::FromSystem(ExitStatus::GenerationFailed, "wait", LastSystemError());
@@ -253,7 +253,7 @@ std::vector<std::string> SystemEnvironment() {
   std::vector<std::string> entries;
   wchar_t* block = GetEnvironmentStringsW();
   if (block == nullptr) return entries;
-  for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) entries.push_back(Utf8(entry));
+  for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) entries.push_back(Utf8(std::wstring_view(entry)));
   FreeEnvironmentStringsW(block);
   return entries;
 }
