@@ -21,7 +21,7 @@ tidewell_host_library(tidewell_template template
            TemplateSyntax.cpp
   LINKS tidewell_base)
 tidewell_host_library(tidewell_frame frame
-  PORTABLE MessageBoxButtons.cpp WizardFrame.cpp
+  PORTABLE LoadedModule.cpp MessageBoxButtons.cpp WizardFrame.cpp
   LINKS tidewell_base tidewell_platform version)
 tidewell_host_library(tidewell_answers answers
   PORTABLE AnswerCatalogue.cpp AnswerHelp.cpp AnswerRecorder.cpp AnswerRunner.cpp Answers.cpp InputFile.cpp

@@ -70,13 +70,10 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
 }
 
 WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
-  try {
-    // A bare file name would send the loader down its search path.
-    const bool bareName = !Utf8Path(modulePath).has_parent_path();
-    m_module.emplace(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath);
-  } catch (const ModuleLoadError& error) {
-    throw HostError(ExitStatus::GenerationFailed, error.what());
-  }
+  // A bare file name would send the loader down its search path.
+  const bool bareName = !Utf8Path(modulePath).has_parent_path();
+  m_module.emplace(
+      LoadedModule::Load(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath).ValueOrThrow());
   m_frame.emplace(m_module->Wizard(), projectName);
   m_window.emplace(*m_frame);
 }
