@@ -75,8 +75,10 @@ ErrorOr<void> CheckValue(const AnswerKey& key, std::string_view value) {
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + TypedText(value); }
 
-HostError Answer::Error(const std::string& problem) const {
-  return HostError(ExitStatus::UsageError, Describe() + ": " + problem, origin != kArgumentOrigin);
+Failure Answer::Error(const std::string& problem) const {
+  Failure failure(ExitStatus::UsageError, Describe() + ": " + problem);
+  failure.located = origin != kArgumentOrigin;
+  return failure;
 }
 
 bool Answer::ChangesFixedSwitch(MailKind mail) const {
@@ -129,12 +131,12 @@ void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
   }
   Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
   if (const ErrorOr<void> checked = CheckValue(*key, answer.value); !checked) {
-    throw answer.Error(checked.Error().message);
+    ThrowFailure(answer.Error(checked.Error().message));
   }
   for (std::size_t i = 0; i < m_answers.size(); ++i) {
     if (m_answers[i].key != key) continue;
     if (m_fromFile[i] == fromFile) {
-      throw answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")");
+      ThrowFailure(answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")"));
     }
     if (fromFile) return;  // the command line's answer stands
     m_answers[i] = std::move(answer);
@@ -160,12 +162,12 @@ void Answers::CheckFitsMail() const {
   const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
   for (const Answer& answer : m_answers) {
     if (!answer.key->For(mail).Exists()) {
-      throw answer.Error("does not fit " + mailText + " (the step for " +
-                         std::string(mail == MailKind::Support ? "support" : "person-to-person") +
-                         " mail has no such control)");
+      ThrowFailure(answer.Error("does not fit " + mailText + " (the step for " +
+                                std::string(mail == MailKind::Support ? "support" : "person-to-person") +
+                                " mail has no such control)"));
     }
     if (answer.ChangesFixedSwitch(mail)) {
-      throw answer.Error("cannot change with " + mailText + " (the field is always included)");
+      ThrowFailure(answer.Error("cannot change with " + mailText + " (the field is always included)"));
     }
   }
 }
