@@ -8,9 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 
@@ -140,7 +138,7 @@ ErrorOr<OwnedHandle> ChildHandle(DWORD which, ChildProcess::Stream stream, FileD
       const int fd = _open_osfhandle(intptr_t(ours), (childReads ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
       if (fd < 0) {
         CloseHandle(ours);
-        return StartFailure(ErrnoCode(errno));
+        return StartFailure(LastRuntimeError());
       }
       parentEnd = FileDescriptor(fd);
       return childEnd;
@@ -230,7 +228,7 @@ ErrorOr<StartedChild> StartChild(const std::string& program, const std::vector<s
 ErrorOr<std::size_t> ReadFromChild(int fd, char* buffer, std::size_t size) {
   // The C runtime reads a pipe whose writer has gone as its end.
   const int got = _read(fd, buffer, unsigned(std::min<std::size_t>(size, INT_MAX)));
-  if (got < 0) return Failure::FromSystem(ExitStatus::GenerationFailed, "read", ErrnoCode(errno));
+  if (got < 0) return Failure::FromSystem(ExitStatus::GenerationFailed, "read", LastRuntimeError());
   return std::size_t(got);
 }
 
