@@ -53,8 +53,9 @@ ErrorOr<ChildProcess> ChildProcess::Start(const std::string& program, const std:
   ErrorOr<StartedChild> started = StartChild(program, arguments, options);
   if (!started) {
     const Failure& failure = started.Error();
-    if (!failure.systemError) return Failure(ExitStatus::GenerationFailed, "cannot run " + program + ": " + failure.message);
-    return Failure::FromSystem(ExitStatus::GenerationFailed, "cannot run " + program, failure.systemError,
+    const std::string doing = "cannot run " + program;
+    if (!failure.systemError) return Failure(ExitStatus::GenerationFailed, doing + ": " + failure.message);
+    return Failure::FromSystem(ExitStatus::GenerationFailed, doing, failure.systemError,
                                failure.file.empty() ? program : failure.file);
   }
   return ChildProcess(program, options, std::move(started.Value()));

@@ -48,9 +48,10 @@ int Connect(SpawnSettings& settings, int fd, ChildProcess::Stream stream, FileDe
             FileDescriptor& childEnd) {
   switch (stream) {
     case ChildProcess::Stream::Inherited: return 0;
-    case ChildProcess::Stream::Null:
-      return posix_spawn_file_actions_addopen(settings.Actions(), fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY,
-                                              0);
+    case ChildProcess::Stream::Null: {
+      const int mode = fd == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+      return posix_spawn_file_actions_addopen(settings.Actions(), fd, "/dev/null", mode, 0);
+    }
     case ChildProcess::Stream::Output: return posix_spawn_file_actions_adddup2(settings.Actions(), STDOUT_FILENO, fd);
     case ChildProcess::Stream::Captured: break;
   }
@@ -72,7 +73,8 @@ ErrorOr<StartedChild> StartChild(const std::string& program, const std::vector<s
   const ChildProcess::Stream streams[3] = {options.in, options.out, options.err};
   FileDescriptor* parentEnds[3] = {&started.in, &started.out, &started.err};
   for (int fd = 0; fd < 3; ++fd) {
-    if (const int error = Connect(settings, fd, streams[fd], *parentEnds[fd], childEnds[fd])) return StartFailure(error);
+    const int error = Connect(settings, fd, streams[fd], *parentEnds[fd], childEnds[fd]);
+    if (error != 0) return StartFailure(error);
   }
   // Descriptors this program opened without O_CLOEXEC (a held lock among them) stay here.
   if (const int error = posix_spawn_file_actions_addclosefrom_np(settings.Actions(), STDERR_FILENO + 1)) {
