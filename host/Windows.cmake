@@ -14,7 +14,8 @@ function(tidewell_host_library name folder)
 endfunction()
 
 tidewell_host_library(tidewell_base base
-  PORTABLE CancelSignals.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp Utf8Sequence.cpp
+  PORTABLE CancelSignals.cpp ChildProcess.cpp Failure.cpp Messages.cpp NearestWord.cpp ReadToEnd.cpp ShownPath.cpp
+           Utf8Sequence.cpp
   LINKS ntdll)
 tidewell_host_library(tidewell_template template
   PORTABLE DictionaryText.cpp EscapedValue.cpp ExpandTemplate.cpp FileList.cpp JavaLineScanner.cpp
@@ -22,7 +23,7 @@ tidewell_host_library(tidewell_template template
            TemplateSyntax.cpp
   LINKS tidewell_base)
 tidewell_host_library(tidewell_frame frame
-  PORTABLE MessageBoxButtons.cpp WizardFrame.cpp
+  PORTABLE LoadedModule.cpp MessageBoxButtons.cpp WizardFrame.cpp
   LINKS tidewell_base tidewell_platform version)
 tidewell_host_library(tidewell_answers answers
   PORTABLE AnswerCatalogue.cpp AnswerHelp.cpp AnswerRecorder.cpp AnswerRunner.cpp Answers.cpp InputFile.cpp

@@ -37,10 +37,10 @@ std::optional<JavaVerifier::Result> VerifyStage(const ProjectPlan& plan, const C
     report.Note(plan.verifyBlocked);
     return std::nullopt;
   }
-  if (options.dryRun) return JavaVerifier::Verify(plan.result);
+  if (options.dryRun) return JavaVerifier::Verify(plan.result).ValueOrThrow();
   std::vector<std::filesystem::path> files;
   for (const GeneratedFile& file : plan.result.files) files.push_back(plan.destination / file.path);
-  return JavaVerifier::Verify(files);
+  return JavaVerifier::Verify(files).ValueOrThrow();
 }
 
 ExitStatus ReportStage(const Conclusion& conclusion, const ProjectPlan& plan,

@@ -137,7 +137,7 @@ void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destin
   if (!git) return;
   std::vector<std::string> paths{ProjectRecord::kFolder};
   for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = git->ChangedTracked(paths);
+  const std::vector<std::string> changed = git->ChangedTracked(paths).ValueOrThrow();
   if (changed.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
          JoinedList(changed) + " (commit or stash them, or give --force)");
@@ -148,7 +148,7 @@ void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destin
 std::optional<GitWorkTree> CheckProject(const CommandOptions& o, const fs::path& destination,
                                         const std::map<std::string, std::string>& base) {
   if (!o.force) RefuseUnresolved(destination, base);
-  std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
+  std::optional<GitWorkTree> git = GitWorkTree::Of(destination).ValueOrThrow();
   if (!o.force) CheckWorkTree(git, destination, base);
   return git;
 }
@@ -246,17 +246,17 @@ void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& merge, RunRep
   for (const MergePlan::File& file : merge.Files()) {
     if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
   }
-  try {
-    const std::vector<std::string> tracked = git.Tracked(conflicted);
+  const ErrorOr<void> marked = [&]() -> ErrorOr<void> {
+    const std::vector<std::string> tracked = TRY(git.Tracked(conflicted));
     std::vector<GitWorkTree::Unmerged> unmerged;
     for (const MergePlan::File& file : merge.Files()) {
       if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
       unmerged.push_back({file.path, file.base, *file.before, file.theirs});
     }
-    if (!unmerged.empty()) git.MarkUnmerged(unmerged);
-  } catch (const HostError& error) {
-    report.Warn("the conflicts were not entered in git's index: " + std::string(error.what()));
-  }
+    if (!unmerged.empty()) TRY(git.MarkUnmerged(unmerged));
+    return {};
+  }();
+  if (!marked) report.Warn("the conflicts were not entered in git's index: " + marked.Error().message);
 }
 
 // After the writing stage: the conflicts written go into git's index, and each file with
@@ -306,7 +306,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& file : shownFiles) listing += file + "\n";
     writer.Write(change, [&] { report.PrintText(listing); });
   }
-  if (GitWorkTree::Of(destination)) {
+  if (GitWorkTree::Of(destination).ValueOrThrow()) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
   if (!o.dryRun) {

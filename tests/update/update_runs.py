@@ -544,6 +544,29 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertNotIn("libgit2", result.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "git-ran")))
 
+    def test_git_runs_with_default_signals_or_its_failure_to_start_says_why(self):
+        self.new()
+        self.git("init", "-q", self.folder)
+        fake = os.path.join(self.folder, "bin")
+        os.mkdir(fake)
+        git = os.path.join(fake, "git")
+        seen = os.path.join(self.folder, "seen")
+        # The signals git starts with (tidewell ignores SIGPIPE), then "not a work tree".
+        with open(git, "w") as f:
+            f.write(f"#!/bin/sh\ngrep -E '^Sig(Ign|Blk)' /proc/self/status > {seen}\n"
+                    "echo 'fatal: not a git repository' >&2\nexit 128\n")
+        os.chmod(git, 0o755)
+        self.update("title=Other", env={"PATH": fake + ":/usr/bin:/bin"})
+        with open(seen) as f:
+            signals = dict(line.split(":\t") for line in f.read().splitlines())
+        self.assertEqual(int(signals["SigIgn"], 16) & (1 << (13 - 1)), 0, "SIGPIPE is ignored in git")
+        self.assertEqual(int(signals["SigBlk"], 16), 0)
+        # A git that cannot be started is refused with the system's reason for it.
+        os.chmod(git, 0o644)
+        refused = self.update("title=Third", status=3, env={"PATH": fake})
+        self.assertIn("cannot check the git work tree of .: git cannot be run: Permission denied "
+                      "(--force updates without the check)", refused.stderr)
+
     def test_records_that_cannot_be_used(self):
         self.new()
         cases = [

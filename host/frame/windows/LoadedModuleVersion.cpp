@@ -1,14 +1,9 @@
-// Loads a wizard module with LoadLibraryW and unloads it with FreeLibrary, and reads its version
-// block through the system's version calls.
+// The version block of a loaded module, read through the system's version calls.
 #include "host/frame/LoadedModule.h"
 
 #include <vector>
 
-#include "host/base/SystemError.h"
-#include "host/base/windows/WindowsError.h"
 #include "platform/classlib/ResourceChain.h"
-#include "platform/windows/win32/WideText.h"
-#include "platform/wizardlib/WizardHost.h"
 
 namespace {
 
@@ -31,23 +26,6 @@ std::optional<std::string> ProductVersion(HMODULE module) {
 }
 
 }  // namespace
-
-LoadedModule::LoadedModule(std::string path) : m_strPath(std::move(path)) {
-  m_pHandle = ::LoadLibraryW(WideText(m_strPath).c_str());
-  if (m_pHandle == nullptr) {
-    throw ModuleLoadError("cannot load the wizard module '" + m_strPath + "': " + SystemText(WindowsError(::GetLastError()), m_strPath));
-  }
-  m_pWizard = GetRegisteredWizard();
-  if (m_pWizard == nullptr) {
-    ::FreeLibrary(static_cast<HMODULE>(m_pHandle));
-    throw ModuleLoadError("the wizard module '" + m_strPath + "' loaded but registered no wizard");
-  }
-}
-
-LoadedModule::~LoadedModule() {
-  UnregisterWizard();
-  ::FreeLibrary(static_cast<HMODULE>(m_pHandle));
-}
 
 std::optional<std::string> LoadedModuleVersion() {
   for (HINSTANCE module : AfxGetResourceChain()) {
