@@ -2,6 +2,11 @@
 // look-up of a dialog template, a string-table text or a custom resource goes.
 #pragma once
 
+// The headless back-end's header: the Windows build has its own, in platform/windows/include.
+#ifdef _WIN32
+#error "the headless back-end's platform/classlib/Resources.h is included in a Windows build"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <span>

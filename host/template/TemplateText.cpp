@@ -1,5 +1,5 @@
 // TEMPLATE resources are texts whose every line, the last one too, ends in CR LF.
-#include "tools/rc/TemplateText.h"
+#include "host/template/TemplateText.h"
 
 bool ToTemplateText(std::vector<unsigned char>& bytes, std::string& error) {
   std::vector<unsigned char> text;

@@ -1,5 +1,5 @@
 // The active window of the user-interface thread and the history of activations.
-#include "platform/win32/ActiveWindow.h"
+#include "platform/headless/win32/ActiveWindow.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 
 #include "platform/classlib/CWnd.h"
 #include "platform/classlib/Resources.h"
-#include "platform/win32/ActiveWindow.h"
+#include "platform/headless/win32/ActiveWindow.h"
 
 namespace {
 

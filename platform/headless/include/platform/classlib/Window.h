@@ -3,6 +3,11 @@
 // acts on it through messages, so a control behaves the same whoever drives it.
 #pragma once
 
+// The headless back-end's own header: on Windows, windows are the system's.
+#ifdef _WIN32
+#error "the headless back-end's platform/classlib/Window.h is included in a Windows build"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,11 @@
 // then drops the module's resource-chain entries.
 #pragma once
 
+// The headless back-end's header: the Windows build has its own, in platform/windows/include.
+#ifdef _WIN32
+#error "the headless back-end's platform/classlib/ModuleEntry.h is included in a Windows build"
+#endif
+
 #include "platform/win32/Win32.h"
 
 class ExtensionModuleEntry {

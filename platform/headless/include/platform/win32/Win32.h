@@ -2,6 +2,11 @@
 // constants, debugger output, message boxes, breakpoints, atomic counters and the active window.
 #pragma once
 
+// The headless back-end's header: the Windows build has its own, in platform/windows/include.
+#ifdef _WIN32
+#error "the headless back-end's platform/win32/Win32.h is included in a Windows build"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
