@@ -380,6 +380,19 @@ class FileSystemModel:
         for entry in inode.entries.values():
             self.FlushAll(entry)
 
+    def CurrentFiles(self):
+        """Every file as it stands now (not as it is durable), by relative path."""
+        files = {}
+
+        def Walk(inode, path):
+            for name, entry in inode.entries.items():
+                if entry.kind == "folder":
+                    Walk(entry, path + name + "/")
+                elif entry.kind == "file":
+                    files[path + name] = bytes(entry.data)
+        Walk(self.root, "")
+        return files
+
     def BuildDurable(self, target, recorded_root, built_root):
         """Writes the tree a power loss would leave at target (the recording's path replaced)."""
         def Build(inode, path):
@@ -505,6 +518,7 @@ class Explorer:
         if status not in (0, 6):
             raise AssertionError(f"{case.name}: the recorded run ended with {status}")
         self.points = KillPoints(self.calls)
+        self.CheckReplay(recording)
         self.expected = {}
         for state, folder in (("old", self.start), ("new", recording)):
             reference = self.Folder("reference-" + state)
@@ -514,6 +528,21 @@ class Explorer:
                 raise AssertionError(f"{case.name}: on the {state} project: {problem}")
             self.expected[state] = files
         # The recording's folder stays, as the run left it: the built trees are placed beside it.
+
+    def Replayed(self, end):
+        """The model after the recorded calls before index end, from the tree before the run."""
+        model = FileSystemModel(self.recorded_root.decode())
+        model.root = model.Loaded(os.path.join(self.start, "p"))
+        for call in self.calls[:end]:
+            model.Apply(call)
+        return model
+
+    def CheckReplay(self, recording):
+        """The replay of every call must make what the run made, or the second pass proves nothing."""
+        replayed, made = self.Replayed(len(self.calls)).CurrentFiles(), Snapshot(recording)
+        if replayed != made:
+            raise AssertionError(f"{self.case.name}: the replay of the recorded calls differs from the run in "
+                                 f"{Differences(replayed, made)}")
 
     def Folder(self, name):
         path = os.path.join(self.work, name)
@@ -565,11 +594,7 @@ class Explorer:
         """Second pass: the calls before the number-th mutating call (all of them past the last
         one) replayed, what was not durable dropped."""
         end = self.points[number - 1][0] if number <= len(self.points) else len(self.calls)
-        model = FileSystemModel(self.recorded_root.decode())
-        # The model starts from the tree before the run, at the recording's path.
-        model.root = model.Loaded(os.path.join(self.start, "p"))
-        for call in self.calls[:end]:
-            model.Apply(call)
+        model = self.Replayed(end)
         folder = self.Folder(f"d{number:04d}")
         shutil.rmtree(folder)
         os.makedirs(folder)
@@ -618,7 +643,8 @@ class CrashExplorer(unittest.TestCase):
             lines += [f"  {explorer.Describe(number)}: {broken[(name, number)]}" for number in bad[:8]]
             if len(bad) > 8:
                 lines.append(f"  … and {len(bad) - 8} more: {bad[8:]}")
-        self.assertFalse(broken, "\n" + "\n".join(lines))
+        if broken:
+            self.fail("\n" + "\n".join(lines))
 
     def test_a_kill_at_every_mutating_call(self):
         self.Explore(Explorer.Killed, lambda explorer: range(1, len(explorer.points) + 1))
