@@ -145,7 +145,7 @@ def ParsedTrace(lines, leader):
     a call that strace shows unfinished is joined with its resumption."""
     calls, unfinished, threads = [], {}, {leader}
     for line in lines:
-        match = re.match(r"(\d+) (.*)$", line)
+        match = re.match(r"(\d+)\s+(.*)$", line)  # strace pads the number to a width
         if not match:
             continue
         pid, rest = int(match.group(1)), match.group(2)
