@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/base/SystemError.h"
+#include "host/base/windows/CrashPoint.h"
 #include "host/base/windows/WindowsError.h"
 
 void SystemHandle::Close() {
@@ -13,7 +14,17 @@ void SystemHandle::Close() {
   m_value = kNone;
 }
 
+namespace {
+
+// Whether the handle is the process's standard output or error, whose writes change no file of the writer's.
+bool IsStandardStream(std::intptr_t handle) {
+  return HANDLE(handle) == GetStdHandle(STD_OUTPUT_HANDLE) || HANDLE(handle) == GetStdHandle(STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
 ErrorOr<void> WriteAllTo(std::intptr_t handle, std::string_view bytes) {
+  if (!IsStandardStream(handle)) PassMutatingCall("write");
   while (!bytes.empty()) {
     const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
@@ -30,6 +41,7 @@ ErrorOr<void> WriteAllTo(std::intptr_t handle, std::string_view bytes) {
 // Only a file or folder on a disk is flushed: a console or a pipe cannot be.
 ErrorOr<void> FlushToDiskOf(std::intptr_t handle) {
   if (GetFileType(HANDLE(handle)) != FILE_TYPE_DISK) return {};
+  PassMutatingCall("fsync");
   if (!FlushFileBuffers(HANDLE(handle))) {
     return Failure::FromSystem(ExitStatus::GenerationFailed, "fsync", LastSystemError());
   }
