@@ -83,8 +83,9 @@ std::string Unwrapped(std::string_view section) {
 
 }  // namespace
 
-std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project, const std::string& details) {
+std::string ProjectSummary(std::string_view deed, const std::string& projectName,
+                           const std::filesystem::path& shownDestination, const GeneratedProject& project,
+                           const std::string& details) {
   const std::string folder = EscapedPath(shownDestination.string());
   std::string files;
   std::string added;
@@ -96,7 +97,7 @@ std::string ProjectSummary(const std::string& projectName, const std::filesystem
   }
   std::string out = section.empty() ? std::string() : Unwrapped(section) + "\n";
   out += details;
-  out += "Created " + projectName + " in " + folder + ": " + files + ".\n";
+  out += std::string(deed) + " " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
   out += "Go to the project folder with\n    cd " + ShellWord(folder) + "\n";
   return out;

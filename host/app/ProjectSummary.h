@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "host/writing/GeneratedProject.h"
 
 // The heading of README.TXT's section that the summary repeats; the template holds it.
 inline constexpr const char* kBuildAndRunHeading = "Building and running";
 
-// `details` (lines, each with its line end) stand between the section and what was created.
-std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project, const std::string& details);
+// `deed`: what the run did with the files, "Created", "Replaced" or "Wrote". `details` (lines,
+// each with its line end) stand between the section and what was done.
+std::string ProjectSummary(std::string_view deed, const std::string& projectName,
+                           const std::filesystem::path& shownDestination, const GeneratedProject& project,
+                           const std::string& details);

@@ -23,7 +23,7 @@ namespace {
 // Help and version go to standard output; one that cannot be written fails as every run's
 // output does (generation failed), with the system's reason.
 int Written(const std::string& text) {
-  if (const std::optional<std::string> failure = WriteStandardOutput(std::cout, text)) {
+  if (const std::optional<std::string> failure = StandardOutput(std::cout).Write(text)) {
     std::cerr << Messages::MessageLine("cannot write standard output: " + *failure);
     return int(ExitStatus::GenerationFailed);
   }
@@ -31,18 +31,19 @@ int Written(const std::string& text) {
 }
 
 int ShowVersion() {
-  try {
-    const LoadedModule module(DefaultModulePath());
-    if (const std::optional<std::string> version = LoadedModuleVersion()) {
-      return Written(std::string(CommandLineDefinition::kProgram) + ' ' + *version + '\n' +
-                     std::string(CommandLineDefinition::kCopyright) + '\n' +
-                     std::string(CommandLineDefinition::kLicence) + '\n');
-    }
-    std::cerr << Messages::MessageLine("the wizard module " + module.Path() + " has no version block");
-  } catch (const ModuleLoadError& error) {
-    std::cerr << Messages::MessageLine(error.what());
+  const ErrorOr<LoadedModule> module = LoadedModule::Load(DefaultModulePath());
+  if (!module) {
+    std::cerr << Messages::MessageLine(module.Error().message);
+    return int(module.Error().status);
   }
-  return int(ExitStatus::GenerationFailed);
+  const std::optional<std::string> version = LoadedModuleVersion();
+  if (!version) {
+    std::cerr << Messages::MessageLine("the wizard module " + module.Value().Path() + " has no version block");
+    return int(ExitStatus::GenerationFailed);
+  }
+  return Written(std::string(CommandLineDefinition::kProgram) + ' ' + *version + '\n' +
+                 std::string(CommandLineDefinition::kCopyright) + '\n' + std::string(CommandLineDefinition::kLicence) +
+                 '\n');
 }
 
 int Run(int argc, char** argv) {

@@ -5,8 +5,10 @@
 //   that appeared meanwhile is refused;
 // - into an existing folder, under an exclusive lock on it, each file is exchanged with the
 //   one it replaces (which stays in the staging folder until the end, for the undo) or moved in
-//   without replacing, and a missing folder is moved in whole; no symbolic link is followed; a
-//   replaced file keeps its mode, and one that no longer holds what the run read is put back;
+//   without replacing, and a missing folder is moved in whole; no link is followed (a Windows
+//   link is not replaced either); a replaced file keeps its mode (its attributes on Windows),
+//   and one that is not the file the check saw, or no longer holds what the run read, is put
+//   back;
 // - a failure or a signal undoes every move made, and the staging folder is removed.
 // The staging folder is named .tidewell-XXXXXX and holds a marker naming the destination, so a
 // run that was killed leaves something the next run into the destination recognises; it is
@@ -60,6 +62,8 @@ class ProjectWriter {
   void IgnoreOwnFile(std::string name) { m_ownNames.insert(std::move(name)); }
 
  private:
+  // "cannot create the project in ", "cannot update the project in ".
+  std::string Doing() const;
   [[noreturn]] void Refuse(const std::string& why) const;
 
   std::filesystem::path m_destination;

@@ -68,7 +68,7 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMeThenWhatWasC
         "Its record is in Mailer/.tidewell.\nCreated Mailer in Mailer: README.TXT, Mailer.java.\n"
         "Go to the project folder with\n    cd Mailer\n";
     const std::string summary =
-        ProjectSummary("Mailer", "Mailer", WithReadMe(readMe), "Its record is in Mailer/.tidewell.\n");
+        ProjectSummary("Created", "Mailer", "Mailer", WithReadMe(readMe), "Its record is in Mailer/.tidewell.\n");
     EXPECT_TRUE(summary.starts_with("Building and running\n--------------------\n")) << summary;
     EXPECT_TRUE(summary.ends_with("\n\n" + created)) << summary;
     for (const char* line : c.lines) EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
@@ -85,7 +85,7 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMeThenWhatWasC
 }
 
 TEST(ProjectSummary, WithoutTheSectionNamesOnlyTheFolder) {
-  EXPECT_EQ(ProjectSummary("Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n"), ""),
+  EXPECT_EQ(ProjectSummary("Created", "Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n"), ""),
             "Created Mailer in Mailer: README.TXT, Mailer.java.\nGo to the project folder with\n    cd Mailer\n");
 }
 
@@ -101,7 +101,7 @@ TEST(ProjectSummary, QuotesAFolderThatIsNotOneShellWord) {
       {"--x y", "    cd './--x y'\n"},
   };
   for (const auto& c : cases) {
-    const std::string summary = ProjectSummary("Mailer", c.folder, WithReadMe(""), "");
+    const std::string summary = ProjectSummary("Created", "Mailer", c.folder, WithReadMe(""), "");
     EXPECT_NE(summary.find(c.command), std::string::npos) << summary;
   }
 }

@@ -132,7 +132,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("title=Support Mail", self.read(".tidewell/answers").splitlines())
         # Markers left in a file refuse the next update, which would nest them.
         refused = self.update("retry=5", status=3)
-        self.assertIn("Mailer.java still hold conflict markers of an earlier update", refused.stderr)
+        self.assertIn("Mailer.java still holds conflict markers of an earlier update", refused.stderr)
         self.assertEqual(self.read("Mailer.java"), text)
         self.update("retry=5", "--force")
         self.assertIn("<<<<<<< yours\n", self.read("Mailer.java"))
@@ -319,7 +319,9 @@ class UpdateRuns(tidewell_run.RunFolder):
                 edited = self.tree()["README.TXT"]
                 status, stderr = self.let_finish(update)
                 self.assertEqual(status, 3, stderr)
-                self.assertIn("README.TXT was changed during the update; nothing was changed", stderr)
+                self.assertIn("tidewell: cannot update the project in " + self.project + ": " +
+                              os.path.join(self.project, "README.TXT") +
+                              " was changed during the run; nothing was changed (run it again)\n", stderr)
                 self.assertEqual(self.tree(), {**before, "README.TXT": edited})
                 before = self.tree()
                 if output:
@@ -519,6 +521,16 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn('super(f, "Scripted");', text)
         self.update()  # the recorded answers alone change nothing
         self.assertEqual(self.read("Mailer.java"), text)
+        # A recorded answer that a preset step cannot take is skipped, with one note that names it,
+        # on standard error and in the report.
+        with open(self.path(".tidewell/answers"), "a") as record:
+            record.write("host=off\n")
+        skipped = ("skipped .tidewell/answers:6: host=off: cannot be given on step 2: "
+                   "the check box of host is disabled")
+        result = self.update("--script", "-", "--json", stdin="finish\n")
+        self.assertEqual(result.stderr.count("tidewell: note: skipped"), 1, result.stderr)
+        self.assertIn("tidewell: note: " + skipped + "\n", result.stderr)
+        self.assertIn(skipped, result.report["notes"])
 
     def test_no_git_library_and_no_git_outside_a_work_tree(self):
         self.new()
@@ -534,6 +546,29 @@ class UpdateRuns(tidewell_run.RunFolder):
         result = self.update("title=Other", env=env)
         self.assertNotIn("libgit2", result.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "git-ran")))
+
+    def test_git_runs_with_default_signals_or_its_failure_to_start_says_why(self):
+        self.new()
+        self.git("init", "-q", self.folder)
+        fake = os.path.join(self.folder, "bin")
+        os.mkdir(fake)
+        git = os.path.join(fake, "git")
+        seen = os.path.join(self.folder, "seen")
+        # The signals git starts with (tidewell ignores SIGPIPE), then "not a work tree".
+        with open(git, "w") as f:
+            f.write(f"#!/bin/sh\ngrep -E '^Sig(Ign|Blk)' /proc/self/status > {seen}\n"
+                    "echo 'fatal: not a git repository' >&2\nexit 128\n")
+        os.chmod(git, 0o755)
+        self.update("title=Other", env={"PATH": fake + ":/usr/bin:/bin"})
+        with open(seen) as f:
+            signals = dict(line.split(":\t") for line in f.read().splitlines())
+        self.assertEqual(int(signals["SigIgn"], 16) & (1 << (13 - 1)), 0, "SIGPIPE is ignored in git")
+        self.assertEqual(int(signals["SigBlk"], 16), 0)
+        # A git that cannot be started is refused with the system's reason for it.
+        os.chmod(git, 0o644)
+        refused = self.update("title=Third", status=3, env={"PATH": fake})
+        self.assertIn("cannot check the git work tree of .: git cannot be run: Permission denied "
+                      "(--force updates without the check)", refused.stderr)
 
     def test_records_that_cannot_be_used(self):
         self.new()
