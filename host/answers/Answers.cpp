@@ -180,7 +180,7 @@ void Answers::CheckFitsMail() const {
   const Answer* count = Find(AnswerCatalogue::kCustomKey);
   if (count == nullptr) return;
   if (std::optional<std::string> misfit = CustomFieldsMisfit(count->value, Includes(AnswerCatalogue::kProductKey))) {
-    throw count->Error(*misfit);
+    ThrowFailure(count->Error(*misfit));
   }
 }
 
