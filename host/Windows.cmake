@@ -29,9 +29,9 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE FolderLock.cpp JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp MovePause.cpp PendingFile.cpp
-           ProjectGenerator.cpp ProjectRecord.cpp ProjectWriter.cpp StagingNames.cpp TemplateSource.cpp
-           TemporaryFolder.cpp UpdateUndo.cpp
+  PORTABLE FlushBatch.cpp FolderLock.cpp JavaVerifier.cpp JournalRecovery.cpp LineEnds.cpp MergePlan.cpp
+           Merger.cpp MoveJournal.cpp MovePause.cpp PendingFile.cpp ProjectGenerator.cpp ProjectPath.cpp
+           ProjectRecord.cpp ProjectWriter.cpp StagingNames.cpp TemplateSource.cpp TemporaryFolder.cpp UpdateUndo.cpp
   LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
 
 # A template folder gets the line ends the resource compiler gives the module's templates.

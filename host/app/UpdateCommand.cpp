@@ -21,6 +21,7 @@
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/GitWorkTree.h"
+#include "host/writing/JournalRecovery.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -318,6 +319,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const fs::path destination = ProjectFolder(operands.folder);
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
+  for (const std::string& note : RecoverInterruptedRuns(destination, o.dryRun)) report.Note(note);
   if (o.undo) return Undo(o, destination, operands.answers, report);
   const RecordedProject recorded = ReadRecordedProject(destination);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
