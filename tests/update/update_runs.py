@@ -2,6 +2,7 @@
 then updated with other answers; what ends up on disk, in the record and on the two streams."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -328,6 +329,41 @@ class UpdateRuns(tidewell_run.RunFolder):
                     # Refused after the report's beginning went out: still one object, with the refusal.
                     report = tidewell_run.checked_report(update.stdout_text)
                     self.assertEqual((report["status"], report["error"]["status"]), (3, 3))
+
+    def test_a_kill_at_any_move_leaves_the_old_project_or_the_new_one(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        before = self.tree()
+        self.update("title=Other", "retry=5")
+        after = self.tree()
+        self.update("--undo")
+        # From here on every round starts from the same folders (the undo keeps those it made).
+        update = self.start_stopping("title=Other", "retry=5")
+        moves = 0
+        while self.wait_stopped(update) is None:
+            moves += 1
+            os.kill(update.pid, signal.SIGCONT)
+        self.assertEqual(update.returncode, 0, update.stderr_text)
+        self.assertEqual(self.tree(), after)
+        self.update("--undo")
+        for killed_at in range(1, moves + 1):
+            with self.subTest(killed_at=killed_at):
+                update = self.start_stopping("title=Other", "retry=5")
+                for stop in range(killed_at):
+                    self.assert_stopped(update)
+                    if stop + 1 < killed_at:
+                        os.kill(update.pid, signal.SIGCONT)
+                os.kill(update.pid, signal.SIGKILL)
+                update.wait(timeout=tidewell_run.DEADLINE)
+                # The next run that writes into the project rolls the killed one back (it had
+                # not made its last move; a file replaced by the same bytes counts as not moved),
+                # and an update after it merges without a conflict.
+                again = self.update()
+                self.assertRegex(again.stderr, f"had made [0-9]+ of its {moves} moves; it was rolled back")
+                self.assertEqual(self.tree(), before)
+                self.update("title=Other", "retry=5")
+                self.assertEqual(self.tree(), after)
+                self.update("--undo")
 
     def test_concurrent_runs_wait_for_each_other(self):
         self.new()
