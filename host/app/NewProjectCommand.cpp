@@ -151,8 +151,8 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
     return ExitStatus::Cancelled;
   }
-  // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
-  // left behind.
+  // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
+  // temporary file is left behind; after it the run stops after the step at hand.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
   if (taken.answersTarget) PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer);
@@ -160,10 +160,16 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
 
   if (o.dryRun) {
     PrintDryRun(plan.project, report);
+    if (savedAnswers) savedAnswers->Commit();
   } else {
     WriteStage(writer, plan.project, report);
+    const std::string written = "the project was written to " + ShownPath(writer.Destination()).string();
+    std::vector<std::string> notDone = VerifyStep(plan.project, o);
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + ShownPath(*taken.answersTarget).string());
+    StopIfSignalled(written, notDone);
+    if (savedAnswers) savedAnswers->Commit();
+    StopIfSignalled(written, VerifyStep(plan.project, o));
   }
-  if (savedAnswers) savedAnswers->Commit();
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);
   return ReportStage(ConcludeNew(o, plan), plan.project, verified, o.dryRun, report, session);
 }

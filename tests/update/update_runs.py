@@ -265,6 +265,41 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("Mailer.java", staged.stderr)
         self.update("title=Third", "--force")
 
+    def test_a_signal_after_the_last_move_stops_the_run_and_says_what_was_written(self):
+        self.git("init", "-q", self.folder)
+        self.new()
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
+        self.git("commit", "-qam", "Edited")
+        # A git and a javac before the real ones that send SIGINT to tidewell when called with
+        # `SIGNAL_AT` in their command line: the signal comes while that call runs, after every
+        # move was made.
+        bin_folder = os.path.join(self.folder, "bin")
+        os.mkdir(bin_folder)
+        for program in ["git", "javac"]:
+            with open(os.path.join(bin_folder, program), "w") as fake:
+                fake.write(f'#!/bin/sh\ncase "{program} $*" in *"$SIGNAL_AT"*) kill -INT "$PPID";; esac\n'
+                           f'exec {shutil.which(program)} "$@"\n')
+            os.chmod(os.path.join(bin_folder, program), 0o755)
+        env = {"PATH": bin_folder + os.pathsep + os.environ["PATH"]}
+        update_stopped = "stopped by SIGINT after the update of . was written (its files and record)\n"
+        cases = [
+            (["title=Support Mail"], "update-index", update_stopped),
+            (["--undo"], "rev-parse",
+             "stopped by SIGINT after the project in . was put back as it was before its last update\n"),
+            (["retry=5", "--verify"], "javac", "--verify: stopped by SIGINT; the project was written but not checked\n"),
+        ]
+        for arguments, keyword, stopped in cases:
+            with self.subTest(arguments=arguments):
+                self.git("reset", "-q", cwd=self.project)  # the unmerged entries of the last round
+                written = self.tree()
+                result = self.update(*arguments, env={**env, "SIGNAL_AT": keyword}, status=1)
+                self.assertIn("tidewell: " + stopped, result.stderr)
+                self.assertNotIn("nothing was written", result.stderr)
+                self.assertNotEqual(self.tree(), written)
+                self.assertFalse([name for name in os.listdir(self.project) if name.startswith(".tidewell-")])
+
     def test_git_paths_are_taken_literally(self):
         # Folder names that pathspecs would read as an escape and as a wildcard.
         for top, sibling in [("a\\b", "ab"), ("x*", "xyz")]:
