@@ -1,7 +1,8 @@
 // Flushing a batch of files and folders to the disk together, at one point of a run: the files
 // a commit's journal relies on before its first move, the folders its moves changed after the
-// last. Each handle is flushed (fsync, FlushFileBuffers), the batch's handles all at once on
-// threads of their own, so that the file system commits them together.
+// last. Three ways: each handle flushed one after another (fsync, FlushFileBuffers), the same on
+// a few threads so that the file system commits them together, or the whole file system at once
+// (syncfs; where the system has none, each handle).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,13 @@
 
 class FlushBatch {
  public:
+  enum class Way { OneAfterAnother, OnThreads, FileSystem };
+  // For bench/update: TIDEWELL_FLUSH=each, threads or syncfs picks the way.
+  static constexpr const char* kWayVariable = "TIDEWELL_FLUSH";
+  static constexpr Way kDefaultWay = Way::OnThreads;
+  static constexpr std::size_t kThreads = 8;
+  static Way ChosenWay();
+
   // A file or folder that the caller keeps open until Flush.
   void Add(std::intptr_t handle) { m_handles.push_back(handle); }
   // A file the batch closes once flushed.
