@@ -38,6 +38,9 @@ ErrorOr<void> WriteAllTo(std::intptr_t handle, std::string_view bytes) {
   return {};
 }
 
+// Windows flushes one file at a time.
+ErrorOr<bool> FlushFileSystemOf(std::intptr_t) { return false; }
+
 // Only a file or folder on a disk is flushed: a console or a pipe cannot be.
 ErrorOr<void> FlushToDiskOf(std::intptr_t handle) {
   if (GetFileType(HANDLE(handle)) != FILE_TYPE_DISK) return {};
