@@ -293,7 +293,7 @@ $$ENDIF
 
     // The send: keeps its result, with why it failed, and reports it when the send ends. A
     // message that was not sent, and that no retry will send, is shown again as the person left
-    // it, the focus on the entry that was current.
+    // it; the toolkit puts the focus on its first entry, as when it first opened.
     public void run() {
         boolean fSent = smtp.Send(stSubject, stBody);
         if (fSent) {
@@ -306,7 +306,7 @@ $$IF(Main || Applet)
         getParent().postEvent(new Event(getParent(), Event.ACTION_EVENT, stResult));
 $$ENDIF
         if (!fSent && !smtp.RetryScheduled()) {
-            comFocus = aComFocus[iFocus];
+            iFocus = 0;
             show();
         }
     }

@@ -15,7 +15,7 @@ PYTHON = "/usr/bin/python3"
 
 
 class RecordingServer:
-    """smtp_server.py as a context manager; connections() gives what it recorded."""
+    """smtp_server.py as a context manager; Connections() gives what it recorded."""
 
     def __init__(self, store, *options):
         self.store = store
@@ -31,6 +31,10 @@ class RecordingServer:
         return self
 
     def __exit__(self, *exc):
+        self.Stop()
+
+    def Stop(self):
+        """Ends the server, which closes its connections."""
         self.process.terminate()
         self.process.wait(timeout=10)
 
