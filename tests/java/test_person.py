@@ -2,15 +2,10 @@
 the mail dialog and presses its keys and buttons, the real sender sends to the recording SMTP server,
 and what arrives is read with Python's strict mail parser."""
 import concurrent.futures
-import datetime
-import email
-import email.policy
 import os
-import re
 import subprocess
 import sys
 import threading
-from email import _header_value_parser as header_parser
 
 import project
 import smtp_session
@@ -75,40 +70,16 @@ def RunDriver(classes, port, properties, arguments, on_waiting):
     return status, "".join(lines)
 
 
-def HeaderProblems(case, record):
-    """What a strict parser finds wrong with the message's headers and body."""
-    data = record["data"].encode("latin-1")
-    try:
-        message = email.message_from_bytes(data, policy=email.policy.strict)
-        headers = {name: message[name] for name in ("From", "Date", "Message-ID")}
-    except Exception as error:
-        return [f"{case}: the strict parser refuses the message: {error}"]
-    errors = [f"{case}: {name}: {header.defects}" for name, header in headers.items()
-              if header is not None and header.defects]
-    if headers["Date"] is None or headers["Message-ID"] is None:
-        return errors + [f"{case}: no Date or Message-ID in {data[:400]!r}"]
-    age = datetime.datetime.now(datetime.timezone.utc) - headers["Date"].datetime
-    if abs(age) > datetime.timedelta(minutes=10):
-        errors.append(f"{case}: Date {headers['Date']} is {age} from now")
-    if not re.fullmatch(r"<[a-z0-9.]+@example\.com>", str(headers["Message-ID"])):
-        errors.append(f"{case}: Message-ID {headers['Message-ID']}")
-    raw_from = re.sub(r"\r?\n(?=[ \t])", "", email.message_from_bytes(data)["From"])
-    address_list, rest = header_parser.get_address_list(raw_from.strip())
-    comments = [token.content for token in Tokens(address_list)
-                if isinstance(token, header_parser.Comment)]
-    if comments != [NAME] or address_list.all_defects or rest:
-        errors.append(f"{case}: From {raw_from!r}: comments {comments}, defects {address_list.all_defects}")
-    body = message.get_payload(decode=True).decode("utf-8")
+def MessageProblems(case, record):
+    """What a strict mail parser finds wrong with the message the person sent."""
+    errors = [f"{case}: {problem}" for problem in smtp_session.StrictProblems(record, "example.com")]
+    addresses, comments, problems = smtp_session.FromParts(record)
+    if (addresses, comments, problems) != (["ann@example.com"], [NAME], []):
+        errors.append(f"{case}: From read as {addresses} with comments {comments}: {problems}")
+    _, body = smtp_session.Message(record)
     if not body.endswith(BODY):
         errors.append(f"{case}: body {body!r}")
     return errors
-
-
-def Tokens(token):
-    yield token
-    if isinstance(token, list):
-        for inner in token:
-            yield from Tokens(inner)
 
 
 def RunCase(classes, workdir, case, server_options, properties, arguments, want_connections):
@@ -126,7 +97,7 @@ def RunCase(classes, workdir, case, server_options, properties, arguments, want_
     if want_connections is not None and len(connections) != want_connections:
         errors.append(f"{case}: {len(connections)} connections, want {want_connections}")
     elif arguments[:2] == ["send", "sent"]:
-        errors += HeaderProblems(case, connections[0])
+        errors += MessageProblems(case, connections[0])
     return errors
 
 
