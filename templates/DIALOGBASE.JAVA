@@ -51,8 +51,8 @@ abstract class $$DialogBase$$ extends Dialog {
 
     // From Java 1.4 on the toolkit moves the focus on Tab and Shift+Tab itself, before keyDown
     // sees the key, in an order of its own; turned off for each entry of the focus list, the keys
-    // reach keyDown. The call goes through reflection, so the class still compiles and runs
-    // where the toolkit has no such call (and no traversal of its own).
+    // reach keyDown. The call goes through reflection, so the class also compiles against class
+    // libraries without it (Java 1.1 to 1.3), where it does nothing and Tab reaches keyDown anyway.
     void TraversalKeysOff() {
         for (int i = 0; i < aComFocus.length; i++) {
             try {
@@ -60,7 +60,7 @@ abstract class $$DialogBase$$ extends Dialog {
                     "setFocusTraversalKeysEnabled", new Class[] {Boolean.TYPE});
                 method.invoke(aComFocus[i], new Object[] {Boolean.FALSE});
             } catch (Exception e) {
-                // A run time without the call: Tab reaches keyDown anyway.
+                // A run time without the call.
             }
         }
     }

@@ -353,7 +353,8 @@ class $$FrameTest$$ extends Frame {
             if ("$$Exit$$".equals(arg)) {
                 if (!fExitAsked && SmtpMail.RetryPending()) {
                     fExitAsked = true;
-                    ShowStatus("The pending retry will not be made if you exit: press $$Exit$$ again to exit.");
+                    ShowStatus("The pending retry will not be made if you exit: press $$Exit$$"
+                        + " again to exit.");
                     return true;
                 }
                 System.exit(0);

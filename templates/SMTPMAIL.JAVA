@@ -186,7 +186,8 @@ public class $$SmtpMail$$ implements Runnable {
             return Refused("A line break in the subject or an address.");
         }
         int iComment = CommentStart();
-        if (!IsAscii(stMailTo) || !IsAscii(iComment < 0 ? stMailFrom : stMailFrom.substring(0, iComment))) {
+        String stFromAddress = iComment < 0 ? stMailFrom : stMailFrom.substring(0, iComment);
+        if (!IsAscii(stMailTo) || !IsAscii(stFromAddress)) {
             return Refused("An address is not ASCII.");
         }
         return true;
@@ -231,7 +232,8 @@ public class $$SmtpMail$$ implements Runnable {
             stServer = System.getProperty("proxySmtpHost");
             Integer intPort = Integer.getInteger("proxySmtpPort");
             if (stServer == null || intPort == null) {
-                return Failed(PERMANENT, "proxySmtpSet is true, but proxySmtpHost or a number in proxySmtpPort is missing.");
+                return Failed(PERMANENT, "proxySmtpSet is true, but proxySmtpHost or a number in"
+                    + " proxySmtpPort is missing.");
             }
             nPort = intPort.intValue();
         }
@@ -244,7 +246,8 @@ public class $$SmtpMail$$ implements Runnable {
         try {
             socketNew = Connect(stServer, nPort, msTimeout);
         } catch (InterruptedIOException e) {
-            return Failed(TRANSIENT, "Could not connect to " + stWhere + " within " + Seconds(msTimeout) + ".");
+            return Failed(TRANSIENT, "Could not connect to " + stWhere + " within "
+                + Seconds(msTimeout) + ".");
         } catch (UnknownHostException e) {
             return Failed(TRANSIENT, "Unknown host " + stServer + ".");
         } catch (IOException e) {
@@ -468,7 +471,8 @@ public class $$SmtpMail$$ implements Runnable {
                 stLine = din.readLine();
             } catch (IOException e) {
                 // System.out.println("$$ReadSocketError$$");
-                stFailure = TimedOut() ? NoAnswer() : "The connection failed (" + e.getMessage() + ").";
+                stFailure = TimedOut() ? NoAnswer()
+                    : "The connection failed (" + e.getMessage() + ").";
                 return null;
             }
             if (stLine == null) {
