@@ -174,7 +174,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         text = self.read("Mailer.java")
         self.assertIn(EDITED_HOST_LINE, text)
         self.assertIn("public class Mailer extends java.applet.Applet {", text)
-        self.assertIn("class Mailer_Dialog extends DialogBase {", text)
+        self.assertIn("class Mailer_Dialog extends DialogBase implements Runnable {", text)
         self.assertIn("kind=applet", self.read(".tidewell/answers").splitlines())
         self.assert_compiles()
 
