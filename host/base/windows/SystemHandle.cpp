@@ -38,9 +38,19 @@ ErrorOr<void> WriteAllTo(std::intptr_t handle, std::string_view bytes) {
   return {};
 }
 
-// Only a file or folder on a disk is flushed: a console or a pipe cannot be.
+// Windows flushes one file at a time.
+ErrorOr<bool> FlushFileSystemOf(std::intptr_t) { return false; }
+
+// Only a file on a disk is flushed: a console or a pipe cannot be, and a folder's names are
+// committed by the file system's own log (the system flushes a folder only through a handle
+// opened for writing, which the writer's folders are not).
 ErrorOr<void> FlushToDiskOf(std::intptr_t handle) {
   if (GetFileType(HANDLE(handle)) != FILE_TYPE_DISK) return {};
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(HANDLE(handle), &information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {};
+  }
   PassMutatingCall("fsync");
   if (!FlushFileBuffers(HANDLE(handle))) {
     return Failure::FromSystem(ExitStatus::GenerationFailed, "fsync", LastSystemError());
