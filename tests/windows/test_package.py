@@ -87,7 +87,7 @@ class Package(unittest.TestCase):
     def test_the_program_and_the_module_carry_their_icon_and_version_blocks(self):
         _, module_fixed, module_values = VersionBlock(os.path.join(self.top, "tidewell.awx"))
         script, fixed, values = VersionBlock(os.path.join(self.top, "tidewell.exe"))
-        self.assertRegex(script, r"(?m)^\S+ ICON ")
+        self.assertIn("RT_GROUP_ICON", script)
         for block, file_type in ((module_fixed, VFT_DLL), (fixed, VFT_APP)):
             self.assertEqual(int(block["FILEOS"], 0), VOS_NT_WINDOWS32)
             self.assertEqual(int(block["FILETYPE"], 0), file_type)
