@@ -42,4 +42,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_VENDOR "Tidewell developers")
+# The installer: our own template (packaging/nsis/NSIS.template.in) for a 64-bit stub, since
+# CPack's own makes a 32-bit one.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
+set(CPACK_NSIS_DISPLAY_NAME Tidewell)
+set(CPACK_NSIS_PACKAGE_NAME Tidewell)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tidewell)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tidewell)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 include(CPack)
