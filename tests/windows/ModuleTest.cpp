@@ -138,6 +138,13 @@ TEST_F(WindowsModule, HoldsEveryResourceOfTheScript) {
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
   EXPECT_EQ(fixed->dwFileVersionMS, DWORD(MAKELONG(0, 1)));
   EXPECT_EQ(fixed->dwFileVersionLS, DWORD(MAKELONG(1, 0)));
+  EXPECT_EQ(fixed->dwFileOS, DWORD(VOS_NT_WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &size));
+  ASSERT_EQ(size, 2 * sizeof(WORD));
+  EXPECT_EQ(translation[0], 0x409);
+  EXPECT_EQ(translation[1], 1200);
 }
 
 // The first step, made by the dialog manager inside a frame window, takes a click through its
