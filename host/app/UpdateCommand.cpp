@@ -370,7 +370,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
 }  // namespace
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+  RunReport report(o, out, err);
   report.SetUpdate("");  // every update's object has its diff, a failed one's empty
   return report.Reporting([&] { return RunUpdate(o, report, err); });
 }

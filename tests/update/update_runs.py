@@ -524,18 +524,21 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.update("--undo", "--force")
         self.assertEqual(self.tree(), before)
 
-    def test_counts_are_recorded_as_the_step_took_them(self):
-        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", None)]:
+    def test_counts_and_minutes_are_recorded_as_the_step_took_them(self):
+        count, minutes = 'next\ntext 1073 "{}"\nfinish\n', 'next\nnext\nclick 1056\ntext 1057 "{}"\nfinish\n'
+        for script, typed, recorded, saved_line in [
+                (count, " 3", "custom=3", None), (count, "+2", "custom=2", None), (count, "-1", None, "custom=0"),
+                (minutes, " 7", "retry=7", None), (minutes, "+7 ", "retry=7", None)]:
             with self.subTest(typed):
                 shutil.rmtree(self.project, ignore_errors=True)
                 saved = os.path.join(self.folder, "saved.answers")
-                script = f'next\ntext 1073 "{typed}"\nfinish\n'
-                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved, stdin=script)
+                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved,
+                                         stdin=script.format(typed))
                 self.assertEqual(made.returncode, 0, made.stderr)
                 # Below 0 makes what the initial 0 makes: no answer given, and 0 saved.
                 self.assertEqual(self.read(".tidewell/answers").splitlines()[2:], [recorded] if recorded else [])
                 with open(saved) as f:
-                    self.assertIn(recorded or "custom=0", f.read().splitlines())
+                    self.assertIn(saved_line or recorded, f.read().splitlines())
                 project = self.tree()
                 self.update()  # the record is accepted and gives the same project
                 self.assertEqual({n: d for n, d in self.tree().items() if not n.startswith(".tidewell")},
