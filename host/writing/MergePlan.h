@@ -63,8 +63,8 @@ class MergePlan {
                                 const std::function<bool(const std::string& path)>& templatesList) const;
   // The warnings, once written, on the files written with conflict markers.
   std::vector<std::string> ConflictWarnings(bool dryRun) const;
-  // How to resolve the conflict markers written, with git's mergetool `inGit`; nothing when
-  // no file has them.
+  // How to resolve the conflict markers written, with git mergetool when `inGit` (git's index
+  // sees the conflicts); nothing when no file has them.
   std::optional<std::string> ResolvingNote(bool inGit) const;
 
   // The files to write and remove: the changed files of the project, the versions they replace
