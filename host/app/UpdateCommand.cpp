@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/DestinationText.h"
@@ -137,32 +138,52 @@ std::string GitCheckFailed(const fs::path& destination, const Failure& failure) 
 
 // Refuses an update that could overwrite work git holds but not as it is now: tracked files of
 // the project or the record that are modified or staged. A project git does not track is updated.
-void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
-                   const std::map<std::string, std::string>& base) {
-  if (!git) return;
+void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const std::map<std::string, std::string>& base) {
   std::vector<std::string> paths{ProjectRecord::kFolder};
   for (const auto& [path, bytes] : base) paths.push_back(path);
-  const ErrorOr<std::vector<std::string>> changed = git->ChangedTracked(paths);
+  const ErrorOr<std::vector<std::string>> changed = git.ChangedTracked(paths);
   if (!changed) Refuse(GitCheckFailed(destination, changed.Error()) + " (--force updates without the check)");
   if (changed.Value().empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
          JoinedList(changed.Value()) + " (commit or stash them, or give --force)");
 }
 
-// The project's checks before the wizard (unless --force): no conflict markers left, and git
-// holding nothing that the update would overwrite. Gives the git work tree the project is in;
-// with --force, nothing where git cannot be used, with a warning.
-std::optional<GitWorkTree> CheckProject(const CommandOptions& o, const fs::path& destination,
-                                        const std::map<std::string, std::string>& base, RunReport& report) {
-  if (!o.force) RefuseUnresolved(destination, base);
-  ErrorOr<std::optional<GitWorkTree>> git = GitWorkTree::Of(destination);
-  if (!git && !o.force) Refuse(GitCheckFailed(destination, git.Error()) + " (--force updates without git)");
-  if (!git) {
-    report.Warn(GitCheckFailed(destination, git.Error()) + "; updating without git, as --force asks");
-    return std::nullopt;
+// The files of the record's base that git's sparse checkout leaves out of the work tree.
+ErrorOr<std::set<std::string>> LeftOutFiles(const GitWorkTree& git, const std::map<std::string, std::string>& base) {
+  std::set<std::string> leftOut;
+  if (base.empty()) return leftOut;  // no paths would ask git for every file
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : base) paths.push_back(path);
+  for (const GitWorkTree::TrackedFile& file : TRY(git.Tracked(paths))) {
+    if (file.leftOut) leftOut.insert(file.path);
   }
-  if (!o.force) CheckWorkTree(git.Value(), destination, base);
-  return std::move(git.Value());
+  return leftOut;
+}
+
+// The git work tree the project is in, and the files its sparse checkout leaves out.
+struct ProjectInGit {
+  std::optional<GitWorkTree> workTree;
+  std::set<std::string> leftOut;
+};
+
+// The project's checks before the wizard (unless --force): no conflict markers left, and git
+// holding nothing that the update would overwrite. With --force, where git cannot be used, the
+// update goes on without it, with a warning.
+ProjectInGit CheckProject(const CommandOptions& o, const fs::path& destination,
+                          const std::map<std::string, std::string>& base, RunReport& report) {
+  if (!o.force) RefuseUnresolved(destination, base);
+  const auto withoutGit = [&](const Failure& failure) {
+    if (!o.force) Refuse(GitCheckFailed(destination, failure) + " (--force updates without git)");
+    report.Warn(GitCheckFailed(destination, failure) + "; updating without git, as --force asks");
+    return ProjectInGit();
+  };
+  ErrorOr<std::optional<GitWorkTree>> git = GitWorkTree::Of(destination);
+  if (!git) return withoutGit(git.Error());
+  if (!git.Value()) return {};
+  if (!o.force) CheckWorkTree(*git.Value(), destination, base);
+  ErrorOr<std::set<std::string>> leftOut = LeftOutFiles(*git.Value(), base);
+  if (!leftOut) return withoutGit(leftOut.Error());
+  return {std::move(git.Value()), std::move(leftOut.Value())};
 }
 
 // The dotted numbers of a version, for comparing.
@@ -192,10 +213,10 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
 // confirmation describes the merge of the answers as they stand; the last merge it described
 // is the one for the run's final answers, which the run carries out. False when cancelled.
 bool ConfirmUpdate(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
-                    const std::string& running, UpdateInput& update, WizardSession& session,
-                    std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
+                    const std::set<std::string>& leftOut, const std::string& running, UpdateInput& update,
+                    WizardSession& session, std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
   session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
-    merge.emplace(destination, project, recorded.base);
+    merge.emplace(destination, project, recorded.base, leftOut);
     return merge->Description();
   });
   CheckRecordVersion(recorded.answers, running, o.force, report);
@@ -344,12 +365,12 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   if (o.undo) return Undo(o, destination, operands.answers, report);
   const RecordedProject recorded = ReadRecordedProject(destination);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
-  const std::optional<GitWorkTree> git = CheckProject(o, destination, recorded.base, report);
+  const ProjectInGit git = CheckProject(o, destination, recorded.base, report);
 
   WizardSession session(o.modulePath, recorded.answers.Name());
   const std::string running = LoadedModuleVersion().value_or("?");
   std::optional<MergePlan> merge;
-  if (!ConfirmUpdate(o, destination, recorded, running, update, session, merge, report, err)) {
+  if (!ConfirmUpdate(o, destination, recorded, git.leftOut, running, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
@@ -361,7 +382,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   } else {
     WriteUpdate(plan, report);
   }
-  const bool inGitIndex = ReportConflicts(git, *merge, o.dryRun, report);
+  const bool inGitIndex = ReportConflicts(git.workTree, *merge, o.dryRun, report);
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan, o, report);
   return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, inGitIndex), plan,
                      verified, o.dryRun, report, session);

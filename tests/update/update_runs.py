@@ -310,6 +310,31 @@ class UpdateRuns(tidewell_run.RunFolder):
                 self.assertIn("git mergetool", conflict.stderr)
                 self.assertIn("UU Mailer/Mailer.java", self.git("status", "--porcelain").stdout)
 
+    def test_files_that_sparse_checkout_leaves_out_are_not_updated(self):
+        for case in ["left out of the work tree", "present"]:
+            with self.subTest(case):
+                self.committed_project()
+                original = self.tree()
+                if case == "present":
+                    self.git("update-index", "--skip-worktree", "Mailer/Mailer.java")
+                else:
+                    self.git("sparse-checkout", "set", "--no-cone", "/*", "!/Mailer/Mailer.java")
+                    self.assertNotIn("Mailer.java", self.tree())
+                result = self.update("title=Other")
+                self.assertIn("Mailer.java is left out by git's sparse checkout (skip-worktree), so it was not updated, "
+                              "and its base stays as last generated", result.stderr)
+                self.assertNotIn("stays deleted", result.stderr)
+                self.assertEqual(self.tree().get("Mailer.java"), original.get("Mailer.java") if case == "present" else None)
+                self.assertEqual(self.tree()[".tidewell/base/Mailer.java"], original[".tidewell/base/Mailer.java"])
+                # Checked out in full again, the file is brought up to date by the next update.
+                if case == "present":
+                    self.git("update-index", "--no-skip-worktree", "Mailer/Mailer.java")
+                else:
+                    self.git("sparse-checkout", "disable")
+                self.git("commit", "-qam", "Other")
+                self.update("title=Other")
+                self.assertEqual(self.tree()["Mailer.java"], self.generated_by_new("title=Other")["Mailer.java"])
+
     def test_force_updates_where_git_cannot_be_used(self):
         empty = tempfile.mkdtemp(prefix="tidewell-no-git-")
         self.addCleanup(shutil.rmtree, empty, ignore_errors=True)
