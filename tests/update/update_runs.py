@@ -367,6 +367,14 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.git("checkout", "--ours", "Mailer.java", cwd=self.project)
         self.assertEqual(os.stat(self.path("Mailer.java")).st_mode & 0o777, 0o755)
 
+    def test_a_file_that_is_not_text_enters_nothing_in_git_s_index(self):
+        self.committed_project()
+        with open(self.path("README.TXT"), "wb") as f:
+            f.write(self.read("README.TXT").encode("utf-16"))
+        self.git("commit", "-qam", "README in UTF-16")
+        self.update("retry=5", status=6)
+        self.assertEqual(self.git("ls-files", "--unmerged", cwd=self.project).stdout, "")
+
     def test_a_held_index_lock_tells_one_story(self):
         self.committed_project()
         self.edit("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
