@@ -145,6 +145,18 @@ TEST(WriterRuns, TheCurrentFolderAndASlashedNameAreDestinationsLikeAnyOther) {
   EXPECT_EQ(Tree(folder.Path()).size(), 2 * Tree(folder.Path() / "here").size() + 2);
 }
 
+// Names whose files Windows cannot hold are refused before anything is written.
+TEST(WriterRuns, ADeviceNameOrAGeneratedClassButForCaseIsRefused) {
+  const TestFolder folder;
+  for (const wchar_t* name : {L"Nul", L"CON", L"Aux", L"CONIN$", L"Dialogbase"}) {
+    const RunResult run = RunTidewell(folder.Path(), std::wstring(L"new ") + name + L" --no-input -o proj");
+    EXPECT_EQ(run.status, std::optional<DWORD>(3)) << run.err;
+    EXPECT_TRUE(run.err.starts_with("tidewell: cannot use \"")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(folder.Path() / "proj"));
+  }
+}
+
 TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {
   const TestFolder folder;
   const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --verify");
