@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/answers/InputText.h"
+#include "host/base/DeviceNames.h"
 #include "host/base/Utf8Sequence.h"
 
 namespace {
@@ -44,15 +45,6 @@ std::optional<std::string_view> GeneratedClassButForCase(std::string_view name) 
     if (generated != name && SameIgnoringCase(generated, name)) return generated;
   }
   return std::nullopt;
-}
-
-// Windows opens the device, not a file, for these names with any extension.
-bool IsWindowsDeviceName(std::string_view name) {
-  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (SameIgnoringCase(name, device)) return true;
-  }
-  if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
-  return SameIgnoringCase(name.substr(0, 3), "COM") || SameIgnoringCase(name.substr(0, 3), "LPT");
 }
 
 Failure Refused(std::string problem) { return Failure(ExitStatus::InputRefused, std::move(problem)); }

@@ -77,6 +77,8 @@ std::size_t NameLength(std::string_view name) { return name.size(); }
 
 const char* NameLengthUnit() { return "bytes"; }
 
+std::optional<std::string> NameTheSystemChanges(std::string_view) { return std::nullopt; }
+
 const char* KeptModeName() { return "mode"; }
 
 // flock locks the folder itself: nothing is made inside it.

@@ -61,6 +61,9 @@ ErrorOr<void> CheckCanAddEntries(const std::filesystem::path& folder);
 inline constexpr std::size_t kLongestName = 255;
 std::size_t NameLength(std::string_view name);
 const char* NameLengthUnit();
+// Why the system would not keep `name` as given to it for a file or a folder (Windows drops a dot
+// or a space at its end and opens a device for a device's name), or nothing where it keeps it.
+std::optional<std::string> NameTheSystemChanges(std::string_view name);
 // What the system calls what a replacing file keeps of the file it replaces: "mode", "attributes".
 const char* KeptModeName();
 

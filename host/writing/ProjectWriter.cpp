@@ -366,6 +366,10 @@ void ProjectWriter::Refuse(const std::string& why) const {
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
+  for (const fs::path& part : m_destination.relative_path()) {
+    if (part == "." || part == "..") continue;
+    if (const std::optional<std::string> changed = NameTheSystemChanges(Utf8Text(part))) Refuse(*changed);
+  }
   const std::size_t length = NameLength(Utf8Text(m_destination.filename()));
   if (length > kLongestName) {
     Refuse("the folder's name is " + std::to_string(length) + " " + NameLengthUnit() + " long; at most " +

@@ -157,6 +157,34 @@ TEST(WriterRuns, ADeviceNameOrAGeneratedClassButForCaseIsRefused) {
   }
 }
 
+// Names that Windows would change into another (foo) or into a device are refused, with --force
+// too, and nothing is written.
+TEST(WriterRuns, ADestinationNameWindowsChangesIsRefused) {
+  const TestFolder folder;
+  Put(folder.Path() / "foo" / "notes.txt", "mine");
+  const std::vector<std::string> before = Tree(folder.Path());
+  struct Case {
+    const wchar_t* destination;
+    std::string problem;
+  } cases[] = {
+      {L"NUL", "the name 'NUL' is a name that Windows reserves for a device"},
+      {L"com1.txt", "the name 'com1.txt' is a name that Windows reserves for a device"},
+      {L"foo.", "the name 'foo.' ends in a dot, which Windows drops from a name"},
+      {L"foo..", "the name 'foo..' ends in a dot, which Windows drops from a name"},
+      {L"\"foo \"", "the name 'foo ' ends in a space, which Windows drops from a name"},
+      {L"foo.\\Mailer", "the name 'foo.' ends in a dot, which Windows drops from a name"},
+  };
+  for (const Case& c : cases) {
+    for (const wchar_t* force : {L"", L" --force"}) {
+      const RunResult run = RunTidewell(folder.Path(), std::wstring(L"new Mailer --no-input -o ") + c.destination + force);
+      EXPECT_EQ(run.status, std::optional<DWORD>(3)) << run.err;
+      EXPECT_TRUE(run.err.starts_with("tidewell: cannot create the project in ")) << run.err;
+      EXPECT_TRUE(run.err.ends_with(": " + c.problem + "\n")) << run.err;
+      EXPECT_EQ(Tree(folder.Path()), before);
+    }
+  }
+}
+
 TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {
   const TestFolder folder;
   const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --verify");

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "host/base/DeviceNames.h"
 #include "host/base/FileDescriptor.h"
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
@@ -211,6 +212,15 @@ ErrorOr<void> CheckCanAddEntries(const fs::path& folder) {
 std::size_t NameLength(std::string_view name) { return Utf8Path(name).wstring().size(); }
 
 const char* NameLengthUnit() { return "characters"; }
+
+std::optional<std::string> NameTheSystemChanges(std::string_view name) {
+  const std::string quoted = "the name '" + std::string(name) + "' ";
+  if (name.ends_with('.')) return quoted + "ends in a dot, which Windows drops from a name";
+  if (name.ends_with(' ')) return quoted + "ends in a space, which Windows drops from a name";
+  // "NUL.txt" is the device as well.
+  if (IsWindowsDeviceName(name.substr(0, name.find('.')))) return quoted + "is a name that Windows reserves for a device";
+  return std::nullopt;
+}
 
 const char* KeptModeName() { return "attributes"; }
 
