@@ -84,6 +84,8 @@ const char* KeptModeName() { return "mode"; }
 // flock locks the folder itself: nothing is made inside it.
 bool IsLockEntryName(std::string_view) { return false; }
 
+ErrorOr<bool> OpenFolder::IsOpenElsewhere(const std::string&) const { return false; }
+
 ErrorOr<OpenFolder> OpenFolder::Open(const fs::path& path, bool followLink) {
   const int fd = open(path.c_str(), kFolderFlags | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return Failed("open");

@@ -85,6 +85,10 @@ class OpenFolder {
   // The bytes of the file `name`, not through a link; more than `cap` fails (EFBIG).
   ErrorOr<std::string> ReadBytes(const std::string& name, std::size_t cap) const;
 
+  // Whether another program holds the file `name` open, so that it cannot be replaced or
+  // removed whole (Windows); never on Unix, where an open file is replaced as any other.
+  ErrorOr<bool> IsOpenElsewhere(const std::string& name) const;
+
   // A new file `name`, open for writing; fails (file_exists) when anything stands there.
   ErrorOr<SystemHandle> CreateNewFile(const std::string& name) const;
   // A new folder `name`; with `privateToUser`, one only this user may enter (Unix: mode 0700;

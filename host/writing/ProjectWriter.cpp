@@ -257,6 +257,7 @@ class MoveIntoFolder {
         if (entry.kind == EntryKind::Folder) Fail("cannot write " + shown + ": a folder of that name is in the way");
         const OpenFolder& stagedParent = OpenedFolder(m_stagedTree, parts, i - 1);
         if (entry.kind != EntryKind::Link) {
+          RefuseInUse(parent, name, "replace", shown);
           if (const ErrorOr<void> kept = stagedParent.KeepMode(name, entry); !kept) {
             Fail("cannot keep the " + std::string(KeptModeName()) + " of " + shown + ": " + Reason(kept.Error()));
           }
@@ -269,6 +270,14 @@ class MoveIntoFolder {
       }
       OpenedFolder(m_destinationTree, parts, i);
     }
+  }
+
+  // A file that another program holds open would stay behind in the staging folder, or not move.
+  static void RefuseInUse(const OpenFolder& parent, const std::string& name, const std::string& doing,
+                          const std::string& shown) {
+    const ErrorOr<bool> inUse = parent.IsOpenElsewhere(name);
+    if (!inUse) Fail("cannot " + doing + " " + shown + ": " + Reason(inUse.Error()));
+    if (inUse.Value()) Fail("cannot " + doing + " " + shown + ": it is in use by another program (close it there and run again)");
   }
 
   // A file to remove is moved aside into the staging folder; a missing one needs nothing.
@@ -289,6 +298,7 @@ class MoveIntoFolder {
     if (!entry.Exists()) return;
     if (entry.kind == EntryKind::Folder) Fail("cannot remove " + Shown(path) + ": it is a folder");
     if (entry.kind == EntryKind::Reparse) RefuseLink(Shown(path), entry.kind);
+    if (entry.kind != EntryKind::Link) RefuseInUse(parent, parts.back(), "remove", Shown(path));
     m_moves.push_back(
         {path, &parent, parts.back(), &m_staging, "removed-" + std::to_string(m_moves.size()), false, true, entry});
   }
@@ -430,7 +440,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     if (!m_bLockHeld) destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
-  TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"), kMarkerName);
   if (staging.Path().empty()) {
     Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging.Error());
   }

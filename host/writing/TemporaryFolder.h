@@ -11,7 +11,9 @@
 
 class TemporaryFolder {
  public:
-  explicit TemporaryFolder(const std::filesystem::path& pattern);
+  // `lastName`: an entry removed only once nothing else is left, so that a folder that cannot be
+  // removed whole (a file in it held open elsewhere) keeps it.
+  explicit TemporaryFolder(const std::filesystem::path& pattern, std::string lastName = {});
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -25,6 +27,7 @@ class TemporaryFolder {
  private:
   std::optional<OpenFolder> m_parent;  // the folder it was made in
   std::string m_strName;
+  std::string m_strLastName;
   std::filesystem::path m_path;
   std::string m_strError;
 };

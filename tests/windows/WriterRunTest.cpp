@@ -185,6 +185,31 @@ TEST(WriterRuns, ADestinationNameWindowsChangesIsRefused) {
   }
 }
 
+// A generated file that another program (this test) holds open, with delete sharing or without:
+// the run names it as such and changes nothing, leaves nothing, and the next run finds nothing left.
+TEST(WriterRuns, AFileInUseByAnotherProgramIsNamedAndNothingIsLeft) {
+  const TestFolder folder;
+  const fs::path project = folder.Path() / "Mailer";
+  ASSERT_EQ(RunTidewell(folder.Path(), L"new Mailer --no-input").status, std::optional<DWORD>(0));
+  Put(project / "README.TXT", "my edit");
+  const std::vector<std::string> before = Tree(folder.Path());
+  for (const DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE),
+                            DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE)}) {
+    const HANDLE held = CreateFileW((project / "README.TXT").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --force");
+    CloseHandle(held);
+    EXPECT_EQ(run.status, std::optional<DWORD>(4)) << run.err;
+    EXPECT_EQ(run.err, "tidewell: cannot replace Mailer\\README.TXT: it is in use by another program (close it there "
+                       "and run again)\n");
+    EXPECT_EQ(Tree(folder.Path()), before);
+  }
+  const RunResult again = RunTidewell(folder.Path(), L"new Mailer --no-input --force");
+  EXPECT_EQ(again.status, std::optional<DWORD>(0)) << again.err;
+  EXPECT_EQ(again.err.find("tidewell: warning"), std::string::npos) << again.err;
+}
+
 TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {
   const TestFolder folder;
   const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --verify");

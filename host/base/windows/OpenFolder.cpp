@@ -278,6 +278,16 @@ ErrorOr<std::string> OpenFolder::ReadBytes(const std::string& name, std::size_t 
   return ReadAll(in.Get(), cap);
 }
 
+// Opened for removal and shared with no one: any program that has it open for reading, writing or
+// removal stands in the way.
+ErrorOr<bool> OpenFolder::IsOpenElsewhere(const std::string& name) const {
+  const Opened opened = OpenRelative(Raw(*this), name, DELETE, FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, 0);
+  if (opened.status == NTSTATUS(0xC0000043L)) return true;  // STATUS_SHARING_VIOLATION
+  if (IsMissing(opened.status)) return false;
+  if (opened.status < 0) return FailedStatus("open", opened.status);
+  return false;
+}
+
 ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
   Opened created = OpenRelative(Raw(*this), name, FILE_GENERIC_WRITE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, 0,
                                 FILE_ATTRIBUTE_NORMAL);
