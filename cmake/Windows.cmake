@@ -22,6 +22,9 @@ add_custom_target(tidewell_mingw_runtime ALL
 # Programs take the UTF-8 code page from their manifest, so the narrow calls speak UTF-8 as on
 # Linux.
 set(TIDEWELL_UTF8_MANIFEST_RC ${CMAKE_SOURCE_DIR}/cmake/windows/utf8-manifest.rc)
+# tidewell.exe's resources: that manifest, an icon and a version block of the project's version.
+set(TIDEWELL_PROGRAM_RC ${CMAKE_BINARY_DIR}/rc/program.rc)
+configure_file(${CMAKE_SOURCE_DIR}/resources/program.rc.in ${TIDEWELL_PROGRAM_RC} @ONLY)
 
 if(TIDEWELL_TESTS)
   enable_testing()

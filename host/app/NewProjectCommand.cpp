@@ -169,8 +169,8 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
     return ExitStatus::Cancelled;
   }
-  // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
-  // left behind.
+  // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
+  // temporary file is left behind; after it the run stops after the step at hand.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
   if (taken.answersTarget) {
@@ -180,14 +180,15 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
 
   if (o.dryRun) {
     PrintDryRun(plan.project, report);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
   } else {
     WriteStage(writer, plan.project, report);
-  }
-  if (savedAnswers) {
-    SavingAnswers([&] { savedAnswers->Commit(); },
-                  o.dryRun ? kNothingWritten
-                           : "the project was written to " + ShownPath(writer.Destination()).string() +
-                                 "; the answers were not saved");
+    const std::string written = "the project was written to " + ShownPath(writer.Destination()).string();
+    std::vector<std::string> notDone = VerifyStep(plan.project, o);
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + ShownPath(*taken.answersTarget).string());
+    StopIfSignalled(written, notDone);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
+    StopIfSignalled(written, VerifyStep(plan.project, o));
   }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);
   return ReportStage(ConcludeNew(o, plan), plan.project, verified, o.dryRun, report, session);

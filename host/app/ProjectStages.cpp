@@ -3,6 +3,7 @@
 
 #include "host/app/VerifyReport.h"
 #include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 
 bool ConfirmStage(WizardSession& session, const WizardSession::Input& input, const Answers& answers,
@@ -23,6 +24,19 @@ void WriteStage(ProjectWriter& writer, const ProjectPlan& plan, RunReport& repor
   writer.Write(
       plan.change, [&] { report.BeforeMove(plan.output); }, [&](const std::string& note) { report.Note(note); });
   report.Moved();
+}
+
+void StopIfSignalled(const std::string& written, const std::vector<std::string>& notDone) {
+  const int signal = CancelSignals::Arrived();
+  if (signal == 0) return;
+  std::string message = std::string("stopped by ") + CancelSignals::NameOf(signal) + " after " + written;
+  for (std::size_t i = 0; i < notDone.size(); ++i) message += (i == 0 ? "; not done: " : ", ") + notDone[i];
+  throw HostError(ExitStatus::Cancelled, message);
+}
+
+std::vector<std::string> VerifyStep(const ProjectPlan& plan, const CommandOptions& options) {
+  if (!options.verify || !plan.verifyBlocked.empty()) return {};
+  return {"the check with javac (--verify)"};
 }
 
 void PrintDryRun(const ProjectPlan& plan, RunReport& report) {

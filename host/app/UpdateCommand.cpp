@@ -22,6 +22,7 @@
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/GitWorkTree.h"
+#include "host/writing/JournalRecovery.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -232,10 +233,11 @@ ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs
   return plan;
 }
 
-// The writing stage of a real update, under the lock the run holds.
-void WriteUpdate(const ProjectPlan& plan, RunReport& report) {
-  ProjectWriter writer(plan.destination, true, ProjectWriter::Purpose::Update);
+// The writing stage of a real update, under the lock the run holds; with `gitIndexAfter` the
+// writer's journal says that the conflicts go into git's index after the moves.
+void WriteUpdate(ProjectWriter& writer, const ProjectPlan& plan, bool gitIndexAfter, RunReport& report) {
   writer.LockHeldByCaller();
+  if (gitIndexAfter) writer.GitIndexAfter();
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   WriteStage(writer, plan, report);
 }
@@ -306,9 +308,13 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& file : shownFiles) listing += file + "\n";
     writer.Write(change, [&] { report.PrintText(listing); });
   }
+  const std::string putBack = "the project in " + ShownPath(destination).string() +
+                              " was put back as it was before its last update";
+  if (!o.dryRun) StopIfSignalled(putBack, {});
   if (GitWorkTree::Of(destination).ValueOrThrow()) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
+  if (!o.dryRun) StopIfSignalled(putBack, {});
   if (!o.dryRun) {
     report.PrintSummary("Put back the project in " + ShownPath(destination).string() +
                         " as it was before its last update.\n");
@@ -323,6 +329,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const fs::path destination = ProjectFolder(operands.folder);
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
+  for (const std::string& note : RecoverInterruptedRuns(destination, o.dryRun)) report.Note(note);
   if (o.undo) return Undo(o, destination, operands.answers, report);
   const RecordedProject recorded = ReadRecordedProject(destination);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
@@ -338,12 +345,23 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const ProjectPlan plan =
       PlanUpdate(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
 
+  const bool gitIndexAfter = git && !merge->Conflicts().empty();
+  std::optional<ProjectWriter> writer;
+  const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
   if (o.dryRun) {
     PrintDryRun(plan, report);
   } else {
-    WriteUpdate(plan, report);
+    writer.emplace(plan.destination, true, ProjectWriter::Purpose::Update);
+    WriteUpdate(*writer, plan, gitIndexAfter, report);
+    std::vector<std::string> notDone = VerifyStep(plan, o);
+    if (gitIndexAfter) notDone.insert(notDone.begin(), "entering its conflicts in git's index");
+    StopIfSignalled(written, notDone);
   }
   ReportConflicts(git, *merge, o.dryRun, report);
+  if (writer) {
+    writer->Finish();
+    StopIfSignalled(written, VerifyStep(plan, o));
+  }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan, o, report);
   return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, git.has_value()), plan,
                      verified, o.dryRun, report, session);

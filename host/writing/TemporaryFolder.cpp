@@ -12,9 +12,9 @@ namespace {
 constexpr std::string_view kPlaceholder = "XXXXXX";
 constexpr int kAttempts = 100;
 
-// Removes `name` in `folder` and everything under it; a Windows link stays, and so do the folders
-// above it. `lastName` in it goes once it is the only entry left.
-void RemoveTree(const OpenFolder& folder, const std::string& name, const std::string& lastName = {}) {
+}  // namespace
+
+void RemoveTree(const OpenFolder& folder, const std::string& name, const std::string& lastName) {
   const ErrorOr<EntryIdentity> entry = folder.Identity(name);
   if (!entry || !entry.Value().Exists() || entry.Value().kind == EntryKind::Reparse) return;
   if (entry.Value().kind == EntryKind::Folder) {
@@ -34,8 +34,6 @@ void RemoveTree(const OpenFolder& folder, const std::string& name, const std::st
   }
   static_cast<void>(folder.Remove(name));
 }
-
-}  // namespace
 
 TemporaryFolder::TemporaryFolder(const std::filesystem::path& pattern, std::string lastName)
     : m_strLastName(std::move(lastName)) {

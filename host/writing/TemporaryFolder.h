@@ -9,6 +9,10 @@
 
 #include "host/base/OpenFolder.h"
 
+// Removes `name` in `folder` and everything under it, as far as it can; a Windows link stays, and
+// so do the folders above it. `lastName` in it goes once it is the only entry left.
+void RemoveTree(const OpenFolder& folder, const std::string& name, const std::string& lastName = {});
+
 class TemporaryFolder {
  public:
   // `lastName`: an entry removed only once nothing else is left, so that a folder that cannot be

@@ -54,10 +54,18 @@ struct VersionString {
   std::string_view value;
 };
 
+struct VersionTranslation {
+  std::uint16_t language;  // 1033
+  std::uint16_t codePage;  // 1200, UTF-16
+};
+
 struct VersionInfo {
   std::array<std::uint16_t, 4> fileVersion;
   std::array<std::uint16_t, 4> productVersion;
+  std::uint32_t fileOs;    // VOS_NT_WINDOWS32
+  std::uint32_t fileType;  // VFT_DLL
   std::span<const VersionString> strings;  // CompanyName, FileDescription, ...
+  std::span<const VersionTranslation> translations;
 };
 
 struct ResourceImage {
