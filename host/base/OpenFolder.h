@@ -61,6 +61,9 @@ ErrorOr<void> CheckCanAddEntries(const std::filesystem::path& folder);
 inline constexpr std::size_t kLongestName = 255;
 std::size_t NameLength(std::string_view name);
 const char* NameLengthUnit();
+// Why the system would not keep `name` as given to it for a file or a folder (Windows drops a dot
+// or a space at its end and opens a device for a device's name), or nothing where it keeps it.
+std::optional<std::string> NameTheSystemChanges(std::string_view name);
 // What the system calls what a replacing file keeps of the file it replaces: "mode", "attributes".
 const char* KeptModeName();
 
@@ -81,6 +84,10 @@ class OpenFolder {
   ErrorOr<EntryIdentity> Identity(const std::string& name) const;
   // The bytes of the file `name`, not through a link; more than `cap` fails (EFBIG).
   ErrorOr<std::string> ReadBytes(const std::string& name, std::size_t cap) const;
+
+  // Whether another program holds the file `name` open, so that it cannot be replaced or
+  // removed whole (Windows); never on Unix, where an open file is replaced as any other.
+  ErrorOr<bool> IsOpenElsewhere(const std::string& name) const;
 
   // A new file `name`, open for writing; fails (file_exists) when anything stands there.
   ErrorOr<SystemHandle> CreateNewFile(const std::string& name) const;

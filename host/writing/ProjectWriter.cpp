@@ -255,6 +255,7 @@ class MoveIntoFolder {
         if (entry.kind == EntryKind::Folder) Fail("cannot write " + shown + ": a folder of that name is in the way");
         const OpenFolder& stagedParent = OpenedFolder(m_stagedTree, parts, i - 1);
         if (entry.kind != EntryKind::Link) {
+          RefuseInUse(parent, name, "replace", shown);
           if (const ErrorOr<void> kept = stagedParent.KeepMode(name, entry); !kept) {
             Fail("cannot keep the " + std::string(KeptModeName()) + " of " + shown + ": " + Reason(kept.Error()));
           }
@@ -267,6 +268,14 @@ class MoveIntoFolder {
       }
       OpenedFolder(m_destinationTree, parts, i);
     }
+  }
+
+  // A file that another program holds open would stay behind in the staging folder, or not move.
+  static void RefuseInUse(const OpenFolder& parent, const std::string& name, const std::string& doing,
+                          const std::string& shown) {
+    const ErrorOr<bool> inUse = parent.IsOpenElsewhere(name);
+    if (!inUse) Fail("cannot " + doing + " " + shown + ": " + Reason(inUse.Error()));
+    if (inUse.Value()) Fail("cannot " + doing + " " + shown + ": it is in use by another program (close it there and run again)");
   }
 
   // A file to remove is moved aside into the staging folder; a missing one needs nothing.
@@ -287,6 +296,7 @@ class MoveIntoFolder {
     if (!entry.Exists()) return;
     if (entry.kind == EntryKind::Folder) Fail("cannot remove " + Shown(path) + ": it is a folder");
     if (entry.kind == EntryKind::Reparse) RefuseLink(Shown(path), entry.kind);
+    if (entry.kind != EntryKind::Link) RefuseInUse(parent, parts.back(), "remove", Shown(path));
     m_moves.push_back(
         {path, &parent, parts.back(), &m_staging, AsideName(m_moves.size()), false, true, entry, 0, m_moves.size()});
   }
@@ -364,6 +374,10 @@ void ProjectWriter::Refuse(const std::string& why) const {
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
+  for (const fs::path& part : m_destination.relative_path()) {
+    if (part == "." || part == "..") continue;
+    if (const std::optional<std::string> changed = NameTheSystemChanges(Utf8Text(part))) Refuse(*changed);
+  }
   const std::size_t length = NameLength(Utf8Text(m_destination.filename()));
   if (length > kLongestName) {
     Refuse("the folder's name is " + std::to_string(length) + " " + NameLengthUnit() + " long; at most " +
@@ -429,7 +443,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
-  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"), kMarkerName);
   if (staging->Path().empty()) {
     Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging->Error());
   }
