@@ -411,22 +411,31 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   return warnings;
 }
 
+std::vector<std::string> ProjectWriter::LockAndRecover(const std::function<void(const std::string&)>& waiting,
+                                                       bool dryRun) {
+  if (!m_bChecked) CheckDestination();
+  if (!m_bExisted || m_bLockHeld) return {};
+  ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+  m_destinationLock.emplace(opened.Value(), Utf8Text(m_destination), waiting);
+  m_bLockHeld = true;
+  return RecoverInterruptedRuns(m_destination, dryRun);
+}
+
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
+  if (m_bExisted && !m_bLockHeld) {
+    for (const std::string& note : LockAndRecover(waiting, false)) {
+      if (waiting) waiting(note);
+    }
+  }
   std::optional<OpenFolder> destination;
-  std::optional<FolderLock> destinationLock;
   if (m_bExisted) {
     ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
-    if (!m_bLockHeld) {
-      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
-      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
-        if (waiting) waiting(note);
-      }
-    }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
   auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
@@ -517,7 +526,6 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     // (git's index) is reported by the next run.
     m_pStaging = std::move(staging);
     m_stagingLock.emplace(std::move(stagingLock).ReleaseValue());
-    if (destinationLock) m_destinationLock.emplace(std::move(*destinationLock));
   } else {
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
