@@ -140,7 +140,7 @@ class InterruptedRun {
     }
     if (found.size() == 1) return found.front();
     throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + Utf8Text(m_shown) + ": " +
-                                                  kExchangeSpareName + " is there but no one exchange was cut short");
+                                                  kExchangeSpareName + " holds a file, but not one single exchange lacks one of its two");
   }
 
   bool IsMade(const JournalMove& move) {
