@@ -415,19 +415,26 @@ std::vector<std::string> ProjectWriter::LockAndRecover(const std::function<void(
                                                        bool dryRun) {
   if (!m_bChecked) CheckDestination();
   if (!m_bExisted || m_bLockHeld) return {};
-  ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
-  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
-  m_destinationLock.emplace(opened.Value(), Utf8Text(m_destination), waiting);
+  m_destinationLock.emplace(Locked(waiting));
   m_bLockHeld = true;
   return RecoverInterruptedRuns(m_destination, dryRun);
+}
+
+FolderLock ProjectWriter::Locked(const std::function<void(const std::string&)>& waiting) const {
+  const ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+  return FolderLock(opened.Value(), Utf8Text(m_destination), waiting);
 }
 
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
+  // A lock taken here goes when the run fails, and is kept from the last move to Finish.
+  std::optional<FolderLock> destinationLock;
   if (m_bExisted && !m_bLockHeld) {
-    for (const std::string& note : LockAndRecover(waiting, false)) {
+    destinationLock.emplace(Locked(waiting));
+    for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
       if (waiting) waiting(note);
     }
   }
@@ -526,6 +533,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     // (git's index) is reported by the next run.
     m_pStaging = std::move(staging);
     m_stagingLock.emplace(std::move(stagingLock).ReleaseValue());
+    if (destinationLock) m_destinationLock.emplace(std::move(*destinationLock));
   } else {
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
