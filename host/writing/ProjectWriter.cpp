@@ -425,22 +425,38 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   return warnings;
 }
 
+std::vector<std::string> ProjectWriter::LockAndRecover(const std::function<void(const std::string&)>& waiting,
+                                                       bool dryRun) {
+  if (!m_bChecked) CheckDestination();
+  if (!m_bExisted || m_bLockHeld) return {};
+  m_destinationLock.emplace(Locked(waiting));
+  m_bLockHeld = true;
+  return RecoverInterruptedRuns(m_destination, dryRun);
+}
+
+FolderLock ProjectWriter::Locked(const std::function<void(const std::string&)>& waiting) const {
+  const ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+  return FolderLock(opened.Value(), Utf8Text(m_destination), waiting);
+}
+
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  std::optional<OpenFolder> destination;
+  // A lock taken here goes when the run fails, and is kept from the last move to Finish.
   std::optional<FolderLock> destinationLock;
+  if (m_bExisted && !m_bLockHeld) {
+    destinationLock.emplace(Locked(waiting));
+    for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
+      if (waiting) waiting(note);
+    }
+  }
+  std::optional<OpenFolder> destination;
   if (m_bExisted) {
     ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
-    if (!m_bLockHeld) {
-      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
-      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
-        if (waiting) waiting(note);
-      }
-    }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
   auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"), kMarkerName);

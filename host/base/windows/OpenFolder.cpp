@@ -377,15 +377,5 @@ ErrorOr<void> MoveReplacing(const OpenFolder& from, const std::string& fromName,
 
 ErrorOr<void> Exchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
                        const std::string& otherName, const OpenFolder& spare, const std::string& spareName) {
-  TRY(MoveWithoutReplacing(one, oneName, spare, spareName));
-  if (const ErrorOr<void> second = MoveWithoutReplacing(other, otherName, one, oneName); !second) {
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return second;
-  }
-  if (const ErrorOr<void> third = MoveWithoutReplacing(spare, spareName, other, otherName); !third) {
-    static_cast<void>(MoveWithoutReplacing(one, oneName, other, otherName));
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return third;
-  }
-  return {};
+  return ExchangeThroughSpare(one, oneName, other, otherName, spare, spareName);
 }
