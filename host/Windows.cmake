@@ -28,9 +28,9 @@ tidewell_host_library(tidewell_answers answers
            InputText.cpp RecordedAnswers.cpp Script.cpp ScriptRunner.cpp StepControls.cpp StepMessagePrinter.cpp
   LINKS tidewell_frame tidewell_template tidewell_platform)
 tidewell_host_library(tidewell_writing writing
-  PORTABLE JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectRecord.cpp StagingNames.cpp
-           TemplateSource.cpp UpdateUndo.cpp
-  LINKS tidewell_base tidewell_frame tidewell_template tidewell_platform)
+  PORTABLE JavaVerifier.cpp LineEnds.cpp MergePlan.cpp Merger.cpp ProjectGenerator.cpp ProjectPreview.cpp ProjectRecord.cpp
+           StagingNames.cpp StepLimits.cpp TemplateSource.cpp UpdateUndo.cpp
+  LINKS tidewell_base tidewell_frame tidewell_template tidewell_answers tidewell_platform)
 
 # A template folder gets the line ends the resource compiler gives the module's templates.
 target_sources(tidewell_writing PRIVATE ${CMAKE_SOURCE_DIR}/tools/rc/TemplateText.cpp)
@@ -43,14 +43,12 @@ target_include_directories(tidewell_window PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tidewell_window PUBLIC tidewell_frame tidewell_platform PRIVATE tidewell_warnings)
 
 # The program tidewell.exe: the command line, the run and its report. Update, the terminal pages
-# and the web pages are not in this build (windows/ says so where they would be); the web pages'
-# preview of the files is portable and kept for the confirmation.
+# and the web pages are not in this build (windows/ says so where they would be).
 tidewell_host_library(tidewell_app app
   PORTABLE CommandHelp.cpp CommandLine.cpp CommandLineDefinition.cpp CommandOptions.cpp ConfirmationWarnings.cpp
            DestinationText.cpp DictionaryPrinter.cpp JdkOnPath.cpp NewProjectCommand.cpp ProjectName.cpp
            ProjectSummary.cpp RunReport.cpp StandardOutput.cpp VerifyReport.cpp WizardSession.cpp WrappedText.cpp
   LINKS tidewell_answers tidewell_writing tidewell_window tidewell_frame tidewell_template tidewell_platform)
-target_sources(tidewell_app PRIVATE ${CMAKE_SOURCE_DIR}/host/web/ProjectPreview.cpp)
 # CLI11 and nlohmann/json are header-only: their Debian headers, without the rest of /usr/include.
 set(header_only ${CMAKE_BINARY_DIR}/header-only)
 file(MAKE_DIRECTORY ${header_only})

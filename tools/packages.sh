@@ -9,7 +9,7 @@
 # python3-jsonschema checks the --json form against its schema, strace which writes are
 # flushed to the disk, and patch applies update's dry-run diff.
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
-  libcpp-httplib-dev python3 openjdk-17-jdk-headless)
+  libboost-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
 # run its tests in a virtual X server, and xdotool to give its windows input.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool)

@@ -225,7 +225,6 @@ void WizardPages::RefreshPreview() {
     auto& [key, value] = saved.emplace_back();
     dictionary.GetNextAssoc(position, key, value);
   }
-  const int shown = frame.StepNumber();
   const HWND focus = GetFocus();
   std::string message;
   {
@@ -234,11 +233,13 @@ void WizardPages::RefreshPreview() {
       return CautiousAnswer(MessageBoxButtons(request.type));
     });
     m_refusal.reset();
-    if (frame.Finish() == WizardFrame::Move::Refused) {
-      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(kSilentRefusal) : message);
-    }
-    m_preview = m_options.preview();
-    while (frame.StepNumber() > shown && frame.Back() == WizardFrame::Move::Moved) {
+    int reached = 0;
+    const WizardFrame::Move move = frame.LookAhead([&] {
+      reached = frame.StepNumber();
+      m_preview = m_options.preview();
+    });
+    if (move == WizardFrame::Move::Refused) {
+      m_refusal.emplace(reached, message.empty() ? std::string(kSilentRefusal) : message);
     }
   }
   dictionary.RemoveAll();
@@ -263,7 +264,7 @@ void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
   }
   nlohmann::json files = nlohmann::json::array();
   if (m_preview) {
-    for (const WebPreviewFile& file : m_preview.Value()) files.push_back({{"path", file.path}, {"text", file.text}});
+    for (const PreviewFile& file : m_preview.Value()) files.push_back({{"path", file.path}, {"text", file.text}});
   }
   nlohmann::json refusal = nullptr;
   if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};

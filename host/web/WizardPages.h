@@ -74,7 +74,7 @@ class WizardPages {
   std::vector<Box> m_boxes;  // open boxes, innermost last
   int m_nBoxesShown = 0;
   std::optional<WebConfirmation> m_confirmation;
-  WebPreview m_preview = std::vector<WebPreviewFile>();
+  PreviewFiles m_preview = std::vector<PreviewFile>();
   long m_nPreviewVersion = 0;  // the state's version the preview was made for
   std::optional<std::pair<int, std::string>> m_refusal;  // the step that would refuse, its message
   long m_nVersion = 1;
