@@ -242,6 +242,73 @@ class Browser(WithABrowser):
         self.assertEqual(self.run.Wait()[0], 1)
 
 
+class Situations(WithABrowser):
+    """What a person meets: a second tab acting while this one is slow, a page without the token,
+    too many tabs, a value the project cannot hold, and the preview leaving step 4 as it was."""
+
+    def setUp(self):
+        super().setUp()
+        self.run = WebRun(PROGRAM, self.folder)
+        self.addCleanup(self.run.Stop)
+
+    def testTextTypedOnAStaleStepIsRefusedNotMovedToAnotherField(self):
+        page = Page(self.driver, self.run)
+        page.Click(PERSON_TO_PERSON)
+        page.Press("next")
+        api = Api(self.run)
+        # This tab's requests take 3 s to leave; meanwhile another client goes back and picks
+        # the other kind of mail, and the tab's refresh is queued before what the person types.
+        self.driver.execute_script(
+            "const direct = window.fetch;"
+            "window.fetch = (...request) => new Promise((r) => setTimeout(r, 3000)).then(() => direct(...request));")
+        self.assertEqual(api.Act("back")[0], 200)
+        self.assertEqual(api.Act(f"click {TECH_SUPPORT}")[0], 200)
+        self.assertEqual(api.Act("next")[0], 200)
+        # The page heard of the change and queued its refresh, and still shows the person's step.
+        page.Wait(lambda: self.driver.execute_script("return document.body.dataset.busy !== '0'"))
+        page.Type(1050, "Typed for the person", wait=False)
+        page.Wait(lambda: "changed meanwhile" in page.Find("#notice").text)
+        page.WaitIdle()
+        controls = {c["id"]: c for c in api.State()["dialog"]["controls"]}
+        self.assertNotIn("Typed", controls[1050]["text"])
+
+    def testAPageWithoutTheTokenSaysWhatToDo(self):
+        self.driver.get(self.run.origin + "/")
+        self.driver.execute_script("sessionStorage.clear()")
+        self.driver.get(self.run.origin + "/")
+        page = Page.__new__(Page)
+        page.driver, page.run = self.driver, self.run
+        page.Wait(lambda: self.driver.execute_script("return document.body.dataset.status") == "no-token")
+        self.assertIn("Open the address tidewell printed on the terminal", page.Find("#notice").text)
+        self.assertFalse(page.Find('[data-button="next"]').is_enabled())
+
+    def testAValueTheProjectCannotHoldIsRefusedAsItsStepIsLeft(self):
+        page = Page(self.driver, self.run)
+        page.Press("next")
+        page.Press("next")
+        api = Api(self.run)
+        # 11,000 faces: 66,000 bytes in a Java string, more than javac takes.
+        self.assertEqual(api.Act(f'text {TITLE} "' + "\U0001f600" * 11000 + '"')[0], 200)
+        page.Wait(lambda: page.Control(TITLE).get_attribute("value").startswith("\U0001f600"))
+        page.Press("next")
+        text = page.Find("#box-text").text
+        self.assertIn("the dialog's title, step 3 (answer title) is too long for the project", text)
+        self.assertNotIn("MAILTPLT", text)
+        page.BoxButton("OK")
+        self.assertEqual(page.Step(), "Step 3 of 4")
+        self.assertEqual(page.Active().get_attribute("data-id"), str(TITLE))
+
+    def testThePreviewLeavesStepFourAsItWas(self):
+        page = Page(self.driver, self.run)
+        page.WaitPreview()
+        page.Click(APPLET)
+        page.WaitPreview()
+        for _ in range(3):
+            page.Press("next")
+        items = next(c for c in Api(self.run).State()["dialog"]["controls"] if c["kind"] == "list")["items"]
+        self.assertEqual(items, ["DialogBase", "SmtpMail", "Mailer", "Mailer_Dialog", "FrameTest"])
+
+
 # The page at a phone's, a small window's and a desktop's size: (name, width, height, mobile).
 SIZES = [("phone", 390, 844, True), ("small", 800, 600, False), ("desktop", 1280, 800, False)]
 
@@ -411,7 +478,7 @@ class Refusals(tidewell_run.RunFolder):
                 self.assertFalse(self.Checked(APPLET))
 
     def testThePageSetsNoCookie(self):
-        for path in ("/", "/index.html", "/page.js", f"/?token={self.run.token}"):
+        for path in ("/", "/index.html", "/page.mjs", f"/?token={self.run.token}"):
             with self.subTest(path):
                 status, headers, _ = self.api.Request("GET", path)
                 self.assertEqual(status, 200)
@@ -452,10 +519,13 @@ class Refusals(tidewell_run.RunFolder):
 
 
 class Connections(tidewell_run.RunFolder):
-    """Connections that send slowly or stay open cannot keep the page's requests from an answer."""
+    """A crowd of connections from anyone on the machine cannot keep the page's own requests from
+    an answer: the strangers (no token) share a bounded pool, the page's connections are kept."""
 
-    SLOW = 70  # more than any worker pool the server had
+    POLLERS = 260  # more than the threads the server once had
+    SLOW = 300
     EVENT_STREAMS = 16  # the most the server keeps open
+    POOL = 64  # connections without the token the server keeps
 
     def setUp(self):
         super().setUp()
@@ -465,27 +535,71 @@ class Connections(tidewell_run.RunFolder):
         self.sockets = []
         self.addCleanup(lambda: [s.close() for s in self.sockets])
 
-    def Connect(self, first_bytes):
+    def Connect(self, first_bytes=b""):
         connection = socket.create_connection(("127.0.0.1", self.run.port), timeout=DEADLINE)
-        connection.sendall(first_bytes)
+        if first_bytes:
+            connection.sendall(first_bytes)
         self.sockets.append(connection)
         return connection
 
-    def EventStream(self):
-        connection = self.Connect((f"GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n"
-                                   f"X-Tidewell-Token: {self.run.token}\r\n\r\n").encode())
+    def Request(self, path):
+        return f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n\r\n".encode()
+
+    def Head(self, connection):
         head = b""
         while b"\r\n\r\n" not in head:
             got = connection.recv(4096)
             if not got:
                 break
             head += got
-        return head.split(b"\r\n", 1)[0]
+        return head
+
+    def EventStream(self):
+        connection = self.Connect((f"GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n"
+                                   f"X-Tidewell-Token: {self.run.token}\r\n\r\n").encode())
+        return self.Head(connection).split(b"\r\n", 1)[0]
+
+    def Closed(self, connection):
+        """Whether the server closed the connection (waits for it, or for an answer)."""
+        try:
+            return connection.recv(4096) == b""
+        except ConnectionResetError:
+            return True
+
+    def testKeepAlivePollersLeaveTheOwnerAnAnswerAndTheOldestGo(self):
+        # Each stranger asks for the icon on a connection it keeps, as a page polling would.
+        pollers = [self.Connect(self.Request("/favicon.ico")) for _ in range(self.POLLERS)]
+        answered = 0
+        for connection in pollers:
+            head = self.Head(connection)
+            answered += head.startswith(b"HTTP/1.1 204 ")
+        self.assertEqual(answered, self.POLLERS)
+        # The owner's page loads and acts while they are all connected.
+        for path in ("/", "/page.mjs", "/page.css"):
+            status, _, _ = self.api.Request("GET", path)
+            self.assertEqual(status, 200, path)
+        self.assertEqual(self.api.Act(f"click {APPLET}")[0], 200)
+        # Each newcomer beyond the pool closed the stranger heard from longest ago.
+        for connection in pollers:
+            connection.settimeout(0.2)
+        still_open = 0
+        for connection in pollers:
+            try:
+                still_open += connection.recv(1) != b""
+            except socket.timeout:
+                still_open += 1
+            except ConnectionResetError:
+                pass
+        self.assertLessEqual(still_open, self.POOL)
+        self.assertGreater(still_open, 0)
 
     def testSlowConnectionsAndOpenStreamsHoldNothingUp(self):
         for _ in range(self.EVENT_STREAMS):
             self.assertIn(b" 200 ", self.EventStream())
-        self.assertIn(b" 503 ", self.EventStream())
+        # One page too many hears why.
+        status, _, data = self.api.Request("GET", "/api/events", token=self.run.token)
+        self.assertEqual(status, 503)
+        self.assertIn("pages of this run are open", json.loads(data)["error"])
         slow = [self.Connect(b"GET /api/state HTTP/1.1\r\n") for _ in range(self.SLOW)]
         # A byte a second: a timeout per read never ends such a connection.
         stop = threading.Event()
@@ -503,18 +617,141 @@ class Connections(tidewell_run.RunFolder):
         trickler.start()
         try:
             self.assertEqual(self.api.State()["frame"]["step"], "Step 1 of 4")
-            # The server ends every slow connection at its request's deadline (with a 400 or not).
+            # The server ends every slow connection: the pool or the request's deadline.
             for connection in slow:
-                answer = b""
-                try:
-                    while got := connection.recv(4096):
-                        answer += got
-                except ConnectionResetError:
-                    pass
-                self.assertTrue(answer in (b"",) or answer.startswith(b"HTTP/1.1 400 "), answer)
+                self.assertTrue(self.Closed(connection))
         finally:
             stop.set()
             trickler.join()
+
+    def testAConnectionThatShowedTheTokenIsKept(self):
+        owner = self.Connect((f"GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n"
+                              f"X-Tidewell-Token: {self.run.token}\r\n\r\n").encode())
+        self.assertTrue(self.Head(owner).startswith(b"HTTP/1.1 200 "))
+        # The owner's connection is now the one heard from longest ago; strangers come.
+        strangers = [self.Connect(self.Request("/favicon.ico")) for _ in range(self.POOL + 8)]
+        for connection in strangers:
+            self.Head(connection)
+        owner.settimeout(0.5)
+        with self.assertRaises(socket.timeout):
+            owner.recv(1)
+
+
+# Requests that could be read two ways, or that are too large: (name, bytes after the request
+# line and Host, the status).
+AMBIGUOUS = [
+    ("two Content-Length", b"Content-Length: 2\r\nContent-Length: 40\r\n\r\n{}", 400),
+    ("an unknown coding with a length", b"Transfer-Encoding: xchunked\r\nContent-Length: 2\r\n\r\n{}", 400),
+    ("chunked with a length", b"Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+     400),
+    ("a signed length", b"Content-Length: +2\r\n\r\n{}", 400),
+    ("a second Host", b"Host: 127.0.0.1:1\r\nContent-Length: 2\r\n\r\n{}", 400),
+    ("a space before the colon", b"Host : x\r\nContent-Length: 2\r\n\r\n{}", 400),
+    ("5,000 headers", b"".join(b"X-%d: y\r\n" % n for n in range(5000)) + b"Content-Length: 2\r\n\r\n{}", 431),
+]
+
+
+class Strictness(tidewell_run.RunFolder):
+    """Each ambiguous request is answered 400 and its connection closed; HEAD is GET without the
+    body; the headers say what the server does."""
+
+    def setUp(self):
+        super().setUp()
+        self.run = WebRun(PROGRAM, self.folder)
+        self.addCleanup(self.run.Stop)
+        self.api = Api(self.run)
+
+    def Raw(self, data):
+        """Sends `data` on a connection of its own: the whole answer, until the server closes."""
+        with socket.create_connection(("127.0.0.1", self.run.port), timeout=DEADLINE) as connection:
+            connection.sendall(data)
+            answer = b""
+            try:
+                while got := connection.recv(65536):
+                    answer += got
+            except ConnectionResetError:
+                pass
+            return answer
+
+    def Start(self, method, path, token=True):
+        head = f"{method} {path} HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n"
+        if token:
+            head += f"X-Tidewell-Token: {self.run.token}\r\nOrigin: {self.run.origin}\r\n"
+        return head.encode()
+
+    def Checked(self, control_id):
+        return next(c for c in self.api.State()["dialog"]["controls"] if c["id"] == control_id)["checked"]
+
+    def testAmbiguousRequestsAreRefusedAndClosed(self):
+        click = json.dumps({"action": f"click {APPLET}", "version": self.api.State()["version"]}).encode()
+        for name, rest, status in AMBIGUOUS:
+            with self.subTest(name):
+                # A second request follows on the same connection: it must never be read.
+                second = self.Start("POST", "/api/action") + b"Content-Length: %d\r\n\r\n" % len(click) + click
+                answer = self.Raw(self.Start("POST", "/api/action") + rest + second)
+                self.assertTrue(answer.startswith(b"HTTP/1.1 %d " % status), answer[:200])
+                self.assertEqual(answer.count(b"HTTP/1.1 "), 1, answer[:400])
+                self.assertIn(b"Connection: close", answer)
+                self.assertFalse(self.Checked(APPLET))
+        for method in ("GET", "HEAD"):
+            with self.subTest(f"a body on {method}"):
+                answer = self.Raw(self.Start(method, "/api/state") + b"Content-Length: 2\r\n\r\n{}")
+                self.assertTrue(answer.startswith(b"HTTP/1.1 400 "), answer[:200])
+
+    def testEveryBodyIsCappedHoweverItIsFramed(self):
+        chunk = b"x" * 65536
+        chunked = b"".join(b"%x\r\n%s\r\n" % (len(chunk), chunk) for _ in range(64)) + b"0\r\n\r\n"
+        answer = self.Raw(self.Start("POST", "/api/action") + b"Transfer-Encoding: chunked\r\n\r\n" + chunked)
+        self.assertTrue(answer.startswith(b"HTTP/1.1 413 "), answer[:200])
+        self.assertFalse(self.Checked(APPLET))
+
+    def testHeadIsGetWithoutTheBody(self):
+        for path in ("/api/state", "/"):
+            with self.subTest(path):
+                status, got, body = self.api.Request("GET", path, token=self.run.token)
+                answer = self.Raw(self.Start("HEAD", path) + b"\r\n")
+                head, _, rest = answer.partition(b"\r\n\r\n")
+                self.assertTrue(head.startswith(b"HTTP/1.1 200 "), head)
+                self.assertIn(b"Content-Length: %d" % len(body), head)
+                self.assertEqual(rest, b"")
+
+    def testTheHeadersSayWhatTheServerDoes(self):
+        _, headers, _ = self.api.Request("GET", "/")
+        self.assertEqual(headers.get("Keep-Alive"), "timeout=5")
+        # A connection is kept for as many requests as it sends within the deadline.
+        with socket.create_connection(("127.0.0.1", self.run.port), timeout=DEADLINE) as connection:
+            request = f"GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1:{self.run.port}\r\n\r\n".encode()
+            answers = b""
+            for _ in range(120):
+                connection.sendall(request)
+                answers += connection.recv(4096)
+            self.assertEqual(answers.count(b"HTTP/1.1 204 "), 120)
+
+    def testOnlyRequestsWithTheTokenKeepTheRunAlive(self):
+        self.run.Stop()
+        self.run = WebRun(PROGRAM, self.folder, env=dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="3"))
+        self.addCleanup(self.run.Stop)
+        api = Api(self.run)
+        stop = threading.Event()
+
+        def Poll():
+            while not stop.is_set():
+                try:
+                    api.Request("GET", "/")
+                    api.Request("GET", "/favicon.ico")
+                except OSError:
+                    return
+                stop.wait(0.5)
+
+        poller = threading.Thread(target=Poll)
+        poller.start()
+        try:
+            status, _, err = self.run.Wait()
+        finally:
+            stop.set()
+            poller.join()
+        self.assertEqual(status, 1, err)
+        self.assertIn("no page was heard from for 10 minutes", err)
 
 
 class Runs(tidewell_run.RunFolder):
@@ -532,9 +769,10 @@ class Runs(tidewell_run.RunFolder):
         self.assertIn("<stdin>:2: unknown action 'box'", run.stderr)
 
     def testTheProgramDoesNotLinkTheServer(self):
-        libraries = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True, check=True).stdout
-        self.assertNotIn("httplib", libraries)
-        self.assertNotIn("libssl", libraries)
+        symbols = subprocess.run(["nm", "-C", "--defined-only", PROGRAM], capture_output=True, text=True,
+                                 check=True).stdout
+        self.assertNotIn("boost::asio", symbols)
+        self.assertNotIn("HttpServer", symbols)
 
     def testAMissingPartIsAClearError(self):
         folder = os.path.dirname(PROGRAM)
