@@ -63,3 +63,13 @@ target_link_libraries(tidewell PRIVATE tidewell_app tidewell_warnings)
 # The program loads the module from beside itself, with the runtime DLLs there.
 add_dependencies(tidewell tidewell_awx tidewell_mingw_runtime)
 
+
+# The web pages' server builds here too (the pages come to tidewell.exe later): Boost's headers
+# without the rest of /usr/include; Asio wants the Windows version it builds for.
+file(CREATE_LINK /usr/include/boost ${header_only}/boost SYMBOLIC)
+add_library(tidewell_webserver OBJECT ${CMAKE_SOURCE_DIR}/host/web/HttpServer.cpp
+                                      ${CMAKE_SOURCE_DIR}/host/web/StrictRequest.cpp)
+target_include_directories(tidewell_webserver PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(tidewell_webserver SYSTEM PRIVATE ${header_only})
+target_compile_definitions(tidewell_webserver PRIVATE _WIN32_WINNT=0x0A00)
+target_link_libraries(tidewell_webserver PRIVATE tidewell_base tidewell_warnings)
