@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kIdleVariable = "TIDEWELL_WEB_IDLE_SECONDS";  // a test hook
-constexpr const char* kHintVariable = "TIDEWELL_WEB_HINT_SECONDS";  // a test hook
 // The server compresses nothing; the charset keeps browsers from guessing.
 constexpr const char* kJson = "application/json; charset=utf-8";
 // An event stream says something this often, so that a page that went is noticed.
@@ -128,7 +127,7 @@ void WebServerSession::CloseOnceStreamsEnded() {
 bool WebServerSession::Stopped() {
   if (CancelSignals::Arrived() != 0) return true;
   const auto silence = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
-  if (silence < SecondsFrom(kHintVariable, kNoPageHint)) {
+  if (silence < kNoPageHint) {
     m_bHintShown = false;
   } else if (!m_bHintShown) {
     m_bHintShown = true;
