@@ -10,6 +10,8 @@
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
+#include "host/web/PreviewDelta.h"
+#include "host/web/QueryString.h"
 #include "host/web/WizardState.h"
 
 namespace {
@@ -226,6 +228,9 @@ void WizardPages::RefreshPreview() {
     dictionary.GetNextAssoc(position, key, value);
   }
   const HWND focus = GetFocus();
+  // The texts pages may hold: this preview's and the one before, which splices start from.
+  m_knownTexts.clear();
+  KnowTexts();
   std::string message;
   {
     const ScopedMessageBoxProvider unseen([&](const MessageBoxRequest& request) {
@@ -245,7 +250,13 @@ void WizardPages::RefreshPreview() {
   dictionary.RemoveAll();
   for (const auto& [key, value] : saved) dictionary.SetAt(key, value);
   if (focus != nullptr) SetFocus(focus);
+  KnowTexts();
   m_nPreviewVersion = m_nVersion;
+}
+
+void WizardPages::KnowTexts() {
+  if (!m_preview) return;
+  for (const PreviewFile& file : m_preview.Value()) m_knownTexts.emplace(PreviewHash(file.text), file.text);
 }
 
 void WizardPages::Changed() {
@@ -262,9 +273,24 @@ void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
   if (m_nPreviewVersion == 0 || (m_boxes.empty() && !m_confirmation && m_nPreviewVersion != m_nVersion)) {
     RefreshPreview();
   }
+  const std::string& query = job->Request().query;
+  const std::optional<std::string> asked = QueryValue(query, "file");
+  const std::string have = QueryValue(query, "have").value_or("");
   nlohmann::json files = nlohmann::json::array();
   if (m_preview) {
-    for (const PreviewFile& file : m_preview.Value()) files.push_back({{"path", file.path}, {"text", file.text}});
+    for (const PreviewFile& file : m_preview.Value()) {
+      const std::string hash = PreviewHash(file.text);
+      nlohmann::json entry = {{"path", file.path}, {"hash", hash}};
+      if (file.path == asked && hash != have) {
+        if (const auto known = m_knownTexts.find(have); known != m_knownTexts.end()) {
+          LineSplice splice = SpliceBetween(known->second, file.text);
+          entry["splice"] = {{"from", have}, {"head", splice.head}, {"tail", splice.tail}, {"lines", splice.lines}};
+        } else {
+          entry["text"] = file.text;
+        }
+      }
+      files.push_back(std::move(entry));
+    }
   }
   nlohmann::json refusal = nullptr;
   if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};

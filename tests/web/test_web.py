@@ -172,6 +172,7 @@ class Browser(WithABrowser):
     def PreviewOf(self, path):
         self.page.WaitPreview()
         self.page.ClickFound(f'[data-preview-file="{path}"]')
+        self.page.WaitPreview()
         return self.page.Find("#preview-text").text
 
     def testThePreviewShowsTheFilesAsIfTheStepWereLeftNow(self):
@@ -198,6 +199,29 @@ class Browser(WithABrowser):
         page.Click(PERSON_TO_PERSON)
         # The person-to-person mail shows no field of the support mail.
         self.assertNotIn('"Product:"', self.PreviewOf("Mailer.java"))
+
+    def testAClickFetchesOnlyWhatChangedAndThePageShowsTheWholeFile(self):
+        page = self.page
+        page.Press("next")
+        page.Press("next")
+        self.PreviewOf("Mailer.java")
+        self.driver.execute_script("performance.clearResourceTimings()")
+        page.Control(TITLE).send_keys("!")
+        page.WaitPreview()
+        sizes = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').filter((e) => e.name.includes('/api/'))"
+            ".map((e) => [new URL(e.name).pathname, e.transferSize])")
+        self.assertEqual(sorted(path for path, _ in sizes), ["/api/action", "/api/preview"])
+        self.assertLess(sum(size for _, size in sizes), 4096, sizes)
+        # The page's text, rebuilt from the lines that changed, is the file's whole text, and a
+        # file not fetched before comes whole when it is opened.
+        for path, part in (("Mailer.java", 'super(f, "Brindle!");'), ("SmtpMail.java", "class SmtpMail")):
+            self.PreviewOf(path)
+            _, _, data = Api(self.run).Request("GET", "/api/preview?file=" + path, token=self.run.token)
+            whole = next(f for f in json.loads(data)["files"] if f["path"] == path)["text"]
+            self.assertIn(part, whole)
+            self.assertEqual(self.driver.execute_script("return document.getElementById('preview-text').textContent"),
+                             whole)
 
     def testTabReachesEveryControlAPersonCanChange(self):
         page = self.page

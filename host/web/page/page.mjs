@@ -1,6 +1,7 @@
 // The wizard's page: draws the state the program sends and turns every click and key into one
 // action in the script language, sent one at a time.
 import { baseUnits, fontPixels, pixelRect, scaleToFit } from "/geometry.mjs";
+import { keepTexts, previewAddress, textOf } from "/preview.mjs";
 import { madeOn, versionToSend } from "/state.mjs";
 
 const HEARTBEAT_MS = 60 * 1000;
@@ -21,6 +22,8 @@ let shownFile = null;
 let previewTimer = null;
 let previewWanted = 0;  // the state's version the preview should show
 let previewLoading = false;
+let lastPreview = null;
+const previewTexts = new Map();  // hash -> text of the preview's files the page holds
 // States drawn that the page's own actions did not bring: an action made before one is stale.
 let foreignChanges = 0;
 const NO_TOKEN = "This page has no token, so it cannot act for you. Open the address tidewell printed on the " +
@@ -580,6 +583,7 @@ function drawPreview(preview) {
     button.addEventListener("click", () => {
       shownFile = file.path;
       drawPreview(preview);
+      if (textOf(preview, shownFile, previewTexts) === undefined) loadPreview();
     });
     item.appendChild(button);
     return item;
@@ -588,9 +592,15 @@ function drawPreview(preview) {
     const shown = $("preview-files").querySelector("button.shown");
     if (shown) shown.focus();
   }
-  const file = preview.files.find((f) => f.path === shownFile);
-  $("preview-text").textContent = file ? file.text : "";
-  document.body.dataset.preview = String(preview.version);
+  const text = textOf(preview, shownFile, previewTexts);
+  $("preview-text").textContent = text === undefined ? "" : text;
+  $("preview-text").setAttribute("aria-busy", String(text === undefined && shownFile !== null));
+  // Shown as it stands once the text of the file shown is in.
+  if (text !== undefined || shownFile === null) {
+    document.body.dataset.preview = String(preview.version);
+  } else {
+    delete document.body.dataset.preview;
+  }
 }
 
 // The preview follows the state, a moment after the last change, one request at a time.
@@ -605,11 +615,17 @@ async function loadPreview() {
   if (previewLoading) return;
   previewLoading = true;
   try {
-    let preview;
-    do {
-      preview = await request("GET", "/api/preview");
+    for (;;) {
+      const asked = shownFile;
+      const preview = await request("GET", previewAddress(asked, lastPreview, previewTexts));
+      keepTexts(preview, previewTexts);
+      lastPreview = preview;
       drawPreview(preview);
-    } while (preview.version < previewWanted && state.status === "running");
+      const behind = preview.version < previewWanted && state.status === "running";
+      // The file shown changed while the request was out, or was first chosen by the answer.
+      const missing = shownFile !== asked && textOf(preview, shownFile, previewTexts) === undefined;
+      if (!behind && !missing) break;
+    }
   } catch (error) {
     $("preview-problem").textContent = error.message;
   } finally {
