@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "host/base/FileDescriptor.h"
 #include "host/base/ProgramOnPath.h"
+#include "host/web/BrowserCommand.h"
 
 extern char** environ;
 
@@ -23,9 +25,9 @@ std::string Variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// BROWSER's first command, else the desktop's ways of opening a page, else none.
-std::string BrowserProgram() {
-  if (const std::string browser = Variable("BROWSER"); !browser.empty()) return browser.substr(0, browser.find(':'));
+// BROWSER's commands, else the desktop's way of opening a page, else none.
+std::string BrowserList() {
+  if (const std::string browser = Variable("BROWSER"); !browser.empty()) return browser;
   if (Variable("DISPLAY").empty() && Variable("WAYLAND_DISPLAY").empty()) return "";
   for (const char* program : {"sensible-browser", "xdg-open"}) {
     if (ProgramOnPath(program, Variable("PATH"))) return program;
@@ -46,8 +48,8 @@ std::string PrivateBase() {
 }  // namespace
 
 BrowserLauncher::BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn) {
-  std::string program = BrowserProgram();
-  if (program.empty()) return;
+  const std::string browsers = BrowserList();
+  if (browsers.empty()) return;
   if (!WritePage(address)) {
     warn("could not write the page that opens the browser; open the address above yourself");
     return;
@@ -57,11 +59,15 @@ BrowserLauncher::BrowserLauncher(const std::string& address, const std::function
   for (int fd = 0; fd <= 2; ++fd) {
     posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   }
-  char* argv[] = {program.data(), m_strPage.data(), nullptr};
-  if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
+  // Each command in turn until one starts.
+  for (BrowserCommand& command : BrowserCommands(browsers, m_strPage)) {
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&m_browser, command[0].c_str(), &files, nullptr, argv.data(), environ) == 0) break;
     m_browser = -1;
-    warn("could not start " + program + "; open the address above yourself");
   }
+  if (m_browser < 0) warn("could not start " + browsers + "; open the address above yourself");
   posix_spawn_file_actions_destroy(&files);
 }
 

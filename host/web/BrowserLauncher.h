@@ -10,8 +10,9 @@
 
 class BrowserLauncher {
  public:
-  // BROWSER, else sensible-browser, else xdg-open (these two only on a desktop); none: nothing
-  // is started. A failure is a warning of the run.
+  // BROWSER's commands, each tried in turn until one starts, else sensible-browser, else
+  // xdg-open (these two only on a desktop); none: nothing is started. A failure is a warning of
+  // the run.
   BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn);
   ~BrowserLauncher();  // removes the launcher page
   BrowserLauncher(const BrowserLauncher&) = delete;

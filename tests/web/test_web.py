@@ -812,12 +812,15 @@ class Runs(tidewell_run.RunFolder):
         os.mkdir(runtime, 0o700)
         seen = os.path.join(root, "seen")
         browser = os.path.join(root, "browser")
-        # The browser keeps what it was given and what the page it got holds.
+        # The browser keeps what it was given and what the page it got (its last argument) holds.
         with open(browser, "w") as script:
-            script.write(f'#!/bin/sh\n{{ printf "%s\\n" "$*"; stat -c %a "$1" "$(dirname "$1")"; cat "$1"; }}'
+            script.write(f'#!/bin/sh\nfor page; do :; done\n'
+                         f'{{ printf "%s\\n" "$*"; stat -c %a "$page" "$(dirname "$page")"; cat "$page"; }}'
                          f' > {seen}.new && mv {seen}.new {seen}\n')
         os.chmod(browser, 0o755)
-        run = WebRun(PROGRAM, root, extra=(), env=dict(os.environ, BROWSER=browser, XDG_RUNTIME_DIR=runtime))
+        # BROWSER's list: a program that is not there, then one with a flag and the page's place.
+        browsers = f"{root}/no-such-browser:{browser} --new-window %s"
+        run = WebRun(PROGRAM, root, extra=(), env=dict(os.environ, BROWSER=browsers, XDG_RUNTIME_DIR=runtime))
         try:
             deadline = time.monotonic() + DEADLINE
             while not os.path.exists(seen) and time.monotonic() < deadline:
@@ -825,7 +828,7 @@ class Runs(tidewell_run.RunFolder):
             with open(seen) as file:
                 arguments, page_mode, folder_mode, *page = file.read().splitlines()
             self.assertNotIn(run.token, arguments)
-            self.assertTrue(arguments.startswith(runtime + "/"), arguments)
+            self.assertTrue(arguments.startswith("--new-window " + runtime + "/"), arguments)
             self.assertEqual((page_mode, folder_mode), ("600", "700"))
             self.assertIn(f'url={run.address}"', "\n".join(page))
             run.process.send_signal(signal.SIGINT)
