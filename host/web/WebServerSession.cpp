@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kIdleVariable = "TIDEWELL_WEB_IDLE_SECONDS";  // a test hook
+constexpr const char* kHintVariable = "TIDEWELL_WEB_HINT_SECONDS";  // a test hook
 // The server compresses nothing; the charset keeps browsers from guessing.
 constexpr const char* kJson = "application/json; charset=utf-8";
 // An event stream says something this often, so that a page that went is noticed.
@@ -89,6 +90,7 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
       m_pages(m_options, m_queue, m_board, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }) {
   m_signals.emplace();
   m_idleLimit = SecondsFrom(kIdleVariable, kIdleLimit);
+  m_hintAfter = SecondsFrom(kHintVariable, kNoPageHint);
 }
 
 WebServerSession::~WebServerSession() {
@@ -127,7 +129,7 @@ void WebServerSession::CloseOnceStreamsEnded() {
 bool WebServerSession::Stopped() {
   if (CancelSignals::Arrived() != 0) return true;
   const auto silence = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
-  if (silence < kNoPageHint) {
+  if (silence < m_hintAfter) {
     m_bHintShown = false;
   } else if (!m_bHintShown) {
     m_bHintShown = true;

@@ -49,6 +49,7 @@ class WebServerSession : public WebSession {
   VersionBoard m_board;
   std::unique_ptr<RequestGuard> m_pGuard;
   std::chrono::seconds m_idleLimit = kIdleLimit;
+  std::chrono::seconds m_hintAfter = kNoPageHint;  // silence before the terminal says how to open a page
   std::atomic<std::chrono::steady_clock::rep> m_lastHeartbeat;
   std::atomic<bool> m_bFinalSent{false};
   bool m_bIdle = false;         // the run was cancelled for want of a heartbeat

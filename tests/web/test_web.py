@@ -868,15 +868,19 @@ class Runs(tidewell_run.RunFolder):
                 report = run.report
                 self.assertEqual((report["status"], report["error"]["status"], report["files"]), (1, 1, []))
 
-    def testWithoutAHeartbeatTheRunIsCancelled(self):
-        env = dict(os.environ, TIDEWELL_WEB_IDLE_SECONDS="1")
+    def testWithoutAPageTheTerminalSaysHowToOpenOneAndThenWhyItCancelled(self):
+        env = dict(os.environ, TIDEWELL_WEB_HINT_SECONDS="1", TIDEWELL_WEB_IDLE_SECONDS="4")
         run = WebRun(PROGRAM, self.folder, env=env)
         try:
             status, _, err = run.Wait()
         finally:
             run.Stop()
         self.assertEqual(status, 1, err)
-        self.assertIn("cancelled", err)
+        hint = next((line for line in err.splitlines() if "no page has been heard from" in line), "")
+        self.assertIn(f"to go on, open {run.address} ", hint, err)
+        self.assertIn("no page was heard from for 10 minutes", err.split(hint)[1])
+        self.assertIn("the wizard was cancelled", err)
+
 
 if __name__ == "__main__":
     unittest.main()
