@@ -21,7 +21,7 @@ from tidewell_run import snapshot as Files  # noqa: E402
 PROGRAM = tidewell_run.program_argument()
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from webrun import DEADLINE, AxeSource, Page, Profile, SeriousViolations, StartBrowser, WebRun  # noqa: E402
+from webrun import DEADLINE, AxeSource, Page, Profile, StartBrowser, Violations, WebRun  # noqa: E402
 
 ENDED = "tidewell has ended; you can close this page."
 ROAD_SCRIPT = os.path.join(os.path.dirname(HERE), "host", "road-of-one-run.script")
@@ -336,22 +336,51 @@ class Situations(WithABrowser):
 # The page at a phone's, a small window's and a desktop's size: (name, width, height, mobile).
 SIZES = [("phone", 390, 844, True), ("small", 800, 600, False), ("desktop", 1280, 800, False)]
 
-# What the page must hold to at any size: no sideways scrolling, no text under 12 CSS pixels,
-# the frame within the window, and the preview under the dialog below a desktop's width.
+# What the page must hold to at any size: no sideways scrolling, no text drawn under 12 CSS
+# pixels, the frame within the window, and the preview under the dialog below a desktop's width;
+# also the targets drawn smaller than 24 pixels, which a phone must not have.
 LAYOUT = """
 const page = document.documentElement;
+// The scale the element is drawn at: its own and its ancestors' transforms.
+const drawn = (element) => {
+  let scale = 1;
+  for (let e = element; e; e = e.parentElement) {
+    const transform = getComputedStyle(e).transform;
+    if (transform !== 'none') scale *= new DOMMatrix(transform).a;
+  }
+  return scale;
+};
+const shown = (element) => element.getClientRects().length && !element.closest('[hidden]');
 const small = [];
 for (const element of document.querySelectorAll('body *')) {
   const own = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
-  if (own && element.getClientRects().length && parseFloat(getComputedStyle(element).fontSize) < 12) {
+  if (own && shown(element) && parseFloat(getComputedStyle(element).fontSize) * drawn(element) < 12) {
     small.push(element.tagName + ' ' + element.textContent.slice(0, 30));
   }
 }
+const targets = [...document.querySelectorAll('input, button, [role=option]')].filter(shown).filter((element) => {
+  const box = element.getBoundingClientRect();
+  return box.width < 23.95 || box.height < 23.95;
+}).map((element) => element.dataset.id || element.textContent.slice(0, 30));
 const frame = document.getElementById('frame').getBoundingClientRect();
 const preview = document.getElementById('preview').getBoundingClientRect();
-return {sideways: page.scrollWidth > page.clientWidth, small,
+return {sideways: page.scrollWidth > page.clientWidth, small, targets,
+        flow: !!document.querySelector('#dialog .page.flow'),
         frameFits: frame.left >= 0 && frame.right <= page.clientWidth,
         previewBelow: preview.top >= frame.bottom, previewBeside: preview.left >= frame.right};
+"""
+
+# The caption's text against both ends of its gradient.
+CAPTION_CONTRAST = """
+const luminance = (rgb) => rgb.map((c) => c / 255).map((c) => c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4)
+  .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+const colours = (text) => [...text.matchAll(/rgb\\((\\d+), (\\d+), (\\d+)\\)/g)].map((m) => m.slice(1).map(Number));
+const caption = getComputedStyle(document.querySelector('#frame .caption'));
+const text = luminance(colours(getComputedStyle(document.getElementById('step')).color)[0]);
+return colours(caption.backgroundImage).map((c) => {
+  const [light, dark] = [text, luminance(c)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+});
 """
 
 
@@ -377,7 +406,7 @@ class Looks(WithABrowser):
                                               page.Press("back"), page.Click(PERSON_TO_PERSON), page.Press("next"))),
         ]
 
-    def testEveryViewFitsAndHasNoSeriousAccessibilityFault(self):
+    def testEveryViewFitsAndAxeFindsNothing(self):
         for size, width, height, mobile in SIZES:
             with self.subTest(size):
                 root = self.path(size)
@@ -393,13 +422,24 @@ class Looks(WithABrowser):
                         layout = self.driver.execute_script(LAYOUT)
                         self.assertFalse(layout["sideways"], f"{name} at {size}")
                         self.assertEqual(layout["small"], [], f"{name} at {size}")
+                        # A phone gets the flowing form; wider windows the template's geometry.
+                        self.assertEqual(layout["flow"], mobile, f"{name} at {size}")
+                        if mobile:
+                            self.assertEqual(layout["targets"], [], f"{name} at {size}")
                         self.assertTrue(layout["frameFits"], f"{name} at {size}")
                         self.assertTrue(layout["previewBelow" if width < 1200 else "previewBeside"], f"{name} at {size}")
-                        if size == "desktop":
-                            self.assertEqual(SeriousViolations(self.driver, self.axe), [], name)
+                        self.assertEqual(Violations(self.driver, self.axe), [], f"{name} at {size}")
                 finally:
                     run.Stop()
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def testTheStepNumberStandsOutOfTheCaptionsGradient(self):
+        run = WebRun(PROGRAM, self.folder)
+        self.addCleanup(run.Stop)
+        Page(self.driver, run)
+        contrasts = self.driver.execute_script(CAPTION_CONTRAST)
+        self.assertEqual(len(contrasts), 2)
+        self.assertGreaterEqual(min(contrasts), 4.5, contrasts)
 
 
 class Polish(tidewell_run.RunFolder):

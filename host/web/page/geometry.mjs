@@ -23,7 +23,23 @@ export function fontPixels(pointSize, minimum) {
   return Math.max(minimum, (pointSize * 96) / 72);
 }
 
-// The scale that fits `width` pixels into `room`, never above 1.
-export function scaleToFit(width, room) {
-  return Math.min(1, room / width);
+// The order of the controls ({x, y, cx, cy}) in the flowing form: by rows (a control joins the
+// row of one it overlaps vertically), each row from left to right.
+export function flowOrder(controls) {
+  const byTop = controls.map((control, index) => ({ control, index })).sort((a, b) => a.control.y - b.control.y);
+  const rows = [];
+  for (const entry of byTop) {
+    const row = rows.find((r) => r.some(({ control }) => control.y < entry.control.y + entry.control.cy &&
+                                                         entry.control.y < control.y + control.cy &&
+                                                         Math.max(control.cy, entry.control.cy) <=
+                                                           2 * Math.min(control.cy, entry.control.cy) + 8));
+    if (row) row.push(entry); else rows.push([entry]);
+  }
+  const order = new Array(controls.length);
+  let next = 0;
+  for (const row of rows) {
+    row.sort((a, b) => a.control.x - b.control.x);
+    for (const { index } of row) order[index] = next++;
+  }
+  return order;
 }

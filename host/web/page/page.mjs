@@ -1,6 +1,6 @@
 // The wizard's page: draws the state the program sends and turns every click and key into one
 // action in the script language, sent one at a time.
-import { baseUnits, fontPixels, pixelRect, scaleToFit } from "/geometry.mjs";
+import { baseUnits, flowOrder, fontPixels, pixelRect } from "/geometry.mjs";
 import { keepTexts, previewAddress, textOf } from "/preview.mjs";
 import { madeOn, versionToSend } from "/state.mjs";
 
@@ -224,6 +224,11 @@ function buildDialog(dialog) {
     root.appendChild(parts.outer);
     controls.push(parts);
   }
+  // The flowing form keeps the rows of the template, each read from left to right.
+  flowOrder(dialog.controls).forEach((order, index) => { controls[index].outer.style.order = String(order); });
+  dialog.controls.forEach((control, index) => {
+    if (control.kind === "group" && control.text.trim() === "") controls[index].outer.classList.add("frame-only");
+  });
   nameControls(dialog, controls);
   groupRadios(dialog, controls);
   return { root, controls, units, width: Math.round((dialog.cx * units.x) / 4), height: Math.round((dialog.cy * units.y) / 8) };
@@ -252,6 +257,17 @@ function nameControls(dialog, controls) {
     const parts = row ? [row, table ? columnOf(control) : unitOf(control)] : [columnOf(control)];
     const name = parts.filter(Boolean).map(clean).join(", ");
     if (name) controls[index].inner.setAttribute("aria-label", name);
+    // In the flowing form a table's cell shows its column's name, and the headings go.
+    const column = table && columnOf(control);
+    if (column && control.kind !== "edit") {
+      const caption = document.createElement("span");
+      caption.className = "cell-caption";
+      caption.setAttribute("aria-hidden", "true");
+      caption.textContent = clean(column);
+      controls[index].outer.appendChild(caption);
+      controls[index].outer.classList.add("cell");
+    }
+    if (column) controls[dialog.controls.indexOf(column)].outer.classList.add("heading");
   }
 }
 
@@ -419,19 +435,20 @@ function drawDialog(dialog) {
   }
 }
 
-// The dialog keeps its template's geometry and is scaled down to fit a narrow window; the frame
-// is as wide as the dialog, so a long title is shortened instead of widening it.
+// The dialog keeps its template's geometry where it fits; where it does not, it flows as a form
+// (each control under its label, a table's rows one under another) drawn at full size. The
+// frame is as wide as the dialog, so a long title is shortened instead of widening it.
 function fitDialog() {
   if (!shownDialog) return;
   const { root, width, height } = shownDialog;
   // The page's padding, the frame's border and the dialog's margin.
   const frameChrome = 2 * parseFloat(getComputedStyle($("wizard")).paddingLeft) + 2 * 2 + 2 * 8;
-  const scale = scaleToFit(width, document.documentElement.clientWidth - frameChrome);
-  root.style.transformOrigin = "top left";
-  root.style.transform = scale < 1 ? `scale(${scale})` : "";
-  $("dialog").style.width = `${Math.floor(width * scale)}px`;
-  $("dialog").style.height = `${Math.floor(height * scale)}px`;
-  $("frame").style.width = `${Math.floor(width * scale) + 2 * 8}px`;
+  const room = Math.floor(document.documentElement.clientWidth - frameChrome);
+  const flow = width > room;
+  root.classList.toggle("flow", flow);
+  $("dialog").style.width = `${flow ? room : width}px`;
+  $("dialog").style.height = flow ? "auto" : `${height}px`;
+  $("frame").style.width = `${(flow ? room : width) + 2 * 8}px`;
   placeBox();
 }
 

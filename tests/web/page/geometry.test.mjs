@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { baseUnits, fontPixels, pixelRect, scaleToFit } from "../../../host/web/page/geometry.mjs";
+import { baseUnits, flowOrder, fontPixels, pixelRect } from "../../../host/web/page/geometry.mjs";
 import { madeOn, versionToSend } from "../../../host/web/page/state.mjs";
 
 test("base units are the average letter's width and the font's height, unrounded", () => {
@@ -26,9 +26,17 @@ test("no text under the minimum, whatever the template's points", () => {
   assert.equal(fontPixels(12, 12), 16);
 });
 
-test("a dialog is never drawn above its size", () => {
-  assert.equal(scaleToFit(615, 1280), 1);
-  assert.equal(scaleToFit(600, 300), 0.5);
+test("the flowing form keeps the template's rows, each from left to right", () => {
+  const controls = [
+    { x: 183, y: 37, cx: 108, cy: 12 },  // an edit, a little lower than its row's label
+    { x: 12, y: 36, cx: 38, cy: 8 },     // the row's label
+    { x: 85, y: 37, cx: 10, cy: 8 },     // a box between them
+    { x: 12, y: 53, cx: 53, cy: 8 },     // the next row's label
+    { x: 5, y: 4, cx: 230, cy: 8 },      // the text on top
+  ];
+  assert.deepEqual(flowOrder(controls), [3, 1, 2, 4, 0]);
+  // A group box around rows is not one of them.
+  assert.deepEqual(flowOrder([{ x: 10, y: 30, cx: 50, cy: 8 }, { x: 0, y: 20, cx: 300, cy: 100 }]), [1, 0]);
 });
 
 test("an action carries the version the person saw, unless only the page's own answers came since", () => {
