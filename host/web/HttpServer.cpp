@@ -4,6 +4,7 @@
 // Asio needs <utility> before it under GCC 12 in C++20.
 #include <utility>
 
+#include <boost/asio/detail/signal_blocker.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -81,6 +82,10 @@ class HttpServer::Impl {
   void Start() {
     m_pOutlet->io = &m_io;
     Accept();
+    // The server's thread takes no signal: they reach the user-interface thread, which polls
+    // for them (a thread blocked in epoll_wait may never run a handler under ThreadSanitizer).
+    // Asio's own blocker, which does nothing on Windows.
+    const boost::asio::detail::signal_blocker blocker;
     m_thread = std::thread([this] { m_io.run(); });
   }
   void Stop();
