@@ -1,11 +1,8 @@
 // Giving the answers to the steps through the same control actions a script takes.
 #include "host/answers/AnswerRunner.h"
 
-#include <ostream>
-
 #include "host/answers/StepControls.h"
 #include "host/base/HostError.h"
-#include "host/base/Messages.h"
 
 void AnswerRunner::Run() {
   // Finish walks the following steps; each gets its answers as its window is made, after the
@@ -27,9 +24,9 @@ void AnswerRunner::Run() {
                                               (move == WizardFrame::Move::Refused ? " (its message is above)" : ""));
 }
 
-void AnswerRunner::Preset(std::ostream& notes) const { AnswerShownStep(&notes); }
+void AnswerRunner::Preset(std::vector<std::string>& notes) const { AnswerShownStep(&notes); }
 
-void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
+void AnswerRunner::AnswerShownStep(std::vector<std::string>* notes) const {
   const int dialogId = int(m_frame.CurrentStep()->GetTemplateID());
   const MailKind mail = m_answers.Mail();
   // A row's switch comes before the row's own answers, wherever each was given.
@@ -38,20 +35,15 @@ void AnswerRunner::AnswerShownStep(std::ostream* notes) const {
       const AnswerBinding& binding = answer.key->For(mail);
       const bool isRowAnswer = !answer.key->row.empty();
       if (binding.dialogId != dialogId || isRowAnswer != rowAnswers) continue;
-      if (notes == nullptr) {
-        Give(answer, binding);
-        continue;
-      }
-      try {
-        Give(answer, binding);
-      } catch (const HostError& error) {
-        *notes << Messages::NoteLine(std::string("skipped ") + error.what());
-      }
+      const ErrorOr<void> given = Give(answer, binding);
+      if (given) continue;
+      if (notes == nullptr) ThrowFailure(given.Error());
+      notes->push_back("skipped " + given.Error().message);
     }
   }
 }
 
-void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) const {
+ErrorOr<void> AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) const {
   if (!answer.key->row.empty()) {
     // A row's own answers only mean something while the row is in the dialog.
     const StepControls controls(m_frame.CurrentWindow());
@@ -61,14 +53,14 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
         includeBinding.controlId != 0 ? controls.Find(includeBinding.controlId, ControlKind::CheckBox) : nullptr;
     if (box && box.Value() != nullptr && !IsControlChecked(box.Value())) {
       const Answer* given = m_answers.Find(answer.key->row);
-      throw answer.Error("needs " + answer.key->row + "=on (the field is not included" +
-                         (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
+      return answer.Error("needs " + answer.key->row + "=on (the field is not included" +
+                          (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
     }
   }
-  Apply(answer, binding);
+  return Apply(answer, binding);
 }
 
-void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
+ErrorOr<void> AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
   const StepControls controls(m_frame.CurrentWindow(), answer.key->name);
   ErrorOr<void> given;
   switch (answer.key->type) {
@@ -92,7 +84,8 @@ void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) con
     }
   }
   if (!given) {
-    throw answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " +
-                       given.Error().message);
+    return answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " +
+                        given.Error().message);
   }
+  return {};
 }

@@ -2,7 +2,8 @@
 // become control actions; Finish on the first step leaves it and every following one.
 #pragma once
 
-#include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "host/answers/Answers.h"
 #include "host/frame/WizardFrame.h"
@@ -16,13 +17,14 @@ class AnswerRunner {
   // refuses to be left with the answers.
   void Run();
   // Gives the shown step its answers without leaving it; an answer that cannot be given is
-  // skipped with a note on `notes`. For steps preset with recorded answers as they are shown.
-  void Preset(std::ostream& notes) const;
+  // skipped, and a note that says so added to `notes`. For steps preset with recorded answers as
+  // they are shown.
+  void Preset(std::vector<std::string>& notes) const;
 
  private:
-  void AnswerShownStep(std::ostream* notes) const;
-  void Give(const Answer& answer, const AnswerBinding& binding) const;
-  void Apply(const Answer& answer, const AnswerBinding& binding) const;
+  void AnswerShownStep(std::vector<std::string>* notes) const;
+  ErrorOr<void> Give(const Answer& answer, const AnswerBinding& binding) const;
+  ErrorOr<void> Apply(const Answer& answer, const AnswerBinding& binding) const;
 
   WizardFrame& m_frame;
   const Answers& m_answers;

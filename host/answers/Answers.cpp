@@ -71,12 +71,21 @@ ErrorOr<void> CheckValue(const AnswerKey& key, std::string_view value) {
   return Refused("expected one of: " + expected + DidYouMean(value, values));
 }
 
+// The usage error PROBLEM about an answer (about its `key`, where known) of the command line
+// (`file` empty) or of `line` of the answers file `file`.
+Failure AnswerFailure(const std::string& file, int line, const std::string& problem, std::string key = {}) {
+  if (!file.empty()) return LineFailure(file, line, problem, key);
+  Failure failure(ExitStatus::UsageError, std::string(Answer::kArgumentOrigin) + ": " + problem);
+  failure.key = std::move(key);
+  return failure;
+}
+
 }  // namespace
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + TypedText(value); }
 
-HostError Answer::Error(const std::string& problem) const {
-  return HostError(ExitStatus::UsageError, Describe() + ": " + problem, origin != kArgumentOrigin);
+Failure Answer::Error(const std::string& problem) const {
+  return AnswerFailure(file, line, key->name + "=" + TypedText(value) + ": " + problem, key->name);
 }
 
 bool Answer::ChangesFixedSwitch(MailKind mail) const {
@@ -86,10 +95,12 @@ bool Answer::ChangesFixedSwitch(MailKind mail) const {
 
 void Answers::AddArgument(std::string_view argument) {
   if (const ErrorOr<void> checked = CheckInputText(argument); !checked) {
-    const std::string key(argument.substr(0, argument.find('=')));
-    throw HostError(ExitStatus::UsageError, "the answer " + key + "=... " + checked.Error().message);
+    Failure failure(ExitStatus::UsageError, "");
+    failure.key = argument.substr(0, argument.find('='));
+    failure.message = "the answer " + failure.key + "=... " + checked.Error().message;
+    throw HostError(std::move(failure));
   }
-  Add(argument, Answer::kArgumentOrigin, false);
+  Add(argument, "", 0);
 }
 
 void Answers::AddFile(const std::string& name, std::string_view text) {
@@ -98,43 +109,44 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
   while (lines.Next(line)) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    const std::string origin = FileLine(name, lines.Number());
+    const int number = lines.Number();
     if (const ErrorOr<void> checked = CheckInputText(line); !checked) {
-      throw HostError(ExitStatus::UsageError, origin + ": the line " + checked.Error().message, true);
+      throw HostError(LineFailure(name, number, "the line " + checked.Error().message));
     }
     const std::size_t equals = line.find('=');
     std::string decoded(line.substr(0, equals == std::string_view::npos ? line.size() : equals + 1));
     if (equals != std::string_view::npos) {
       if (auto problem = UnescapeValue(line.substr(equals + 1), decoded)) {
-        throw HostError(ExitStatus::UsageError, origin + ": " + *problem, true);
+        throw HostError(LineFailure(name, number, *problem));
       }
     }
-    Add(decoded, origin, true);
+    Add(decoded, name, number);
   }
 }
 
-void Answers::Add(std::string_view text, std::string origin, bool fromFile) {
+void Answers::Add(std::string_view text, const std::string& file, int line) {
+  const bool fromFile = !file.empty();
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw HostError(ExitStatus::UsageError, origin + ": '" + std::string(text) + "' is not an answer (KEY=VALUE)",
-                    fromFile);
+    ThrowFailure(AnswerFailure(file, line, "'" + std::string(text) + "' is not an answer (KEY=VALUE)"));
   }
-  const std::string_view name = text.substr(0, equals);
+  const std::string name(text.substr(0, equals));
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
-    throw HostError(ExitStatus::UsageError, origin + ": unknown answer '" + std::string(name) + "'" +
-                                                DidYouMean(name, AnswerCatalogue::Get().Names()) +
-                                                " (tidewell new --help lists them)",
-                    fromFile);
+    ThrowFailure(AnswerFailure(file, line,
+                        "unknown answer '" + name + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
+                            " (tidewell " + m_strCommand + " --help lists them)",
+                        name));
   }
-  Answer answer{key, std::string(text.substr(equals + 1)), std::move(origin)};
+  Answer answer{key, std::string(text.substr(equals + 1)), fromFile ? FileLine(file, line) : Answer::kArgumentOrigin,
+                file, line};
   if (const ErrorOr<void> checked = CheckValue(*key, answer.value); !checked) {
-    throw answer.Error(checked.Error().message);
+    ThrowFailure(answer.Error(checked.Error().message));
   }
   for (std::size_t i = 0; i < m_answers.size(); ++i) {
     if (m_answers[i].key != key) continue;
     if (m_fromFile[i] == fromFile) {
-      throw answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")");
+      ThrowFailure(answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")"));
     }
     if (fromFile) return;  // the command line's answer stands
     m_answers[i] = std::move(answer);
@@ -160,12 +172,12 @@ void Answers::CheckFitsMail() const {
   const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
   for (const Answer& answer : m_answers) {
     if (!answer.key->For(mail).Exists()) {
-      throw answer.Error("does not fit " + mailText + " (the step for " +
-                         std::string(mail == MailKind::Support ? "support" : "person-to-person") +
-                         " mail has no such control)");
+      ThrowFailure(answer.Error("does not fit " + mailText + " (the step for " +
+                                std::string(mail == MailKind::Support ? "support" : "person-to-person") +
+                                " mail has no such control)"));
     }
     if (answer.ChangesFixedSwitch(mail)) {
-      throw answer.Error("cannot change with " + mailText + " (the field is always included)");
+      ThrowFailure(answer.Error("cannot change with " + mailText + " (the field is always included)"));
     }
   }
 }

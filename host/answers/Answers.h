@@ -13,18 +13,24 @@ struct Answer {
   const AnswerKey* key = nullptr;
   std::string value;
   std::string origin;  // kArgumentOrigin or "FILE:LINE", for messages
+  std::string file;    // the answers file it comes from; empty: the command line
+  int line = 0;        // its line there
 
   static constexpr const char* kArgumentOrigin = "answer";  // given on the command line
 
   std::string Describe() const;  // "ORIGIN: KEY=VALUE"
-  // The usage error "ORIGIN: KEY=VALUE: PROBLEM", located when the answer came from a file.
-  HostError Error(const std::string& problem) const;
+  // The usage error "ORIGIN: KEY=VALUE: PROBLEM" about the answer's key, located (with its file
+  // and line) when the answer came from a file.
+  Failure Error(const std::string& problem) const;
   // Whether it changes a switch that has no control with `mail` (a field always included there).
   bool ChangesFixedSwitch(MailKind mail) const;
 };
 
 class Answers {
  public:
+  // `command`: the command whose help lists the answer keys, named in the message of an unknown one.
+  explicit Answers(std::string command = "new") : m_strCommand(std::move(command)) {}
+
   // Adds one KEY=VALUE of the command line (the value verbatim). Throws HostError (usage error)
   // for an unknown key, a value that does not fit, or a key given twice.
   void AddArgument(std::string_view argument);
@@ -46,7 +52,9 @@ class Answers {
   const std::vector<Answer>& All() const { return m_answers; }
 
  private:
-  void Add(std::string_view text, std::string origin, bool fromFile);
+  // An answer of the command line (`file` empty) or of `line` of the answers file `file`.
+  void Add(std::string_view text, const std::string& file, int line);
+  std::string m_strCommand;
   std::vector<Answer> m_answers;
   std::vector<bool> m_fromFile;
 };

@@ -25,6 +25,15 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 std::string FileLine(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
+Failure LineFailure(const std::string& file, int line, const std::string& problem, const std::string& key) {
+  Failure failure(ExitStatus::UsageError, FileLine(file, line) + ": " + problem);
+  failure.file = file;
+  failure.line = line;
+  failure.key = key;
+  failure.located = true;
+  return failure;
+}
+
 std::string ReadInputFile(const std::string& path, const std::string& what, bool standardInput) {
   const std::string shown = standardInput ? "on standard input" : path;
   ErrorOr<FileDescriptor> opened = standardInput ? ErrorOr<FileDescriptor>(FileDescriptor()) : OpenForReading(path);

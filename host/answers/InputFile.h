@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/base/Failure.h"
+
 inline constexpr std::size_t kMaxInputFileBytes = std::size_t(16) << 20;
 
 // The bytes of the file at `path` (standard input when `standardInput`), named `what` in
@@ -17,3 +19,6 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 
 // "FILE:LINE", where a message about a script or an answers file points.
 std::string FileLine(const std::string& file, int line);
+// The usage error "FILE:LINE: PROBLEM" about that line, which names its file, line and (where
+// it is about one) answer key.
+Failure LineFailure(const std::string& file, int line, const std::string& problem, const std::string& key = {});

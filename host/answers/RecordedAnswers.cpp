@@ -2,10 +2,8 @@
 #include "host/answers/RecordedAnswers.h"
 
 #include <optional>
-#include <ostream>
 
 #include "host/base/HostError.h"
-#include "host/base/Messages.h"
 #include "host/template/TextLines.h"
 
 namespace {
@@ -37,6 +35,7 @@ std::string RecordedAnswers::Text(std::string_view version, std::string_view nam
 
 RecordedAnswers RecordedAnswers::Read(const std::string& origin, std::string_view text) {
   RecordedAnswers record;
+  record.m_answers = Answers("update");
   TextLines lines(text);
   std::string_view line;
   if (lines.Next(line) && line.starts_with(kVersionHeader)) record.m_strVersion = line.substr(kVersionHeader.size());
@@ -50,7 +49,7 @@ RecordedAnswers RecordedAnswers::Read(const std::string& origin, std::string_vie
   return record;
 }
 
-Answers RecordedAnswers::Under(const Answers& fresh, std::ostream& notes) const {
+Answers RecordedAnswers::Under(const Answers& fresh, std::vector<std::string>& notes) const {
   // The row switches decide whether a row's other answers fit, so they are settled first.
   Answers switches;
   for (const Answer& answer : fresh.All()) switches.AddChecked(answer);
@@ -63,8 +62,7 @@ Answers RecordedAnswers::Under(const Answers& fresh, std::ostream& notes) const 
   for (const Answer& answer : m_answers.All()) {
     if (fresh.Find(answer.key->name) != nullptr) continue;
     if (std::optional<std::string> misfit = Misfit(answer, switches, mail)) {
-      notes << Messages::NoteLine("dropped the recorded answer " + answer.key->name + "=" + answer.value + ": " +
-                                  *misfit);
+      notes.push_back("dropped the recorded answer " + answer.key->name + "=" + answer.value + ": " + *misfit);
       continue;
     }
     combined.AddChecked(answer);

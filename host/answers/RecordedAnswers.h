@@ -2,9 +2,9 @@
 // VERSION" and "# name NAME", then the final answers of the run as --save-answers writes them.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/answers/Answers.h"
 
@@ -23,9 +23,9 @@ class RecordedAnswers {
 
   // The answers of an update: the recorded ones that still fit the new ones, then the new
   // ones. A recorded answer that the new ones override is left out; one that no longer fits
-  // them (a support-only row after mail=person, a field's answer after ROW=off) is dropped
-  // with a note on `notes`.
-  Answers Under(const Answers& fresh, std::ostream& notes) const;
+  // them (a support-only row after mail=person, a field's answer after ROW=off) is dropped,
+  // and a note that says so added to `notes`.
+  Answers Under(const Answers& fresh, std::vector<std::string>& notes) const;
 
  private:
   std::string m_strVersion;

@@ -95,7 +95,7 @@ Script Script::Parse(std::string name, std::string_view text) {
     const int lineNumber = lines.Number();
 
     const auto fail = [&](const std::string& message) {
-      throw HostError(ExitStatus::UsageError, FileLine(script.m_strName, lineNumber) + ": " + message, true);
+      throw HostError(LineFailure(script.m_strName, lineNumber, message));
     };
     if (const ErrorOr<void> checked = CheckInputText(line); !checked) fail("the line " + checked.Error().message);
     LineReader reader(line);

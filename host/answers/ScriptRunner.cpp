@@ -37,10 +37,8 @@ ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     const Taken taken = Take(script.Name(), actions[i]);
     if (taken == Taken::Continues) continue;
     if (i + 1 < actions.size()) {
-      throw HostError(ExitStatus::UsageError, FileLine(script.Name(), actions[i + 1].line) +
-                                                  ": the run ended on line " + std::to_string(actions[i].line) +
-                                                  "; no action may follow",
-                      true);
+      throw HostError(LineFailure(script.Name(), actions[i + 1].line,
+                                  "the run ended on line " + std::to_string(actions[i].line) + "; no action may follow"));
     }
     return taken == Taken::Finished ? Outcome::Finished : Outcome::Cancelled;
   }
@@ -68,9 +66,8 @@ ScriptRunner::Taken ScriptRunner::Take(const std::string& name, const ScriptActi
       break;
   }
   if (!done) {
-    throw HostError(ExitStatus::UsageError,
-                    FileLine(name, action.line) + ": " + done.Error().message + " (step " + std::to_string(step) + ")",
-                    true);
+    throw HostError(
+        LineFailure(name, action.line, done.Error().message + " (step " + std::to_string(step) + ")"));
   }
   return taken;
 }

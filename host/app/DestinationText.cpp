@@ -2,6 +2,7 @@
 #include "host/app/DestinationText.h"
 
 #include "host/base/ShownPath.h"
+#include "host/writing/ProjectRecord.h"
 
 std::string DestinationLine(const std::filesystem::path& destination) {
   std::error_code error;
@@ -13,6 +14,23 @@ std::string JoinedList(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
   return out;
+}
+
+std::string ListInWords(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+std::string UnnamedFilesLine(const std::vector<std::string>& files, bool record) {
+  std::vector<std::string> deeds;
+  if (!files.empty()) deeds.push_back("writes " + ListInWords(files));
+  if (record) deeds.push_back("keeps the record of your answers in " + std::string(ProjectRecord::kFolder) + "/");
+  if (deeds.empty()) return "";
+  return "\nBesides these files, tidewell " + ListInWords(deeds) + ".\n";
 }
 
 std::string ReplacedSummary(const std::vector<std::string>& replaced, const std::vector<std::string>& created) {

@@ -1,9 +1,11 @@
-// The whole of one "tidewell new" run.
+// The whole of one "tidewell new" run, stage by stage.
 #include "host/app/NewProjectCommand.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -12,9 +14,10 @@
 #include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/app/ProjectName.h"
+#include "host/app/ProjectStages.h"
 #include "host/app/ProjectSummary.h"
 #include "host/app/RunReport.h"
-#include "host/app/VerifyReport.h"
+#include "host/app/TextReport.h"
 #include "host/app/WizardSession.h"
 #include "host/app/WrappedText.h"
 #include "host/base/CancelSignals.h"
@@ -22,7 +25,6 @@
 #include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
-#include "host/writing/JavaVerifier.h"
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
@@ -31,117 +33,165 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err) {
-  report.SetDryRun(o.dryRun);
+constexpr const char* kNothingWritten = "nothing was written";
+
+// What new takes in before the wizard: the steps' input and where --save-answers writes.
+struct NewInput {
+  WizardSession::Input input;
+  std::optional<fs::path> answersTarget;
+};
+
+// Checks the name, the file of --save-answers and the answers before anything else.
+NewInput ReadNewInput(const CommandOptions& o) {
   if (const ErrorOr<void> checked = CheckProjectName(o.name); !checked) {
     throw HostError(ExitStatus::InputRefused,
                     "cannot use \"" + TypedText(o.name) + "\" as the project name: " + checked.Error().message);
   }
+  NewInput taken;
+  if (!o.saveAnswersPath.empty()) taken.answersTarget = PendingFile::Target(Utf8Path(o.saveAnswersPath)).ValueOrThrow();
+  taken.input = WizardSession::Input::Read(o, "new", o.answerArguments);
+  taken.input.answers.CheckFitsMail();
+  return taken;
+}
 
-  std::optional<fs::path> answersTarget;
-  if (!o.saveAnswersPath.empty()) answersTarget = PendingFile::Target(Utf8Path(o.saveAnswersPath)).ValueOrThrow();
-  const WizardSession::Input input =
-      WizardSession::Input::Read(o, o.answerArguments);
-  input.answers.CheckFitsMail();
-
-  ProjectWriter writer(Utf8Path(o.outputFolder.empty() ? o.name : o.outputFolder), o.force);
+// Refuses a destination that cannot take the project, and warns of what interrupted runs left.
+void CheckDestination(ProjectWriter& writer, const NewInput& taken, RunReport& report) {
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-  if (answersTarget) {
-    for (const fs::path& left : PendingFile::Leftovers(*answersTarget)) {
+  if (taken.answersTarget) {
+    for (const fs::path& left : PendingFile::Leftovers(*taken.answersTarget)) {
       report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
-                  ShownPath(*answersTarget).string() + "; remove it");
+                  ShownPath(*taken.answersTarget).string() + "; remove it");
     }
   }
-  if (input.noTerminal) report.Note("no terminal on standard input and output: every step keeps its initial choices");
-
-  WizardSession session(o.modulePath, o.name);
-  if (!session.Run(input, input.answers, writer.Destination(), err,
-                   [&](const std::string& warning) { report.Warn(warning); })) {
-    report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
-    return ExitStatus::Cancelled;
+  if (taken.input.noTerminal) {
+    report.Note("no terminal on standard input and output: every step keeps its initial choices");
   }
-  for (const std::string& warning : session.Warnings()) report.Warn(warning);
-  const TemplateDictionary& dictionary = session.Dictionary();
-  const GeneratedProject& project = session.Project();
-  // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
-  // left behind.
-  const CancelSignals::Deferral deferral;
-  std::optional<PendingFile> savedAnswers;
-  if (answersTarget) {
-    savedAnswers.emplace(*answersTarget, "# Answers of tidewell new " + o.name +
-                                                "; give them back with --answers.\n" + session.AnswerLines());
-  }
+}
 
+// The answers of --save-answers into `saved`: a temporary file beside their target until the
+// project is written, which the writer does not count in the destination.
+void PendAnswers(std::optional<PendingFile>& saved, const CommandOptions& o, const fs::path& target,
+                 const WizardSession& session, ProjectWriter& writer) {
+  saved.emplace(target, "# Answers of tidewell new " + o.name + "; give them back with --answers.\n" +
+                            session.AnswerLines());
   std::error_code unlike;
-  if (savedAnswers && fs::equivalent(savedAnswers->Folder(), writer.Destination(), unlike)) {
-    writer.IgnoreOwnFile(savedAnswers->TemporaryName());
+  if (fs::equivalent(saved->Folder(), writer.Destination(), unlike)) writer.IgnoreOwnFile(saved->TemporaryName());
+}
+
+// Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
+// project.
+void SavingAnswers(const std::function<void()>& save, const std::string& outcome) {
+  try {
+    save();
+  } catch (const HostError& error) {
+    Failure failure = error.GetFailure();
+    failure.message += "; " + outcome;
+    ThrowFailure(std::move(failure));
   }
-  GeneratedProject written = project;
+}
+
+// The plan of a new project: the generated files and the record, the files among them that
+// exist already, and standard output.
+struct NewPlan {
+  ProjectPlan project;
+  std::vector<std::string> files;     // as shown
+  std::vector<std::string> replaced;  // those that exist already
+};
+
+NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, const WizardSession& session,
+                const fs::path& destination, RunReport& report) {
+  NewPlan plan;
+  plan.project.destination = destination;
+  plan.project.result = session.Project();
+  plan.project.change = session.Project();
   if (!o.noRecord) {
-    ProjectRecord::Add(written, project,
+    ProjectRecord::Add(plan.project.change, session.Project(),
                        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.GivenAnswerLines()),
-                       writer.Destination());
-    report.SetRecord(ShownPath(writer.Destination() / ProjectRecord::kFolder).string());
+                       destination);
+    report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
   }
-  std::vector<fs::path> files;
-  std::vector<std::string> shownFiles;
-  std::vector<std::string> replaced;
-  for (const GeneratedFile& file : project.files) {
-    files.push_back(writer.Destination() / file.path);
-    shownFiles.push_back(ShownPath(files.back()).string());
+  for (const GeneratedFile& file : session.Project().files) {
+    const fs::path path = destination / file.path;
+    plan.files.push_back(ShownPath(path).string());
     std::error_code error;
-    if (fs::symlink_status(files.back(), error).type() != fs::file_type::not_found) replaced.push_back(shownFiles.back());
+    if (fs::symlink_status(path, error).type() != fs::file_type::not_found) plan.replaced.push_back(plan.files.back());
   }
-  const std::string shownDestination = ShownPath(writer.Destination()).string();
-  report.SetProject(shownDestination, shownFiles, replaced);
-  report.SetDictionary(dictionary);
+  report.SetProject(ShownPath(destination).string(), RunReport::WrittenFiles(plan.files, plan.replaced));
+  report.SetDictionary(session.Dictionary());
   // A person who confirmed in the pages has seen the confirmation, and the summary names the
   // files: standard output repeats neither.
-  const std::string listing = o.printDictionary ? PrintDictionary(dictionary)
-                              : input.interactive ? std::string()
-                                                  : RunReport::Listing(session.Confirmation(), shownFiles);
-  if (o.dryRun) {
-    report.PrintText(listing);
-    CancelSignals::CancelIfArrived();
-  } else {
-    report.WriteProject(writer, written, listing);
-  }
-  if (savedAnswers) savedAnswers->Commit();
+  plan.project.output = o.printDictionary   ? PrintDictionary(session.Dictionary())
+                        : input.interactive ? std::string()
+                                            : TextReport::Listing(session.Confirmation(), plan.files);
+  return plan;
+}
 
-  std::optional<JavaVerifier::Result> verified;
-  if (o.verify) verified = o.dryRun ? JavaVerifier::Verify(project) : JavaVerifier::Verify(files);
-  const bool rejected = verified && JavacRejects(*verified);
+// The report stage's texts: what a dry run would replace, and the summary of the project.
+Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
+  const fs::path& destination = plan.project.destination;
+  Conclusion conclusion;
+  conclusion.dryRunNote = "dry run; nothing was written to " + ShownPath(destination).string() +
+                          (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
+                                                            JoinedList(plan.replaced));
+  std::vector<std::string> created;
+  for (const std::string& file : plan.files) {
+    if (std::find(plan.replaced.begin(), plan.replaced.end(), file) == plan.replaced.end()) created.push_back(file);
+  }
+  // A run that replaced only some files lists which after the summary.
+  const bool mixed = !plan.replaced.empty() && !created.empty();
+  const std::string_view deed = plan.replaced.empty() ? "Created" : mixed ? "Wrote" : "Replaced";
+  // The terminal shows paths from where tidewell started; the page, which knows no such place,
+  // the absolute ones.
+  const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
+    std::string summary = ProjectSummary(deed, o.name, folder, plan.project.result);
+    if (!o.noRecord) {
+      summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
+                 "; tidewell update changes the answers later and keeps your edits.\n";
+    }
+    if (mixed) summary += ReplacedSummary(plan.replaced, created);
+    return summary;
+  };
+  conclusion.summary = WrappedLines(summaryAt(ShownPath(destination), ShownPath(destination / ProjectRecord::kFolder)),
+                                    TerminalWidth(STDERR_FILENO));
+  std::error_code error;
+  const fs::path absolute = fs::absolute(destination, error).lexically_normal();
+  conclusion.pageSummary = summaryAt(absolute, absolute / ProjectRecord::kFolder);
+  return conclusion;
+}
+
+ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err) {
+  report.SetDryRun(o.dryRun);
+  const NewInput taken = ReadNewInput(o);
+  ProjectWriter writer(Utf8Path(o.outputFolder.empty() ? o.name : o.outputFolder), o.force);
+  CheckDestination(writer, taken, report);
+
+  WizardSession session(o.modulePath, o.name);
+  if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
+    return ExitStatus::Cancelled;
+  }
+  // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
+  // temporary file is left behind; after it the run stops after the step at hand.
+  const CancelSignals::Deferral deferral;
+  std::optional<PendingFile> savedAnswers;
+  if (taken.answersTarget) {
+    SavingAnswers([&] { PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer); }, kNothingWritten);
+  }
+  const NewPlan plan = PlanNew(o, taken.input, session, writer.Destination(), report);
+
   if (o.dryRun) {
-    const std::string note = "dry run; nothing was written to " + shownDestination +
-                             (replaced.empty() ? "" : "; these files exist and would be replaced: " + JoinedList(replaced));
-    report.Note(note);
-    session.Conclude(note);
-  } else if (!rejected) {
-    // The terminal shows paths from where tidewell started; the page, which knows no such
-    // place, the absolute ones.
-    const auto summaryAt = [&](const fs::path& destination, const fs::path& record) {
-      std::string summary = ProjectSummary(o.name, destination, project);
-      if (!o.noRecord) {
-        summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
-                   "; tidewell update changes the answers later and keeps your edits.\n";
-      }
-      if (!replaced.empty()) summary += ReplacedSummary(replaced, report.Created());
-      return summary;
-    };
-    const fs::path shown = ShownPath(writer.Destination());
-    report.PrintSummary(WrappedLines(summaryAt(shown, ShownPath(writer.Destination() / ProjectRecord::kFolder)),
-                                     TerminalWidth(STDERR_FILENO)));
-    std::error_code error;
-    const fs::path absolute = fs::absolute(writer.Destination(), error).lexically_normal();
-    session.Conclude(summaryAt(absolute, absolute / ProjectRecord::kFolder));
+    PrintDryRun(plan.project, report);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
+  } else {
+    WriteStage(writer, plan.project, report);
+    const std::string written = "the project was written to " + ShownPath(writer.Destination()).string();
+    std::vector<std::string> notDone = VerifyStep(plan.project, o);
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + ShownPath(*taken.answersTarget).string());
+    StopIfSignalled(written, notDone);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
+    StopIfSignalled(written, VerifyStep(plan.project, o));
   }
-  if (verified) {
-    const std::string where = o.dryRun ? "generated" : "written to " + shownDestination;
-    const ExitStatus status = ReportVerified(*verified, where, report, session);
-    if (status != ExitStatus::Done) return status;
-  }
-  report.PrintJson(ExitStatus::Done);
-  return ExitStatus::Done;
+  const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);
+  return ReportStage(ConcludeNew(o, plan), plan.project, verified, o.dryRun, report, session);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ std::string BuildAndRunSection(std::string_view readMe) {
 
 }  // namespace
 
-std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project) {
+std::string ProjectSummary(std::string_view deed, const std::string& projectName,
+                           const std::filesystem::path& shownDestination, const GeneratedProject& project) {
   const std::string folder = EscapedPath(shownDestination.string());
   std::string files;
   std::string added;
@@ -75,7 +75,7 @@ std::string ProjectSummary(const std::string& projectName, const std::filesystem
     if (file.addToProject) added += (added.empty() ? "" : ", ") + file.path;
     if (file.path == kReadMe) section = BuildAndRunSection(file.bytes);
   }
-  std::string out = "Created " + projectName + " in " + folder + ": " + files + ".\n";
+  std::string out = std::string(deed) + " " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
   out += "Go to the project folder with\n    cd " + ShellWord(folder) + "\n";
   if (!section.empty()) out += "\n" + section;

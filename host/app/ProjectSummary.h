@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "host/writing/GeneratedProject.h"
 
 // The heading of README.TXT's section that the summary repeats; the template holds it.
 inline constexpr const char* kBuildAndRunHeading = "Building and running";
 
-std::string ProjectSummary(const std::string& projectName, const std::filesystem::path& shownDestination,
-                           const GeneratedProject& project);
+// `deed`: what the run did with the files, "Created", "Replaced" or "Wrote".
+std::string ProjectSummary(std::string_view deed, const std::string& projectName,
+                           const std::filesystem::path& shownDestination, const GeneratedProject& project);

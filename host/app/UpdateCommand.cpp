@@ -1,27 +1,28 @@
-// The whole of one "tidewell update" run.
+// The whole of one "tidewell update" run, stage by stage.
 #include "host/app/UpdateCommand.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
+#include "host/app/ProjectStages.h"
 #include "host/app/RunReport.h"
-#include "host/app/VerifyReport.h"
+#include "host/app/TextReport.h"
 #include "host/app/WizardSession.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/SystemError.h"
 #include "host/base/WholeFile.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/GitWorkTree.h"
-#include "host/writing/JavaVerifier.h"
+#include "host/writing/JournalRecovery.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -34,18 +35,45 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-// What the update does to each file, as the confirmation lists it: "README.TXT: stays deleted".
-std::string DescribeFiles(const MergePlan& plan) {
-  std::string text = "What happens to the files:\n";
-  for (const MergePlan::File& file : plan.Files()) {
-    std::string outcome = MergePlan::OutcomeName(file.outcome);
-    std::replace(outcome.begin(), outcome.end(), '-', ' ');
-    text += " " + file.path + ": " + outcome + "\n";
+// The operands: the project's folder (the first without '=') and the answers.
+struct Operands {
+  std::string folder;
+  std::vector<std::string> answers;
+};
+
+Operands SplitOperands(const std::vector<std::string>& operands) {
+  Operands split;
+  for (const std::string& operand : operands) {
+    if (split.folder.empty() && operand.find('=') == std::string::npos) {
+      split.folder = operand;
+    } else {
+      split.answers.push_back(operand);
+    }
   }
-  return text;
+  return split;
 }
 
-RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::string>& text) {
+// The project's folder, as the real path of `folder` (default: here).
+fs::path ProjectFolder(const std::string& folder) {
+  std::error_code error;
+  const fs::path given = folder.empty() ? fs::path(".") : fs::path(folder);
+  const fs::file_status status = fs::status(given, error);
+  if (status.type() == fs::file_type::not_found) Refuse("cannot update " + given.string() + ": it does not exist");
+  if (error) Refuse("cannot update " + given.string() + ": " + SystemText(error));
+  if (!fs::is_directory(status)) Refuse("cannot update " + given.string() + ": it is not a folder");
+  const fs::path destination = fs::canonical(given, error);
+  if (error) Refuse("cannot update " + given.string() + ": " + error.message());
+  return destination;
+}
+
+// What update reads of the project before the wizard: the record's answers, its text and base.
+struct RecordedProject {
+  RecordedAnswers answers;
+  std::string text;
+  std::map<std::string, std::string> base;
+};
+
+RecordedProject ReadRecordedProject(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
   ErrorOr<std::string> read = ReadWholeFile(path);
@@ -54,30 +82,39 @@ RecordedAnswers ReadRecord(const fs::path& destination, std::optional<std::strin
            " (it was not made by tidewell new, or with --no-record)");
   }
   if (!read) Refuse("the record " + shown + " cannot be read: " + read.Error().SystemReason());
-  text = std::move(read.Value());
-  std::optional<RecordedAnswers> record;
+  std::string text = std::move(read.Value());
+  std::optional<RecordedAnswers> answers;
   try {
-    record.emplace(RecordedAnswers::Read(shown, *text));
+    answers.emplace(RecordedAnswers::Read(shown, text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
-  if (const ErrorOr<void> checked = CheckProjectName(record->Name()); !checked) {
+  if (const ErrorOr<void> checked = CheckProjectName(answers->Name()); !checked) {
     Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
   }
-  return std::move(*record);
+  return {std::move(*answers), std::move(text), ProjectRecord::ReadBase(destination)};
 }
 
-// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
-// the project or the record that are modified or staged. A project git does not track is updated.
-void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
-                   const std::map<std::string, std::string>& base) {
-  if (!git) return;
-  std::vector<std::string> paths{ProjectRecord::kFolder};
-  for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = git->ChangedTracked(paths);
-  if (changed.empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
-         JoinedList(changed) + " (commit or stash them, or give --force)");
+// What the steps are taken from: answers, or nothing at all, take the recorded answers as
+// answers; a script or the pages act on the steps as the recorded answers left them (`preset`).
+// The notes on recorded answers that no longer fit wait until the wizard has run.
+struct UpdateInput {
+  WizardSession::Input input;
+  bool preset = false;
+  Answers answers;
+  std::vector<std::string> notes;
+};
+
+UpdateInput ReadUpdateInput(const CommandOptions& o, const std::vector<std::string>& answerArguments,
+                            const RecordedAnswers& recorded) {
+  UpdateInput update;
+  update.input = WizardSession::Input::Read(o, "update", answerArguments);
+  update.preset = update.input.script || update.input.interactive || update.input.web;
+  if (!update.preset) {
+    update.answers = recorded.Under(update.input.answers, update.notes);
+    update.answers.CheckFitsMail();
+  }
+  return update;
 }
 
 // Refuses an update of a project whose files still hold the conflict markers of an earlier one:
@@ -90,7 +127,31 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
   }
   if (unresolved.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
-         " still hold conflict markers of an earlier update (resolve them, or give --force)");
+         (unresolved.size() == 1 ? " still holds" : " still hold") +
+         " conflict markers of an earlier update (resolve them, or give --force)");
+}
+
+// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
+// the project or the record that are modified or staged. A project git does not track is updated.
+void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
+                   const std::map<std::string, std::string>& base) {
+  if (!git) return;
+  std::vector<std::string> paths{ProjectRecord::kFolder};
+  for (const auto& [path, bytes] : base) paths.push_back(path);
+  const std::vector<std::string> changed = git->ChangedTracked(paths).ValueOrThrow();
+  if (changed.empty()) return;
+  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+         JoinedList(changed) + " (commit or stash them, or give --force)");
+}
+
+// The project's checks before the wizard (unless --force): no conflict markers left, and git
+// holding nothing that the update would overwrite. Gives the git work tree the project is in.
+std::optional<GitWorkTree> CheckProject(const CommandOptions& o, const fs::path& destination,
+                                        const std::map<std::string, std::string>& base) {
+  if (!o.force) RefuseUnresolved(destination, base);
+  std::optional<GitWorkTree> git = GitWorkTree::Of(destination).ValueOrThrow();
+  if (!o.force) CheckWorkTree(git, destination, base);
+  return git;
 }
 
 // The dotted numbers of a version, for comparing.
@@ -116,28 +177,120 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
   }
 }
 
+// The confirm stage, which plans the merge: the wizard on the steps the record presets, whose
+// confirmation describes the merge of the answers as they stand; the last merge it described
+// is the one for the run's final answers, which the run carries out. False when cancelled.
+bool ConfirmUpdate(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
+                    const std::string& running, UpdateInput& update, WizardSession& session,
+                    std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
+  session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
+    merge.emplace(destination, project, recorded.base);
+    return merge->Description();
+  });
+  CheckRecordVersion(recorded.answers, running, o.force, report);
+  if (update.preset) session.PresetSteps(recorded.answers.All(), update.notes);
+  return ConfirmStage(session, update.input, update.answers, destination, update.notes, report, err);
+}
+
+// The plan stage, for the confirmed merge: what the run says of the files, the change with the
+// new record, standard output (a dry run's diff, else the confirmation and the files), and what
+// the JSON object says.
+ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs::path& destination,
+                       const RecordedProject& recorded, const std::string& answersText, bool interactive,
+                       const WizardSession& session, RunReport& report) {
+  const auto listed = [&](const std::string& path) { return session.TemplatesList(path); };
+  for (const Message& finding : merge.Findings(o.dryRun, answersText != recorded.text, listed)) report.Say(finding);
+  const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
+  ProjectPlan plan;
+  plan.destination = destination;
+  plan.change = merge.Change(session.Project(), answersText, recorded.text, recorded.base);
+  plan.change.expected.emplace(ProjectRecord::kAnswers, recorded.text);
+  plan.result = merge.Result();
+  std::vector<std::string> shownFiles;
+  for (const GeneratedFile& file : plan.change.files) {
+    if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
+  }
+  std::vector<ReportedFile> reported;
+  for (const MergePlan::File& file : merge.Files()) {
+    reported.push_back({shown(file.path), MergePlan::OutcomeName(file.outcome)});
+  }
+  report.SetProject(ShownPath(destination).string(), std::move(reported));
+  report.SetRecord(shown(ProjectRecord::kFolder));
+  report.SetDictionary(session.Dictionary());
+  const std::string diff = o.dryRun ? merge.Diff() : std::string();
+  report.SetUpdate(diff);
+  // A person who confirmed in the pages has seen the confirmation: standard output does not
+  // repeat it.
+  plan.output = o.dryRun       ? diff
+                : interactive ? std::string()
+                              : TextReport::Listing(session.Confirmation(), shownFiles);
+  if (const std::vector<std::string> conflicts = merge.Conflicts(); !conflicts.empty()) {
+    std::vector<std::string> unresolved;
+    for (const std::string& path : conflicts) unresolved.push_back(shown(path));
+    plan.verifyBlocked =
+        "--verify: not run, since the conflicts in " + JoinedList(unresolved) + " need resolving first";
+  }
+  return plan;
+}
+
+// The writing stage of a real update, under the lock the run holds; with `gitIndexAfter` the
+// writer's journal says that the conflicts go into git's index after the moves.
+void WriteUpdate(ProjectWriter& writer, const ProjectPlan& plan, bool gitIndexAfter, RunReport& report) {
+  writer.LockHeldByCaller();
+  if (gitIndexAfter) writer.GitIndexAfter();
+  for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
+  WriteStage(writer, plan, report);
+}
+
 // Enters the conflicted files git tracks as unmerged in its index, as git merge leaves them.
-void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& plan, RunReport& report) {
+void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& merge, RunReport& report) {
   std::vector<std::string> conflicted;
-  for (const MergePlan::File& file : plan.Files()) {
+  for (const MergePlan::File& file : merge.Files()) {
     if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
   }
-  try {
-    const std::vector<std::string> tracked = git.Tracked(conflicted);
+  const ErrorOr<void> marked = [&]() -> ErrorOr<void> {
+    const std::vector<std::string> tracked = TRY(git.Tracked(conflicted));
     std::vector<GitWorkTree::Unmerged> unmerged;
-    for (const MergePlan::File& file : plan.Files()) {
+    for (const MergePlan::File& file : merge.Files()) {
       if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
       unmerged.push_back({file.path, file.base, *file.before, file.theirs});
     }
-    if (!unmerged.empty()) git.MarkUnmerged(unmerged);
-  } catch (const HostError& error) {
-    report.Warn("the conflicts were not entered in git's index: " + std::string(error.what()));
+    if (!unmerged.empty()) TRY(git.MarkUnmerged(unmerged));
+    return {};
+  }();
+  if (!marked) report.Warn("the conflicts were not entered in git's index: " + marked.Error().message);
+}
+
+// After the writing stage: the conflicts written go into git's index, and each file with
+// conflict markers is named.
+void ReportConflicts(const std::optional<GitWorkTree>& git, const MergePlan& merge, bool dryRun, RunReport& report) {
+  if (git && !dryRun && !merge.Conflicts().empty()) MarkConflictsInIndex(*git, merge, report);
+  for (const std::string& warning : merge.ConflictWarnings(dryRun)) report.Warn(warning);
+}
+
+// The report stage's texts: the counts of the files, how to resolve the conflicts written, and
+// exit status 6 for conflicts.
+Conclusion ConcludeUpdate(const MergePlan& merge, const std::string& name, const fs::path& destination, bool dryRun,
+                          bool inGit) {
+  const std::string counts = merge.Counts();
+  const std::string project = "project " + name + " in " + EscapedPath(ShownPath(destination).string());
+  Conclusion conclusion;
+  conclusion.dryRunNote = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
+  conclusion.summary =
+      counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
+                     : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
+                           EscapedPath(ShownPath(destination / ProjectRecord::kPrevious).string()) + ".\n";
+  conclusion.pageSummary = conclusion.summary;
+  if (const std::optional<std::string> resolving = merge.ResolvingNote(inGit); resolving && !dryRun) {
+    conclusion.notes.push_back(*resolving);
   }
+  conclusion.status = merge.Conflicts().empty() ? ExitStatus::Done : ExitStatus::Conflicts;
+  return conclusion;
 }
 
 // "update --undo": the files and the record back as they were before the last update.
 ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std::vector<std::string>& answers,
-                RunReport& report, std::ostream& err) {
+                RunReport& report) {
   if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
@@ -145,7 +298,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed);
   std::vector<std::string> shownFiles;
   for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
-  report.SetProject(ShownPath(destination).string(), shownFiles, {});
+  report.SetProject(ShownPath(destination).string(), RunReport::WrittenFiles(shownFiles, {}));
   report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
   if (!o.dryRun) {
     ProjectWriter writer(destination, true);
@@ -155,206 +308,63 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& file : shownFiles) listing += file + "\n";
     writer.Write(change, [&] { report.PrintText(listing); });
   }
-  if (GitWorkTree::Of(destination)) {
+  const std::string putBack = "the project in " + ShownPath(destination).string() +
+                              " was put back as it was before its last update";
+  if (!o.dryRun) StopIfSignalled(putBack, {});
+  if (GitWorkTree::Of(destination).ValueOrThrow()) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
-  if (report.Mode() == OutputMode::Text && !o.dryRun) {
-    err << "Put back the project in " << ShownPath(destination).string() << " as it was before its last update.\n";
+  if (!o.dryRun) StopIfSignalled(putBack, {});
+  if (!o.dryRun) {
+    report.PrintSummary("Put back the project in " + ShownPath(destination).string() +
+                        " as it was before its last update.\n");
   }
   report.PrintJson(ExitStatus::Done);
   return ExitStatus::Done;
 }
 
-// What stopped generating a file: the answers changed and the templates still list it, the
-// templates no longer list it and the answers stayed, or both changed.
-std::string NoLongerGenerating(bool answersChanged, bool listed) {
-  if (!answersChanged) return "the templates";
-  return listed ? "the new answers" : "the new answers and the templates";
-}
-
-void Count(std::string& summary, std::size_t count, const char* what) {
-  if (count == 0) return;
-  summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + what;
-}
-
 ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& err) {
   report.SetDryRun(o.dryRun);
-  std::string folder;
-  std::vector<std::string> answerArguments;
-  for (const std::string& operand : o.operands) {
-    if (folder.empty() && operand.find('=') == std::string::npos) {
-      folder = operand;
-    } else {
-      answerArguments.push_back(operand);
-    }
-  }
-  std::error_code error;
-  const fs::path given = folder.empty() ? fs::path(".") : fs::path(folder);
-  if (!fs::is_directory(given, error)) Refuse("cannot update " + given.string() + ": it is not a folder");
-  const fs::path destination = fs::canonical(given, error);
-  if (error) Refuse("cannot update " + given.string() + ": " + error.message());
-
+  const Operands operands = SplitOperands(o.operands);
+  const fs::path destination = ProjectFolder(operands.folder);
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
-  if (o.undo) return Undo(o, destination, answerArguments, report, err);
-  std::optional<std::string> recordText;
-  const RecordedAnswers record = ReadRecord(destination, recordText);
-  const std::map<std::string, std::string> base = ProjectRecord::ReadBase(destination);
-  const WizardSession::Input input = WizardSession::Input::Read(o, answerArguments);
-  // Answers, or nothing at all, take the recorded answers as answers; a script or the pages
-  // act on the steps as the recorded answers left them.
-  const bool presetSteps = input.script || input.interactive || input.web;
-  std::ostringstream notes;
-  Answers answers;
-  if (!presetSteps) {
-    answers = record.Under(input.answers, notes);
-    answers.CheckFitsMail();
-  }
+  for (const std::string& note : RecoverInterruptedRuns(destination, o.dryRun)) report.Note(note);
+  if (o.undo) return Undo(o, destination, operands.answers, report);
+  const RecordedProject recorded = ReadRecordedProject(destination);
+  UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
+  const std::optional<GitWorkTree> git = CheckProject(o, destination, recorded.base);
 
-  if (!o.force) RefuseUnresolved(destination, base);
-  const std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
-  if (!o.force) CheckWorkTree(git, destination, base);
-
-  WizardSession session(o.modulePath, record.Name());
-  // The last plan the confirmation described is the one for the run's final answers: the run
-  // carries it out.
-  std::optional<MergePlan> described;
-  session.SetUpdating(record.All(), [&](const GeneratedProject& project) {
-    described.emplace(destination, project, base);
-    return DescribeFiles(*described);
-  });
+  WizardSession session(o.modulePath, recorded.answers.Name());
   const std::string running = LoadedModuleVersion().value_or("?");
-  CheckRecordVersion(record, running, o.force, report);
-  // For the pages or the script the steps open as the record left them. The notes wait until
-  // the pages have given the terminal back.
-  if (presetSteps) session.PresetSteps(record.All(), notes);
-  const bool finished =
-      session.Run(input, answers, destination, err, [&](const std::string& warning) { report.Warn(warning); });
-  report.NoteLines(notes.str());
-  if (!finished) {
-    report.PrintFailure(ExitStatus::Cancelled, WizardSession::kCancelled);
+  std::optional<MergePlan> merge;
+  if (!ConfirmUpdate(o, destination, recorded, running, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
-  for (const std::string& warning : session.Warnings()) report.Warn(warning);
+  const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
+  const ProjectPlan plan =
+      PlanUpdate(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
 
-  const MergePlan& plan = *described;
-  const std::string answersText = RecordedAnswers::Text(running, record.Name(), session.GivenAnswerLines());
-  const std::vector<std::string> conflicts = plan.Conflicts();
-  const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
-  std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
-  for (const MergePlan::File& file : plan.Files()) {
-    switch (file.outcome) {
-      case MergePlan::Outcome::Replaced: ++replaced; break;
-      case MergePlan::Outcome::Merged: ++merged; break;
-      case MergePlan::Outcome::Added: ++added; break;
-      case MergePlan::Outcome::Removed: ++removed; break;
-      case MergePlan::Outcome::StaysDeleted:
-        report.Note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
-                    shown(std::string(ProjectRecord::kBase) + "/" + file.path));
-        break;
-      case MergePlan::Outcome::NotText:
-        report.Warn(shown(file.path) + " is not text, so it " + (o.dryRun ? "would not be" : "was not") +
-                    " merged: yours is kept, and the new version " + (o.dryRun ? "would be" : "is") + " in " +
-                    shown(std::string(ProjectRecord::kNew) + "/" + file.path));
-        break;
-      case MergePlan::Outcome::KeptChanged:
-        report.Note("kept " + shown(file.path) + ": " +
-                    NoLongerGenerating(answersText != *recordText, session.TemplatesList(file.path)) +
-                    " no longer generate it, but you changed it");
-        break;
-      default: break;
-    }
-  }
-
-  GeneratedProject change = plan.Change(session.Project(), answersText, *recordText, base);
-  change.expected.emplace(ProjectRecord::kAnswers, *recordText);
-  std::vector<std::string> shownFiles;
-  for (const GeneratedFile& file : change.files) {
-    if (!ProjectRecord::Holds(file.path)) shownFiles.push_back(shown(file.path));
-  }
-  report.SetProject(ShownPath(destination).string(), {}, {});
-  std::vector<ReportedFile> reported;
-  for (const MergePlan::File& file : plan.Files()) {
-    reported.push_back({shown(file.path), MergePlan::OutcomeName(file.outcome)});
-  }
-  report.SetFiles(std::move(reported));
-  report.SetRecord(shown(ProjectRecord::kFolder));
-  report.SetDictionary(session.Dictionary());
-  const std::string diff = o.dryRun ? plan.Diff() : std::string();
-  report.SetUpdate(diff);
+  const bool gitIndexAfter = git && !merge->Conflicts().empty();
+  std::optional<ProjectWriter> writer;
+  const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
   if (o.dryRun) {
-    report.PrintText(diff);
+    PrintDryRun(plan, report);
   } else {
-    // A person who confirmed in the pages has seen the confirmation: standard output does not
-    // repeat it.
-    const std::string listing =
-        input.interactive ? std::string() : RunReport::Listing(session.Confirmation(), shownFiles);
-    ProjectWriter writer(destination, true, ProjectWriter::Purpose::Update);
-    writer.LockHeldByCaller();
-    for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    report.WriteProject(writer, change, listing);
+    writer.emplace(plan.destination, true, ProjectWriter::Purpose::Update);
+    WriteUpdate(*writer, plan, gitIndexAfter, report);
+    std::vector<std::string> notDone = VerifyStep(plan, o);
+    if (gitIndexAfter) notDone.insert(notDone.begin(), "entering its conflicts in git's index");
+    StopIfSignalled(written, notDone);
   }
-
-  if (git && !o.dryRun && !conflicts.empty()) MarkConflictsInIndex(*git, plan, report);
-  for (const MergePlan::File& file : plan.Files()) {
-    if (file.outcome != MergePlan::Outcome::Conflicts) continue;
-    const std::string& path = file.path;
-    report.Warn(shown(path) + (o.dryRun ? ": would have" : ": has") +
-                " conflicts: you and the new answers changed the same lines (marked <<<<<<< yours and >>>>>>> tidewell)");
+  ReportConflicts(git, *merge, o.dryRun, report);
+  if (writer) {
+    writer->Finish();
+    StopIfSignalled(written, VerifyStep(plan, o));
   }
-  // The project as it stands after the update is checked, not only the files it wrote.
-  std::optional<JavaVerifier::Result> verified;
-  if (o.verify && !conflicts.empty()) {
-    std::vector<std::string> unresolved;
-    for (const std::string& path : conflicts) unresolved.push_back(shown(path));
-    report.Note("--verify: not run, since the conflicts in " + JoinedList(unresolved) + " need resolving first");
-  } else if (o.verify) {
-    GeneratedProject result;
-    std::vector<fs::path> files;
-    for (const MergePlan::File& file : plan.Files()) {
-      if (!file.after) continue;
-      result.files.push_back({file.path, *file.after, false});
-      files.push_back(destination / file.path);
-    }
-    verified = o.dryRun ? JavaVerifier::Verify(result) : JavaVerifier::Verify(files);
-  }
-  std::string counts;
-  Count(counts, replaced, "replaced");
-  Count(counts, merged, "merged with your edits");
-  Count(counts, conflicts.size(), "with conflicts");
-  Count(counts, added, "added");
-  Count(counts, removed, "removed");
-  const std::string project = "project " + record.Name() + " in " + EscapedPath(ShownPath(destination).string());
-  if (o.dryRun) {
-    const std::string note = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
-    report.Note(note);
-    session.Conclude(note);
-  } else if (!verified || !JavacRejects(*verified)) {
-    const std::string summary =
-        counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
-                       : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                             EscapedPath(shown(ProjectRecord::kPrevious)) + ".\n";
-    report.PrintSummary(summary);
-    session.Conclude(summary);
-  }
-  bool marked = false;
-  for (const MergePlan::File& file : plan.Files()) marked = marked || file.outcome == MergePlan::Outcome::Conflicts;
-  if (marked && !o.dryRun) {
-    report.Note(std::string("to resolve a conflict, keep what you want between ") + Merger::kYoursMarker +
-                " (yours), " + Merger::kBaseMarker + " (as last generated), " + Merger::kSeparator + " and " +
-                Merger::kTheirsMarker + " (new), and remove the marker lines" +
-                (git ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
-                     : "") +
-                "; your versions are in " + shown(ProjectRecord::kPrevious));
-  }
-  if (verified) {
-    const std::string where = o.dryRun ? "generated" : "written to " + ShownPath(destination).string();
-    const ExitStatus status = ReportVerified(*verified, where, report, session);
-    if (status != ExitStatus::Done) return status;
-  }
-  const ExitStatus status = conflicts.empty() ? ExitStatus::Done : ExitStatus::Conflicts;
-  report.PrintJson(status);
-  return status;
+  const std::optional<JavaVerifier::Result> verified = VerifyStage(plan, o, report);
+  return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, git.has_value()), plan,
+                     verified, o.dryRun, report, session);
 }
 
 }  // namespace

@@ -32,9 +32,10 @@ std::string WithoutCarriageReturns(std::string text) {
 
 }  // namespace
 
-WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
+WizardSession::Input WizardSession::Input::Read(const CommandOptions& options, const std::string& command,
                                                 const std::vector<std::string>& answerArguments) {
   Input input;
+  input.answers = Answers(command);
   if (!options.answersPath.empty()) {
     input.answers.AddFile(options.answersPath, ReadInputFile(options.answersPath, "answers file"));
   }
@@ -59,13 +60,10 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options,
 }
 
 WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
-  try {
-    // A bare file name would send the loader down its search path.
-    const bool bareName = !Utf8Path(modulePath).has_parent_path();
-    m_module.emplace(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath);
-  } catch (const ModuleLoadError& error) {
-    throw HostError(ExitStatus::GenerationFailed, error.what());
-  }
+  // A bare file name would send the loader down its search path.
+  const bool bareName = !Utf8Path(modulePath).has_parent_path();
+  const std::string path = modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath;
+  m_module.emplace(LoadedModule::Load(path).ValueOrThrow());
   m_frame.emplace(m_module->Wizard(), projectName);
   m_window.emplace(*m_frame);
 }
@@ -76,7 +74,7 @@ void WizardSession::SetUpdating(const Answers& recorded, UpdateDescription descr
   m_describeUpdate = std::move(describe);
 }
 
-void WizardSession::PresetSteps(const Answers& preset, std::ostream& notes) {
+void WizardSession::PresetSteps(const Answers& preset, std::vector<std::string>& notes) {
   m_preset = [this, &preset, &notes] { AnswerRunner(*m_frame, preset).Preset(notes); };
 }
 
@@ -148,11 +146,9 @@ WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& de
     for (const GeneratedFile& file : project.files) {
       if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
     }
-    if (record) unnamed.push_back(std::string(ProjectRecord::kFolder) + "/ (the record of the answers)");
     confirmation.text = DestinationLine(destination) + "\n";
     if (m_describeUpdate) confirmation.text += UpdateText(project) + "\n";
-    confirmation.text += text;
-    if (!unnamed.empty()) confirmation.text += "\nBesides these, tidewell writes " + JoinedList(unnamed) + ".\n";
+    confirmation.text += text + UnnamedFilesLine(unnamed, record);
   }
   confirmation.warnings = ConfirmationWarnings(shown);
   return confirmation;

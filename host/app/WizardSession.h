@@ -43,10 +43,11 @@ class WizardSession {
     std::shared_ptr<const InteractivePages> pages;  // opened once, when interactive
 
     // Reads the answers file, `answerArguments` and the script (from descriptor 0 for "-") of
-    // `options`; the interactive pages are shown on a terminal unless any of them was given, or
+    // `options` for `command` ("new" or "update"); the interactive pages are shown on a terminal unless any of them was given, or
     // --no-input, or --web. Throws HostError (usage error) for input that cannot be read, a
     // script beside answers, or pages that the terminal cannot show.
-    static Input Read(const CommandOptions& options, const std::vector<std::string>& answerArguments);
+    static Input Read(const CommandOptions& options, const std::string& command,
+                      const std::vector<std::string>& answerArguments);
   };
 
   // Loads the module (`modulePath`, empty: the default one; a path without a folder names a
@@ -54,9 +55,9 @@ class WizardSession {
   WizardSession(const std::string& modulePath, const std::string& projectName);
 
   // Gives every step `preset` as it is first shown, before the pages or the script act on it;
-  // answers that cannot be given are skipped with a note on `notes`. Call before Run; both
-  // must outlive it.
-  void PresetSteps(const Answers& preset, std::ostream& notes);
+  // answers that cannot be given are skipped, with a note added to `notes`. Call before Run;
+  // both must outlive it.
+  void PresetSteps(const Answers& preset, std::vector<std::string>& notes);
   // What an update does to the project that the answers as they stand generate, as lines of
   // its confirmation.
   using UpdateDescription = std::function<std::string(const GeneratedProject& project)>;

@@ -1,4 +1,5 @@
-// An open file descriptor, closed when destroyed, and the one loop that writes to one.
+// An open file descriptor, closed when destroyed, and writing to one through the base's one write
+// loop (SystemHandle.h).
 #pragma once
 
 #include <unistd.h>

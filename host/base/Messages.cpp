@@ -45,17 +45,14 @@ void Messages::Note(const std::string& text) {
   if (!m_bQuiet) m_err << NoteLine(text) << std::flush;
 }
 
-void Messages::Summary(std::string_view text) {
-  if (!m_bQuiet) m_err << text << std::flush;
+void Messages::Say(const Message& message) {
+  if (message.kind == Message::Kind::Warning) {
+    Warn(message.text);
+  } else {
+    Note(message.text);
+  }
 }
 
-void Messages::NoteLines(std::string_view lines) {
-  const std::string prefix = std::string(kProgram) + ": " + std::string(kNote);
-  while (!lines.empty()) {
-    const std::size_t end = lines.find('\n');
-    std::string_view line = lines.substr(0, end);
-    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-    if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
-    Note(std::string(line));
-  }
+void Messages::Summary(std::string_view text) {
+  if (!m_bQuiet) m_err << text << std::flush;
 }

@@ -5,6 +5,8 @@
 //   step N: MESSAGE               a step that refused to be left
 //   FILE:LINE: MESSAGE            an error about a line of a script or answers file
 // Messages writes them and keeps the warnings and notes for the JSON object of the run.
+// Code that finds a warning or a note before the run can say it keeps it as a value (Message),
+// never as text in one of these forms.
 #pragma once
 
 #include <iosfwd>
@@ -13,6 +15,13 @@
 #include <vector>
 
 #include "host/base/Failure.h"
+
+// A warning or a note found before it could be said.
+struct Message {
+  enum class Kind { Warning, Note };
+  Kind kind;
+  std::string text;
+};
 
 class Messages {
  public:
@@ -32,9 +41,8 @@ class Messages {
   void Error(const Failure& failure);
   void Warn(const std::string& text);
   void Note(const std::string& text);
-  // Lines written elsewhere in the note form (NoteLine) before they could be written here: each
-  // is kept as a note and written unless quiet.
-  void NoteLines(std::string_view lines);
+  // A warning or a note, as Warn or Note.
+  void Say(const Message& message);
   // The summary of a successful run: plain text, dropped when quiet.
   void Summary(std::string_view text);
 

@@ -1,4 +1,4 @@
-// Paths from the UTF-8 text of the command line, answers and messages.
+// Paths from the UTF-8 text of the command line, answers and messages, and back.
 #pragma once
 
 #include <filesystem>
@@ -10,4 +10,10 @@
 // the ANSI code page there).
 inline std::filesystem::path Utf8Path(std::string_view text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// The UTF-8 text of `path`, for messages, markers and names, whatever the system's paths hold.
+inline std::string Utf8Text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }

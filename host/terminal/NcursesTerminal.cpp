@@ -74,8 +74,9 @@ SavedTerminal g_saved;
 
 void NcursesTerminal::CheckUsable() {
   const char* term = std::getenv("TERM");
-  const std::string shown = std::string("TERM=") + (term != nullptr ? term : "unset");
-  if (term == nullptr || *term == '\0') throw Unusable(shown + ": no terminal type is set");
+  if (term == nullptr) throw Unusable("TERM is not set");
+  if (*term == '\0') throw Unusable("TERM is empty");
+  const std::string shown = std::string("TERM=") + term;
   int error = 0;
   if (setupterm(term, STDOUT_FILENO, &error) != OK) throw Unusable(shown + ": the terminal type is unknown");
   const bool positions = HasCapability(tigetstr("cup"));

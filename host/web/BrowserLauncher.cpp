@@ -2,19 +2,15 @@
 #include "host/web/BrowserLauncher.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "host/base/ChildProcess.h"
 #include "host/base/FileDescriptor.h"
-#include "host/base/ProgramOnPath.h"
 #include "host/web/BrowserCommand.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,27 +50,24 @@ BrowserLauncher::BrowserLauncher(const std::string& address, const std::function
     warn("could not write the page that opens the browser; open the address above yourself");
     return;
   }
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
+  ChildProcess::Options quiet;
+  quiet.in = quiet.out = quiet.err = ChildProcess::Stream::Null;
   // Each command in turn until one starts.
   for (BrowserCommand& command : BrowserCommands(browsers, m_strPage)) {
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&m_browser, command[0].c_str(), &files, nullptr, argv.data(), environ) == 0) break;
-    m_browser = -1;
+    const std::string program = command.front();
+    command.erase(command.begin());
+    ErrorOr<ChildProcess> browser = ChildProcess::Start(program, command, quiet);
+    if (browser) {
+      m_browser.emplace(std::move(browser.Value()));
+      return;
+    }
   }
-  if (m_browser < 0) warn("could not start " + browsers + "; open the address above yourself");
-  posix_spawn_file_actions_destroy(&files);
+  warn("could not start " + browsers + "; open the address above yourself");
 }
 
 BrowserLauncher::~BrowserLauncher() {
   if (!m_strPage.empty()) unlink(m_strPage.c_str());
   if (!m_strFolder.empty()) rmdir(m_strFolder.c_str());
-  if (m_browser > 0) waitpid(m_browser, nullptr, WNOHANG);
 }
 
 bool BrowserLauncher::WritePage(const std::string& address) {

@@ -1,39 +1,52 @@
-// Locking a folder with flock on an open descriptor of it.
+// Locking a folder, and waiting for another run's lock on it.
 #include "host/writing/FolderLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
-#include "host/base/CancelSignals.h"
+#include "host/base/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+[[noreturn]] void CannotLock(const std::string& shown, const Failure& failure) {
+  throw HostError(ExitStatus::InputRefused, "cannot lock " + shown + ": " + failure.SystemReason());
+}
+
+OpenFolder Opened(const fs::path& folder) {
+  ErrorOr<OpenFolder> opened = OpenFolder::Open(folder);
+  if (!opened) CannotLock(Utf8Text(ShownPath(folder)), opened.Error());
+  return std::move(opened).ReleaseValue();
+}
+
+}  // namespace
+
 FolderLock::FolderLock(const fs::path& folder, const std::function<void(const std::string&)>& waiting)
-    : m_folder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-  const std::string shown = ShownPath(folder).string();
-  if (!m_folder.IsOpen()) {
-    throw HostError(ExitStatus::InputRefused, "cannot lock " + shown + ": " + std::strerror(errno));
+    : FolderLock(Opened(folder), Utf8Text(ShownPath(folder)), waiting) {}
+
+FolderLock::FolderLock(const OpenFolder& folder, const std::string& shown,
+                       const std::function<void(const std::string&)>& waiting) {
+  ErrorOr<std::optional<SystemHandle>> lock = folder.Lock(false);
+  if (lock && !lock.Value()) {
+    if (waiting) waiting("waiting for another run that writes into " + shown);
+    const CancelSignals::Deferral deferral;
+    while (lock && !lock.Value()) {
+      CancelSignals::CancelIfArrived();
+      lock = folder.Lock(true);
+    }
   }
-  if (flock(m_folder.Get(), LOCK_EX | LOCK_NB) == 0) return;
-  if (errno != EWOULDBLOCK) {
-    throw HostError(ExitStatus::InputRefused, "cannot lock " + shown + ": " + std::strerror(errno));
-  }
-  if (waiting) waiting("waiting for another run that writes into " + shown);
-  const CancelSignals::Deferral deferral;
-  while (flock(m_folder.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) throw HostError(ExitStatus::InputRefused, "cannot lock " + shown + ": " + std::strerror(errno));
-    CancelSignals::CancelIfArrived();
-  }
+  if (!lock) CannotLock(shown, lock.Error());
+  m_lock = std::move(*lock.Value());
 }
 
 bool FolderLock::IsHeld(const fs::path& path) {
-  const FileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  return folder.IsOpen() && flock(folder.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  const ErrorOr<OpenFolder> folder = OpenFolder::Open(path);
+  return folder && folder.Value().LockIsHeld();
 }
 
-bool FolderLock::LockOpenFolder(int folder) { return flock(folder, LOCK_EX | LOCK_NB) == 0; }
+ErrorOr<FolderLock> FolderLock::LockOwnFolder(const OpenFolder& folder) {
+  std::optional<SystemHandle> lock = TRY(folder.Lock(false));
+  if (!lock) return Failure(ExitStatus::GenerationFailed, "another run holds it");
+  return FolderLock(std::move(*lock));
+}

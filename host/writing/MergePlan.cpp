@@ -1,6 +1,8 @@
 // Deciding per file what an update does, three-way merging where both sides changed it.
 #include "host/writing/MergePlan.h"
 
+#include <algorithm>
+
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 #include "host/base/Utf8Sequence.h"
@@ -45,6 +47,12 @@ bool IsText(std::string_view bytes) {
     at += length;
   }
   return true;
+}
+
+// "1 merged with your edits" after what `counts` holds, when there are any.
+void Count(std::string& counts, std::size_t count, const char* what) {
+  if (count == 0) return;
+  counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " " + what;
 }
 
 bool Writes(MergePlan::Outcome outcome) {
@@ -133,6 +141,98 @@ std::vector<std::string> MergePlan::Conflicts() const {
     if (file.outcome == Outcome::Conflicts || file.outcome == Outcome::NotText) paths.push_back(file.path);
   }
   return paths;
+}
+
+GeneratedProject MergePlan::Result() const {
+  GeneratedProject result;
+  for (const File& file : m_files) {
+    if (file.after) result.files.push_back({file.path, *file.after, false});
+  }
+  return result;
+}
+
+std::string MergePlan::Description() const {
+  std::string text = "What happens to the files:\n";
+  for (const File& file : m_files) {
+    std::string outcome = OutcomeName(file.outcome);
+    std::replace(outcome.begin(), outcome.end(), '-', ' ');
+    text += " " + file.path + ": " + outcome + "\n";
+  }
+  return text;
+}
+
+std::string MergePlan::Counts() const {
+  std::size_t replaced = 0, merged = 0, added = 0, removed = 0;
+  for (const File& file : m_files) {
+    replaced += file.outcome == Outcome::Replaced;
+    merged += file.outcome == Outcome::Merged;
+    added += file.outcome == Outcome::Added;
+    removed += file.outcome == Outcome::Removed;
+  }
+  std::string counts;
+  Count(counts, replaced, "replaced");
+  Count(counts, merged, "merged with your edits");
+  Count(counts, Conflicts().size(), "with conflicts");
+  Count(counts, added, "added");
+  Count(counts, removed, "removed");
+  return counts;
+}
+
+std::vector<Message> MergePlan::Findings(bool dryRun, bool answersChanged,
+                                         const std::function<bool(const std::string& path)>& templatesList) const {
+  const auto shown = [&](const std::string& path) { return ShownPath(m_destination / path).string(); };
+  const auto inRecord = [&](const char* folder, const std::string& path) {
+    return shown(std::string(folder) + "/" + path);
+  };
+  std::vector<Message> findings;
+  const auto note = [&](std::string text) { findings.push_back({Message::Kind::Note, std::move(text)}); };
+  for (const File& file : m_files) {
+    switch (file.outcome) {
+      case Outcome::StaysDeleted:
+        note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
+             inRecord(ProjectRecord::kBase, file.path));
+        break;
+      case Outcome::NotText:
+        findings.push_back({Message::Kind::Warning,
+                            shown(file.path) + " is not text, so it " + (dryRun ? "would not be" : "was not") +
+                                " merged: yours is kept, and the new version " + (dryRun ? "would be" : "is") +
+                                " in " + inRecord(ProjectRecord::kNew, file.path)});
+        break;
+      case Outcome::KeptChanged: {
+        // What stopped generating it: the new answers, the templates, or both.
+        const char* cause = !answersChanged             ? "the templates"
+                            : templatesList(file.path) ? "the new answers"
+                                                       : "the new answers and the templates";
+        note("kept " + shown(file.path) + ": " + cause + " no longer generate it, but you changed it");
+        break;
+      }
+      default: break;
+    }
+  }
+  return findings;
+}
+
+std::vector<std::string> MergePlan::ConflictWarnings(bool dryRun) const {
+  std::vector<std::string> warnings;
+  for (const File& file : m_files) {
+    if (file.outcome != Outcome::Conflicts) continue;
+    warnings.push_back(ShownPath(m_destination / file.path).string() + (dryRun ? ": would have" : ": has") +
+                       " conflicts: you and the new answers changed the same lines (marked " + Merger::kYoursMarker +
+                       " and " + Merger::kTheirsMarker + ")");
+  }
+  return warnings;
+}
+
+std::optional<std::string> MergePlan::ResolvingNote(bool inGit) const {
+  const bool marked = std::any_of(m_files.begin(), m_files.end(),
+                                  [](const File& file) { return file.outcome == Outcome::Conflicts; });
+  if (!marked) return std::nullopt;
+  return std::string("to resolve a conflict, keep what you want between ") + Merger::kYoursMarker + " (yours), " +
+         Merger::kBaseMarker + " (as last generated), " + Merger::kSeparator + " and " + Merger::kTheirsMarker +
+         " (new), and remove the marker lines" +
+         (inGit ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
+                : "") +
+         "; your versions are in " + ShownPath(m_destination / ProjectRecord::kPrevious).string();
 }
 
 GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/base/Messages.h"
 #include "host/writing/GeneratedProject.h"
 
 class MergePlan {
@@ -46,6 +48,24 @@ class MergePlan {
   bool ChangesProject() const;
   // The files written with conflict markers and those not text, which need the user.
   std::vector<std::string> Conflicts() const;
+  // The project's own files as they stand after the update.
+  GeneratedProject Result() const;
+
+  // What the update does to each file, as lines of its confirmation: "README.TXT: stays deleted".
+  std::string Description() const;
+  // How many files the update replaces, merges, leaves with conflicts (Conflicts), adds and
+  // removes: "1 replaced, 2 merged with your edits"; empty when it changes none.
+  std::string Counts() const;
+  // What a run says of the files before it writes them (a dry run, what it would do): a note for
+  // each file that stays deleted or is kept though no longer generated (why: `answersChanged`,
+  // and whether the templates still list it), a warning for each that is not text.
+  std::vector<Message> Findings(bool dryRun, bool answersChanged,
+                                const std::function<bool(const std::string& path)>& templatesList) const;
+  // The warnings, once written, on the files written with conflict markers.
+  std::vector<std::string> ConflictWarnings(bool dryRun) const;
+  // How to resolve the conflict markers written, with git's mergetool `inGit`; nothing when
+  // no file has them.
+  std::optional<std::string> ResolvingNote(bool inGit) const;
 
   // The files to write and remove: the changed files of the project, the versions they replace
   // (kept in previous/, instead of those of the last update), the new versions of files that are

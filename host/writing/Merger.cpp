@@ -1,79 +1,14 @@
-// Myers' diff of lines, and the diff3 merge on its matches.
+// The diff3 merge of lines and the unified diff, both on the matches of LineDiff.
 #include "host/writing/Merger.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "host/writing/LineDiff.h"
+
 namespace {
 
-using Lines = std::vector<std::string_view>;
-
-// The lines of `text`, each with its line end; the last one may have none.
-Lines SplitLines(std::string_view text) {
-  Lines lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, next - start));
-    start = next;
-  }
-  return lines;
-}
-
-// For each line of `a`, the index of the line of `b` it matches in a shortest edit script, or
-// -1 (Myers' greedy algorithm, with the common ends taken first).
-std::vector<long> Matches(const Lines& a, const Lines& b) {
-  std::vector<long> match(a.size(), -1);
-  std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) {
-    match[head] = long(head);
-    ++head;
-  }
-  std::size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-    match[a.size() - 1 - tail] = long(b.size() - 1 - tail);
-    ++tail;
-  }
-  const long n = long(a.size() - head - tail), m = long(b.size() - head - tail);
-  if (n == 0 || m == 0) return match;
-  const auto same = [&](long x, long y) { return a[head + std::size_t(x)] == b[head + std::size_t(y)]; };
-  const long offset = n + m;
-  std::vector<long> v(std::size_t(2 * offset + 2), 0);
-  std::vector<std::vector<long>> trace;
-  long found = -1;
-  for (long d = 0; d <= n + m && found < 0; ++d) {
-    trace.push_back(v);
-    for (long k = -d; k <= d; k += 2) {
-      long x = (k == -d || (k != d && v[std::size_t(offset + k - 1)] < v[std::size_t(offset + k + 1)]))
-                   ? v[std::size_t(offset + k + 1)]
-                   : v[std::size_t(offset + k - 1)] + 1;
-      long y = x - k;
-      while (x < n && y < m && same(x, y)) ++x, ++y;
-      v[std::size_t(offset + k)] = x;
-      if (x >= n && y >= m) {
-        found = d;
-        break;
-      }
-    }
-  }
-  // Walks the trace back from the end, noting the diagonal runs.
-  long x = n, y = m;
-  for (long d = found; d > 0; --d) {
-    const std::vector<long>& before = trace[std::size_t(d)];
-    const long k = x - y;
-    const bool down = k == -d || (k != d && before[std::size_t(offset + k - 1)] < before[std::size_t(offset + k + 1)]);
-    const long previousK = down ? k + 1 : k - 1;
-    const long previousX = before[std::size_t(offset + previousK)];
-    const long previousY = previousX - previousK;
-    const long startX = down ? previousX : previousX + 1;
-    const long startY = startX - k;
-    for (long sx = startX, sy = startY; sx < x; ++sx, ++sy) match[head + std::size_t(sx)] = long(head) + sy;
-    x = previousX;
-    y = previousY;
-  }
-  for (long sx = 0; sx < x; ++sx) match[head + std::size_t(sx)] = long(head) + sx;  // the first snake
-  return match;
-}
+using Lines = LineDiff::Lines;
 
 void Append(std::string& out, const Lines& lines, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) out += lines[i];
@@ -93,9 +28,10 @@ void AppendSection(std::string& out, const char* marker, const Lines& lines, std
 }  // namespace
 
 Merger::Merged Merger::MergeFile(std::string_view baseText, std::string_view yoursText, std::string_view theirsText) {
-  const Lines base = SplitLines(baseText), yours = SplitLines(yoursText), theirs = SplitLines(theirsText);
-  const std::vector<long> toYours = Matches(base, yours), toTheirs = Matches(base, theirs);
+  const Lines base = LineDiff::Split(baseText), yours = LineDiff::Split(yoursText), theirs = LineDiff::Split(theirsText);
+  const std::vector<long> toYours = LineDiff::Matches(base, yours), toTheirs = LineDiff::Matches(base, theirs);
   Merged merged;
+  merged.bytes.reserve(yoursText.size() + theirsText.size());  // room for any merge without conflicts
   std::size_t o = 0, a = 0, b = 0;
   while (o < base.size() || a < yours.size() || b < theirs.size()) {
     // A stable run: base lines that both sides keep in place.
@@ -150,14 +86,14 @@ std::string Merger::Diff(const std::string& path, const std::optional<std::strin
                          const std::optional<std::string>& after) {
   if (before == after) return {};
   static const std::string kNothing;
-  const Lines a = SplitLines(before ? *before : kNothing), b = SplitLines(after ? *after : kNothing);
+  const Lines a = LineDiff::Split(before ? *before : kNothing), b = LineDiff::Split(after ? *after : kNothing);
   std::string out = "diff --git a/" + path + " b/" + path + "\n";
   if (!before) out += "new file mode 100644\n";
   if (!after) out += "deleted file mode 100644\n";
   out += (before ? "--- a/" + path : std::string("--- /dev/null")) + "\n";
   out += (after ? "+++ b/" + path : std::string("+++ /dev/null")) + "\n";
   // The edit script as runs: each line of a is kept (matched) or removed, each of b kept or added.
-  const std::vector<long> match = Matches(a, b);
+  const std::vector<long> match = LineDiff::Matches(a, b);
   struct Edit {
     char sign;
     std::size_t ai, bi;  // positions before the line
@@ -202,7 +138,7 @@ std::string Merger::Diff(const std::string& path, const std::optional<std::strin
 }
 
 bool Merger::HasConflictMarkers(std::string_view text) {
-  for (const std::string_view line : SplitLines(text)) {
+  for (const std::string_view line : LineDiff::Split(text)) {
     std::string_view bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
     for (const char* marker : {kYoursMarker, kBaseMarker, kSeparator, kTheirsMarker}) {

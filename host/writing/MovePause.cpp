@@ -1,14 +1,22 @@
 // Pausing the writer for tests of races.
 #include "host/writing/MovePause.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <string_view>
+#include <utility>
+
+#include "host/base/TestStop.h"
+
+namespace {
+
+std::function<void()>& Hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
 
 void MovePause::Wait() {
-  static const bool stops = [] {
-    const char* value = std::getenv(kVariable);
-    return value != nullptr && std::string_view(value) == "1";
-  }();
-  if (stops) std::raise(SIGSTOP);
+  if (Hook()) return Hook()();
+  if (TestStopAsked(kVariable)) StopForTest();
 }
+
+void MovePause::SetHook(std::function<void()> hook) { Hook() = std::move(hook); }

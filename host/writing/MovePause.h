@@ -1,13 +1,19 @@
-// A hook for tests of races: with TIDEWELL_TEST_STOP_BEFORE_MOVE=1 in the environment the writer
-// stops itself (SIGSTOP) right before every move into the destination, so a test that waits for
-// the stop knows where the writer stands, acts, and lets it go on with SIGCONT. On Windows the
-// writer sets a named event and waits for another instead (windows/MovePauseEvents.h).
+// A hook for tests of races, right before every move into the destination. With
+// TIDEWELL_TEST_STOP_BEFORE_MOVE=1 in the environment the writer stops itself there (TestStop.h:
+// SIGSTOP on Unix, a named event on Windows), so a test that runs the program waits for the stop,
+// acts, and lets it go on; a test in the same process sets a hook that is called there instead.
 #pragma once
+
+#include <functional>
 
 class MovePause {
  public:
   static constexpr const char* kVariable = "TIDEWELL_TEST_STOP_BEFORE_MOVE";
 
-  // Stops when the variable is set to 1; does nothing otherwise.
+  // Calls the hook, if one is set; else stops when the variable is set to 1. Does nothing
+  // otherwise.
   static void Wait();
+  // For tests in this process: `hook` runs on the writer's thread before every move while set;
+  // an empty one ends it.
+  static void SetHook(std::function<void()> hook);
 };

@@ -1,16 +1,8 @@
-// Writing a file through a temporary file and a rename.
+// Writing a file through a temporary file and a move that replaces it.
 #include "host/writing/PendingFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
-#include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
-#include "host/base/SystemError.h"
+#include "host/base/Utf8Path.h"
 #include "host/writing/StagingNames.h"
 
 namespace fs = std::filesystem;
@@ -18,92 +10,105 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxLinks = 40;
+constexpr int kAttempts = 100;
 
-[[noreturn]] void Fail(const fs::path& path, std::error_code error) {
-  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + path.string(), error));
+[[noreturn]] void Fail(const fs::path& path, const Failure& failure) {
+  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + Utf8Text(path), failure.systemError));
 }
 
-
-
-fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+// What a refusal calls what stands at the target, or nullptr for a file that can be written.
+const char* KindName(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Folder: return "a folder";
+    case EntryKind::Device: return "a device";
+    case EntryKind::Fifo: return "a fifo";
+    case EntryKind::Pipe: return "a pipe";
+    case EntryKind::Socket: return "a socket";
+    default: return nullptr;
+  }
+}
 
 }  // namespace
 
 ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
   fs::path target = path;
   for (int links = 0;; ++links) {
-    struct stat status;
-    if (lstat(target.c_str(), &status) != 0) return target;  // a new name (or one the write will fail on)
+    const ErrorOr<EntryIdentity> entry = IdentityAt(target);
+    // A new name, or one the write will fail on.
+    if (!entry || entry.Value().kind == EntryKind::Missing || entry.Value().kind == EntryKind::File) return target;
     const auto refuse = [&](const std::string& what) {
-      return Failure(ExitStatus::UsageError, "cannot save the answers to " + path.string() +
-                                                 (target == path ? "" : " (a link to " + target.string() + ")") +
+      return Failure(ExitStatus::UsageError, "cannot save the answers to " + Utf8Text(path) +
+                                                 (target == path ? "" : " (a link to " + Utf8Text(target) + ")") +
                                                  ": it is " + what + ", not a file");
     };
-    if (S_ISREG(status.st_mode)) return target;
-    if (S_ISDIR(status.st_mode)) return refuse("a folder");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return refuse("a device");
-    if (S_ISFIFO(status.st_mode)) return refuse("a fifo");
-    if (S_ISSOCK(status.st_mode)) return refuse("a socket");
-    if (!S_ISLNK(status.st_mode) || links == kMaxLinks) return refuse("a chain of too many symbolic links");
-    std::error_code error;
-    const fs::path link = fs::read_symlink(target, error);
-    if (error) {
-      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + target.string(), error);
+    if (const char* kind = KindName(entry.Value().kind)) return refuse(kind);
+    if (!entry.Value().IsLink() || links == kMaxLinks) return refuse("a chain of too many symbolic links");
+    const ErrorOr<fs::path> link = LinkTarget(target);
+    if (!link) {
+      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + Utf8Text(target),
+                                 link.Error().systemError);
     }
-    target = link.is_absolute() ? link : FolderOf(target) / link;
+    target = link.Value().is_absolute() ? link.Value() : FolderOf(target) / link.Value();
   }
 }
 
 std::vector<fs::path> PendingFile::Leftovers(const fs::path& target) {
   const std::string prefix = TemporaryPrefix(target);
   std::vector<fs::path> found;
-  std::error_code error;
-  for (fs::directory_iterator entry(FolderOf(target), error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (IsRandomName(name, prefix)) found.push_back(entry->path());
+  const ErrorOr<OpenFolder> folder = OpenFolder::Open(FolderOf(target), true);
+  if (!folder) return found;
+  const ErrorOr<std::vector<std::string>> names = folder.Value().List();
+  if (!names) return found;
+  for (const std::string& name : names.Value()) {
+    if (IsRandomName(name, prefix)) found.push_back(FolderOf(target) / Utf8Path(name));
   }
   return found;
 }
 
-PendingFile::PendingFile(fs::path target, std::string_view bytes) : m_path(std::move(target)) {
-  struct stat old;
-  m_bReplaces = stat(m_path.c_str(), &old) == 0;
-  // Made with the mode the process's umask gives a new file, or given the replaced file's.
-  FileDescriptor out;
-  for (int attempt = 0; !out.IsOpen(); ++attempt) {
-    m_temporary = FolderOf(m_path) / (TemporaryPrefix(m_path) + RandomLetters());
-    out = FileDescriptor(open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!out.IsOpen() && (errno != EEXIST || attempt == 100)) {
-      const std::error_code error = LastSystemError();
-      m_temporary.clear();
-      Fail(m_path, error);
+PendingFile::PendingFile(fs::path target, std::string_view bytes)
+    : m_path(std::move(target)), m_strName(Utf8Text(m_path.filename())) {
+  ErrorOr<OpenFolder> folder = OpenFolder::Open(FolderOf(m_path), true);
+  if (!folder) Fail(m_path, folder.Error());
+  m_folder.emplace(std::move(folder).ReleaseValue());
+  const ErrorOr<EntryIdentity> old = m_folder->Identity(m_strName);
+  m_bReplaces = old && old.Value().Exists();
+  // Made with the mode a new file gets, or given the replaced file's once written.
+  std::optional<SystemHandle> out;
+  for (int attempt = 0; !out; ++attempt) {
+    std::string name = TemporaryPrefix(m_path) + RandomLetters();
+    ErrorOr<SystemHandle> created = m_folder->CreateNewFile(name);
+    if (created) {
+      out = std::move(created).ReleaseValue();
+      m_strTemporary = std::move(name);
+    } else if (created.Error().systemError != std::errc::file_exists || attempt == kAttempts) {
+      Fail(m_path, created.Error());
     }
   }
   // The destructor does not run for a constructor that throws.
   const auto fail = [this](const Failure& failure) {
-    unlink(m_temporary.c_str());
-    Fail(m_path, failure.systemError);
+    static_cast<void>(m_folder->Remove(m_strTemporary));
+    Fail(m_path, failure);
   };
-  if (m_bReplaces && fchmod(out.Get(), old.st_mode & 07777) != 0) {
-    fail(Failure::FromSystem(ExitStatus::GenerationFailed, "fchmod", LastSystemError()));
-  }
-  ErrorOr<void> written = WriteAll(out.Get(), bytes);
-  if (written && m_bReplaces) written = FlushToDisk(out.Get());
+  ErrorOr<void> written = WriteAll(*out, bytes);
+  if (written && m_bReplaces) written = FlushToDisk(*out);
   if (!written) fail(written.Error());
+  out->Close();
+  if (m_bReplaces) {
+    if (const ErrorOr<void> kept = m_folder->KeepMode(m_strTemporary, old.Value()); !kept) fail(kept.Error());
+  }
 }
 
 PendingFile::~PendingFile() {
-  if (!m_temporary.empty()) unlink(m_temporary.c_str());
+  if (!m_strTemporary.empty()) static_cast<void>(m_folder->Remove(m_strTemporary));
 }
 
 fs::path PendingFile::Folder() const { return FolderOf(m_path); }
 
 void PendingFile::Commit() {
-  if (std::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, LastSystemError());
-  m_temporary.clear();
-  if (m_bReplaces) {
-    const FileDescriptor folder(open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // The file is in place: a folder that cannot be flushed fails nothing.
-    if (folder.IsOpen()) static_cast<void>(FlushToDisk(folder.Get()));
+  if (const ErrorOr<void> moved = MoveReplacing(*m_folder, m_strTemporary, *m_folder, m_strName); !moved) {
+    Fail(m_path, moved.Error());
   }
+  m_strTemporary.clear();
+  // The file is in place: a folder that cannot be flushed fails nothing.
+  if (m_bReplaces) static_cast<void>(m_folder->Flush());
 }

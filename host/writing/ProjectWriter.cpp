@@ -1,27 +1,21 @@
-// Writing a project through a staging folder.
+// Writing a project through a staging folder, with the calls of the base's system layer, each
+// relative to a folder opened without following links.
 #include "host/writing/ProjectWriter.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
-#include <system_error>
 
 #include "host/base/CancelSignals.h"
-#include "host/base/FileDescriptor.h"
 #include "host/base/HostError.h"
-#include "host/base/WholeFile.h"
+#include "host/base/OpenFolder.h"
+#include "host/base/Utf8Path.h"
+#include "host/writing/FlushBatch.h"
 #include "host/writing/FolderLock.h"
+#include "host/writing/JournalRecovery.h"
+#include "host/writing/MoveJournal.h"
 #include "host/writing/MovePause.h"
+#include "host/writing/OpenedTree.h"
 #include "host/writing/StagingNames.h"
 #include "host/writing/TemporaryFolder.h"
 
@@ -31,97 +25,76 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw HostError(ExitStatus::GenerationFailed, message); }
 
-std::string Reason(int error) { return std::strerror(error); }
+// What a failure of the system layer says to a person: the system's reason.
+std::string Reason(const Failure& failure) {
+  return failure.systemError ? failure.SystemReason() : failure.message;
+}
 
-FileDescriptor OpenFolder(int at, const std::string& name) {
-  return FileDescriptor(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+[[noreturn]] void RefuseLink(const std::string& shown, EntryKind kind) {
+  throw HostError(ExitStatus::InputRefused,
+                  "cannot write into " + shown +
+                      (kind == EntryKind::Reparse ? ": it is a link or junction, and links are neither followed nor replaced"
+                                                  : ": it is a symbolic link, and links are not followed"));
 }
 
 // The staging folders in `folder` whose marker names `destination` and whose run has ended.
 std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& destination) {
   std::vector<fs::path> found;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    if (IsStagingFolderName(entry->path().filename().string()) && StagingMarkerOf(entry->path()) == destination &&
-        !FolderLock::IsHeld(entry->path())) {
-      found.push_back(entry->path());
+  const ErrorOr<OpenFolder> opened = OpenFolder::Open(folder, true);
+  if (!opened) return found;
+  const ErrorOr<std::vector<std::string>> names = opened.Value().List();
+  if (!names) return found;
+  for (const std::string& name : names.Value()) {
+    const fs::path path = folder / Utf8Path(name);
+    // One with a journal is the next writing run's to finish or roll back.
+    const ErrorOr<EntryIdentity> journal = IdentityAt(path / MoveJournal::kName);
+    if (journal && journal.Value().Exists()) continue;
+    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
+      found.push_back(path);
     }
   }
   return found;
 }
 
-// The entries of an open folder other than the staging folders in `ignored`; errno on failure.
-int CountEntries(int folder, const std::set<std::string>& ignored, std::size_t& count) {
-  const int copy = dup(folder);
-  DIR* stream = copy < 0 ? nullptr : fdopendir(copy);
-  if (stream == nullptr) {
-    const int error = errno;
-    if (copy >= 0) close(copy);
-    return error;
+// The entries of an open folder other than `ignored` and a lock's own entry.
+ErrorOr<std::size_t> CountEntries(const OpenFolder& folder, const std::set<std::string>& ignored) {
+  std::size_t count = 0;
+  for (const std::string& name : TRY(folder.List())) {
+    if (!ignored.contains(name) && !IsLockEntryName(name)) ++count;
   }
-  count = 0;
-  errno = 0;
-  while (const dirent* entry = readdir(stream)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != ".." && !ignored.contains(std::string(name))) ++count;
-  }
-  const int error = errno;
-  closedir(stream);
-  return error;
+  return count;
 }
 
-// Writes a staged file; one that will replace a file is flushed to the disk first, so that a
-// power loss after the move leaves the old file or the new one, never an empty one.
-void WriteFile(int folder, const std::string& name, const std::string& bytes, const fs::path& shown, bool replaces) {
-  const FileDescriptor out(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!out.IsOpen()) Fail("cannot write " + shown.string() + ": " + Reason(errno));
-  ErrorOr<void> written = WriteAll(out.Get(), bytes);
-  if (written && replaces) written = FlushToDisk(out.Get());
-  if (!written) Fail("cannot write " + shown.string() + ": " + written.Error().SystemReason());
+// Writes a new file; one that goes into an existing folder joins `durable`, which is flushed to
+// the disk before the first move, so that a power loss after the move leaves the old file or the
+// new one, never an empty one.
+void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::string& bytes, const fs::path& shown,
+                  FlushBatch* durable) {
+  ErrorOr<SystemHandle> out = folder.CreateNewFile(name);
+  if (!out) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(out.Error()));
+  const ErrorOr<void> written = WriteAll(out.Value(), bytes);
+  if (!written) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(written.Error()));
+  if (durable != nullptr) durable->Keep(std::move(out).ReleaseValue());
 }
 
-// Whether the file `name` in `folder` holds exactly `bytes`; not following a link.
-bool Holds(int folder, const std::string& name, const std::string& bytes) {
-  const FileDescriptor in(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!in.IsOpen()) return false;
-  const ErrorOr<std::string> read = ReadAll(in.Get(), bytes.size());
+// Whether the file `name` in `folder` holds exactly `bytes`; not through a link.
+bool Holds(const OpenFolder& folder, const std::string& name, const std::string& bytes) {
+  const ErrorOr<std::string> read = folder.ReadBytes(name, bytes.size());
   return read && read.Value() == bytes;
 }
 
-// The folders of one tree opened without following links, by path relative to its root.
-class OpenedTree {
- public:
-  explicit OpenedTree(FileDescriptor root) { m_folders.emplace("", std::move(root)); }
-
-  // The folder, or -1 with errno set.
-  int Folder(const std::vector<std::string>& parts, std::size_t count) {
-    const std::string path = JoinedParts(parts, count);
-    if (const auto found = m_folders.find(path); found != m_folders.end()) return found->second.Get();
-    const int parent = Folder(parts, count - 1);
-    if (parent < 0) return -1;
-    FileDescriptor folder = OpenFolder(parent, parts[count - 1]);
-    if (!folder.IsOpen()) return -1;
-    return m_folders.emplace(path, std::move(folder)).first->second.Get();
-  }
-
- private:
-  std::map<std::string, FileDescriptor> m_folders;
-};
-
-// Writes the project's folders and files into an empty folder of our own; `destination` is the
-// existing folder they go into (-1: a new one). Returns the folders, relative to it, where files
-// will be replaced.
-std::set<std::string> Stage(int root, const GeneratedProject& project, const fs::path& shownRoot, int destination) {
-  std::set<std::string> replacedIn;
-  OpenedTree tree{FileDescriptor(dup(root))};
+// Writes the project's folders and files into `tree`, an empty folder of our own; `destination`
+// is the existing folder they go into (none: a new one), and then every file joins `durable`.
+void Stage(OpenedTree& tree, const GeneratedProject& project, const fs::path& shownRoot, FlushBatch* durable) {
   std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
     for (std::size_t i = 1; i <= count; ++i) {
       std::string path = JoinedParts(parts, i);
       if (made.contains(path)) continue;
-      const int parent = tree.Folder(parts, i - 1);
-      if (parent < 0 || (mkdirat(parent, parts[i - 1].c_str(), 0777) != 0 && errno != EEXIST)) {
-        Fail("cannot create the folder " + (shownRoot / path).string() + ": " + Reason(errno));
+      const ErrorOr<const OpenFolder*> parent = tree.Folder(parts, i - 1);
+      const ErrorOr<void> folder = parent ? parent.Value()->MakeFolder(parts[i - 1]) : ErrorOr<void>(parent.Error());
+      if (!folder && folder.Error().systemError != std::errc::file_exists) {
+        Fail("cannot create the folder " + Utf8Text(PathBelow(shownRoot, parts, i)) + ": " + Reason(folder.Error()));
       }
       made.insert(std::move(path));
     }
@@ -134,41 +107,32 @@ std::set<std::string> Stage(int root, const GeneratedProject& project, const fs:
     CancelSignals::CancelIfArrived();
     const std::vector<std::string> parts = PathParts(file.path);
     makeFolders(parts, parts.size() - 1);
-    struct stat existing;
-    const bool replaces =
-        destination >= 0 && fstatat(destination, file.path.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (replaces) replacedIn.insert(fs::path(file.path).parent_path().string());
-    WriteFile(tree.Folder(parts, parts.size() - 1), parts.back(), file.bytes, shownRoot / file.path, replaces);
-  }
-  return replacedIn;
-}
-
-// After the moves: the folders where files were replaced are flushed, so that their new entries
-// reach the disk with the files.
-void FlushFolders(const fs::path& destination, const std::set<std::string>& folders) {
-  for (const std::string& folder : folders) {
-    const fs::path path = folder.empty() ? destination : destination / folder;
-    const FileDescriptor opened(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // The files are in place: a folder that cannot be flushed fails nothing.
-    if (opened.IsOpen()) static_cast<void>(FlushToDisk(opened.Get()));
+    const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
+    if (!folder) Fail("cannot write " + Utf8Text(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
+    WriteNewFile(*folder.Value(), parts.back(), file.bytes, PathBelow(shownRoot, parts, parts.size()), durable);
   }
 }
 
-// The moves that put a staged project into an existing folder, and their undo.
+// The moves that put a staged project into an existing folder, and their undo. A file that a
+// generated one replaces is exchanged with it, so it stays in the staging folder until the end,
+// for the undo; a removed one is moved aside there. Each is checked right before its move, and
+// again once moved out, to be the very file the plan saw and to hold what the run read.
 class MoveIntoFolder {
  public:
-  // Removed files go into `removed` (the staging folder) under numbered names.
-  MoveIntoFolder(FileDescriptor staged, FileDescriptor removed, FileDescriptor destination, fs::path shownDestination)
-      : m_staged(std::move(staged)),
-        m_removed(std::move(removed)),
-        m_destination(std::move(destination)),
-        m_shown(std::move(shownDestination)) {}
+  // Removed files go into `staging` under numbered names.
+  MoveIntoFolder(OpenedTree& staged, const OpenFolder& staging, OpenedTree& destination, fs::path shown,
+                 std::string doing)
+      : m_stagedTree(staged),
+        m_staging(staging),
+        m_destinationTree(destination),
+        m_shown(std::move(shown)),
+        m_doing(std::move(doing)) {}
 
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
     m_expected = &project.expected;
-    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), true);
-    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), false);
+    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), nullptr);
+    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), &file.bytes);
     for (const std::string& removal : project.removals) PlanRemoval(PathParts(removal));
   }
 
@@ -180,79 +144,128 @@ class MoveIntoFolder {
         CancelSignals::CancelIfArrived();
         MovePause::Wait();
         CancelSignals::CancelIfArrived();
+        CheckBefore(m_moves[i]);
       } catch (const HostError&) {
         UndoOrFail(i);
         throw;
       }
       const Move& move = m_moves[i];
-      const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-      if (renameat2(move.from, move.fromName.c_str(), move.to, move.toName.c_str(), flags) == 0) {
+      const ErrorOr<void> moved = Make(move);
+      if (moved) {
         CheckMovedOut(move, i);
         continue;
       }
-      const int error = errno;
       UndoOrFail(i);
-      const fs::path target = m_shown / move.path;
-      if (error == EEXIST || error == ENOTEMPTY) {
-        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + m_shown.string() + ": " +
-                                                      target.string() + " was created meanwhile");
+      const std::error_code error = moved.Error().systemError;
+      if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
+        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " +
+                                                      Shown(move.path) + " was created meanwhile");
       }
-      Fail("cannot move " + move.path + " into " + m_shown.string() + ": " + Reason(error));
+      Fail("cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " + Reason(moved.Error()));
     }
   }
 
   bool Undone() const { return m_bUndone; }
 
- private:
+  // The journal of the planned moves.
+  MoveJournal Journal() const {
+    MoveJournal journal;
+    for (const Move& move : m_moves) {
+      if (move.exchange) {
+        journal.moves.push_back({JournalMove::Kind::Exchange, move.path, move.hash});
+      } else if (move.to == &m_staging) {
+        journal.moves.push_back({JournalMove::Kind::Remove, move.path, 0, move.aside});
+      } else {
+        journal.moves.push_back({JournalMove::Kind::Create, move.path});
+      }
+    }
+    return journal;
+  }
 
+  // After the moves, the folders whose entries they changed: those of the staging folder, which
+  // must hold what left the project before the project's own folders lose it, then the project's.
+  void AddChangedFolders(FlushBatch& staging, FlushBatch& destination) const {
+    std::set<const OpenFolder*> added;
+    for (const Move& move : m_moves) {
+      for (const OpenFolder* folder : {move.from, move.to}) {
+        if (!added.insert(folder).second) continue;
+        const bool ours = folder == &m_staging || IsStagedFolder(folder);
+        (ours ? staging : destination).Add(folder->Handle().Get());
+      }
+    }
+  }
+
+ private:
   struct Move {
     std::string path;  // relative to the destination
-    int from;
+    const OpenFolder* from;
     std::string fromName;
-    int to;
+    const OpenFolder* to;
     std::string toName;
     bool exchange;  // the target exists and is swapped with the staged entry
+    bool checked;   // it moves a file of the destination out: compared with `seen`
+    EntryIdentity seen;  // what the plan saw of that file
+    std::uint64_t hash = 0;  // an exchange: the JournalHash of the staged file
+    std::size_t aside = 0;   // a removal: the number of its name in the staging folder
   };
 
-  // A file the run read is compared, once moved out of the destination, with what was read: one
-  // changed meanwhile is put back with every move made, and the run refused.
-  void CheckMovedOut(const Move& move, std::size_t index);
+  bool IsStagedFolder(const OpenFolder* folder) const {
+    for (const OpenFolder* staged : m_stagedTree.Opened()) {
+      if (staged == folder) return true;
+    }
+    return false;
+  }
 
-  void PlanEntry(const std::vector<std::string>& parts, bool folder) {
+  std::string Shown(const std::string& path) const { return Utf8Text(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
+
+  // A folder of one of the trees, which the plan has opened or throws for.
+  const OpenFolder& OpenedFolder(OpenedTree& tree, const std::vector<std::string>& parts, std::size_t count) const {
+    const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, count);
+    if (!folder) Fail("cannot open " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(folder.Error()));
+    return *folder.Value();
+  }
+
+  EntryIdentity IdentityOf(const OpenFolder& folder, const std::vector<std::string>& parts, std::size_t count) const {
+    const ErrorOr<EntryIdentity> entry = folder.Identity(parts[count - 1]);
+    if (!entry) Fail("cannot read " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(entry.Error()));
+    return entry.Value();
+  }
+
+  // A folder (`bytes` null) or a file with `bytes`.
+  void PlanEntry(const std::vector<std::string>& parts, const std::string* bytes) {
+    const bool folder = bytes == nullptr;
     for (std::size_t i = 1; i <= parts.size(); ++i) {
       const std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
-      const int parent = m_destinationTree.Folder(parts, i - 1);
-      struct stat status;
-      if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) Fail("cannot read " + (m_shown / path).string() + ": " + Reason(errno));
+      const std::string& name = parts[i - 1];
+      const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
+      const EntryIdentity entry = IdentityOf(parent, parts, i);
+      const std::string shown = Utf8Text(PathBelow(m_shown, parts, i));
+      if (!entry.Exists()) {
         // Missing: the staged entry moves in whole, with everything below it.
-        m_moves.push_back({path, m_stagedTree.Folder(parts, i - 1), parts[i - 1], parent, parts[i - 1], false});
+        m_moves.push_back({path, &OpenedFolder(m_stagedTree, parts, i - 1), name, &parent, name, false, false, {}});
         m_movedWhole.insert(path);
         return;
       }
       const bool last = i == parts.size();
-      if (S_ISLNK(status.st_mode) && (!last || folder)) {
-        throw HostError(ExitStatus::InputRefused, "cannot write into " + (m_shown / path).string() +
-                                                      ": it is a symbolic link, and links are not followed");
+      if (entry.kind == EntryKind::Reparse || (entry.kind == EntryKind::Link && (!last || folder))) {
+        RefuseLink(shown, entry.kind);
       }
       if (last && !folder) {
-        if (S_ISDIR(status.st_mode)) {
-          Fail("cannot write " + (m_shown / path).string() + ": a folder of that name is in the way");
+        if (entry.kind == EntryKind::Folder) Fail("cannot write " + shown + ": a folder of that name is in the way");
+        const OpenFolder& stagedParent = OpenedFolder(m_stagedTree, parts, i - 1);
+        if (entry.kind != EntryKind::Link) {
+          if (const ErrorOr<void> kept = stagedParent.KeepMode(name, entry); !kept) {
+            Fail("cannot keep the " + std::string(KeptModeName()) + " of " + shown + ": " + Reason(kept.Error()));
+          }
         }
-        const int stagedParent = m_stagedTree.Folder(parts, i - 1);
-        if (!S_ISLNK(status.st_mode) && fchmodat(stagedParent, parts[i - 1].c_str(), status.st_mode & 07777, 0) != 0) {
-          Fail("cannot keep the mode of " + (m_shown / path).string() + ": " + Reason(errno));
-        }
-        m_moves.push_back({path, stagedParent, parts[i - 1], parent, parts[i - 1], true});
+        m_moves.push_back({path, &stagedParent, name, &parent, name, true, true, entry, JournalHash(*bytes)});
         return;
       }
-      if (!S_ISDIR(status.st_mode)) {
-        Fail("cannot create the folder " + (m_shown / path).string() + ": a file of that name is in the way");
+      if (entry.kind != EntryKind::Folder) {
+        Fail("cannot create the folder " + shown + ": a file of that name is in the way");
       }
-      if (m_destinationTree.Folder(parts, i) < 0) {
-        Fail("cannot open " + (m_shown / path).string() + ": " + Reason(errno));
-      }
+      OpenedFolder(m_destinationTree, parts, i);
     }
   }
 
@@ -260,106 +273,140 @@ class MoveIntoFolder {
   void PlanRemoval(const std::vector<std::string>& parts) {
     const std::string path = JoinedParts(parts, parts.size());
     for (std::size_t i = 1; i < parts.size(); ++i) {
-      struct stat status;
-      const int parent = m_destinationTree.Folder(parts, i - 1);
-      if (fstatat(parent, parts[i - 1].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
-      if (m_destinationTree.Folder(parts, i) < 0) {
-        throw HostError(ExitStatus::InputRefused, "cannot remove " + (m_shown / path).string() + ": " +
-                                                      (m_shown / JoinedParts(parts, i)).string() + " cannot be opened: " +
-                                                      Reason(errno) + " (links are not followed)");
+      const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
+      const ErrorOr<EntryIdentity> entry = parent.Identity(parts[i - 1]);
+      if (entry && !entry.Value().Exists()) return;
+      if (const ErrorOr<const OpenFolder*> folder = m_destinationTree.Folder(parts, i); !folder) {
+        throw HostError(ExitStatus::InputRefused, "cannot remove " + Shown(path) + ": " +
+                                                      Utf8Text(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
+                                                      Reason(folder.Error()) + " (links are not followed)");
       }
     }
-    const int parent = m_destinationTree.Folder(parts, parts.size() - 1);
-    struct stat status;
-    if (fstatat(parent, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) return;
-      Fail("cannot read " + (m_shown / path).string() + ": " + Reason(errno));
-    }
-    if (S_ISDIR(status.st_mode)) Fail("cannot remove " + (m_shown / path).string() + ": it is a folder");
-    m_moves.push_back({path, parent, parts.back(), m_removed.Get(), "removed-" + std::to_string(m_moves.size()), false});
+    const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, parts.size() - 1);
+    const EntryIdentity entry = IdentityOf(parent, parts, parts.size());
+    if (!entry.Exists()) return;
+    if (entry.kind == EntryKind::Folder) Fail("cannot remove " + Shown(path) + ": it is a folder");
+    if (entry.kind == EntryKind::Reparse) RefuseLink(Shown(path), entry.kind);
+    m_moves.push_back(
+        {path, &parent, parts.back(), &m_staging, AsideName(m_moves.size()), false, true, entry, 0, m_moves.size()});
+  }
+
+  ErrorOr<void> Make(const Move& move) const {
+    if (move.exchange) return Exchange(*move.from, move.fromName, *move.to, move.toName, m_staging, kExchangeSpareName);
+    return MoveWithoutReplacing(*move.from, move.fromName, *move.to, move.toName);
+  }
+
+  ErrorOr<void> Unmake(const Move& move) const {
+    if (move.exchange) return Exchange(*move.to, move.toName, *move.from, move.fromName, m_staging, kExchangeSpareName);
+    return MoveWithoutReplacing(*move.to, move.toName, *move.from, move.fromName);
+  }
+
+  // Whether the destination's file that `move` moves out, now at `name` in `folder`, is still the
+  // one the plan saw and holds what the run read.
+  bool Unchanged(const Move& move, const OpenFolder& folder, const std::string& name) const {
+    const ErrorOr<EntryIdentity> now = folder.Identity(name);
+    if (!now || !now.Value().SameFile(move.seen)) return false;
+    const auto expected = m_expected->find(move.path);
+    return expected == m_expected->end() || Holds(folder, name, expected->second);
+  }
+
+  // Right before a move: a file to move out is still the one the plan saw.
+  void CheckBefore(const Move& move) const {
+    if (!move.checked) return;
+    const bool same = move.exchange ? Unchanged(move, *move.to, move.toName) : Unchanged(move, *move.from, move.fromName);
+    if (!same) Changed(move);
+  }
+
+  // Once moved out, the file is checked again where no other run looks (an exchange left it
+  // where the staged one was; a removal moved it aside): one changed between the check and the
+  // move is put back with every move made, and the run refused.
+  void CheckMovedOut(const Move& move, std::size_t index) {
+    if (!move.checked) return;
+    const bool same = move.exchange ? Unchanged(move, *move.from, move.fromName) : Unchanged(move, *move.to, move.toName);
+    if (same) return;
+    UndoOrFail(index + 1);
+    Changed(move);
+  }
+
+  [[noreturn]] void Changed(const Move& move) const {
+    throw HostError(ExitStatus::InputRefused, m_doing + Utf8Text(m_shown) + ": " + Shown(move.path) +
+                                                  " was changed during the run; nothing was changed (run it again)");
   }
 
   void UndoOrFail(std::size_t made) {
-    m_bUndone = true;
     for (std::size_t i = made; i-- > 0;) {
-      const Move& move = m_moves[i];
-      const unsigned flags = move.exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-      if (renameat2(move.to, move.toName.c_str(), move.from, move.fromName.c_str(), flags) != 0) m_bUndone = false;
+      if (!Unmake(m_moves[i])) m_bUndone = false;
     }
   }
 
-  FileDescriptor m_staged;
-  FileDescriptor m_removed;
-  FileDescriptor m_destination;
+  OpenedTree& m_stagedTree;
+  const OpenFolder& m_staging;
+  OpenedTree& m_destinationTree;
   fs::path m_shown;
-  OpenedTree m_stagedTree{FileDescriptor(dup(m_staged.Get()))};
-  OpenedTree m_destinationTree{FileDescriptor(dup(m_destination.Get()))};
+  std::string m_doing;
   std::vector<Move> m_moves;
   std::set<std::string> m_movedWhole;
   const std::map<std::string, std::string>* m_expected = nullptr;
   bool m_bUndone = true;
 };
 
-void MoveIntoFolder::CheckMovedOut(const Move& move, std::size_t index) {
-  const auto expected = m_expected->find(move.path);
-  if (expected == m_expected->end()) return;
-  // An exchange left the old file where the staged one was; a removal moved it aside.
-  const bool same = move.exchange ? Holds(move.from, move.fromName, expected->second)
-                                  : Holds(move.to, move.toName, expected->second);
-  if (same) return;
-  UndoOrFail(index + 1);
-  throw HostError(ExitStatus::InputRefused, "cannot update " + m_shown.string() + ": " + (m_shown / move.path).string() +
-                                                " was changed during the update; nothing was changed (run it again)");
-}
-
 }  // namespace
 
 ProjectWriter::ProjectWriter(fs::path destination, bool force, Purpose purpose)
     : m_destination(WithoutTrailingSeparators(std::move(destination))), m_bForce(force), m_purpose(purpose) {}
 
+std::string ProjectWriter::Doing() const {
+  return m_purpose == Purpose::Update ? "cannot update the project in " : "cannot create the project in ";
+}
+
 void ProjectWriter::Refuse(const std::string& why) const {
-  const char* doing = m_purpose == Purpose::Update ? "cannot update the project in " : "cannot create the project in ";
-  throw HostError(ExitStatus::InputRefused, doing + m_destination.string() + ": " + why);
+  throw HostError(ExitStatus::InputRefused, Doing() + Utf8Text(m_destination) + ": " + why);
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
-  const std::string name = m_destination.filename().string();
-  if (name.size() > NAME_MAX) {
-    Refuse("the folder's name is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(NAME_MAX) +
-           " are allowed");
+  const std::size_t length = NameLength(Utf8Text(m_destination.filename()));
+  if (length > kLongestName) {
+    Refuse("the folder's name is " + std::to_string(length) + " " + NameLengthUnit() + " long; at most " +
+           std::to_string(kLongestName) + " are allowed");
   }
   const std::string marked = MarkedDestination(m_destination);
-  std::vector<fs::path> leftovers = LeftoversIn(DestinationParent(m_destination), marked);
-  std::error_code error;
+  std::vector<fs::path> leftovers = LeftoversIn(FolderOf(m_destination), marked);
 
-  struct stat status;
+  const ErrorOr<EntryIdentity> entry = IdentityAt(m_destination);
+  if (!entry) Refuse(Reason(entry.Error()));
   m_bChecked = true;
-  m_bExisted = lstat(m_destination.c_str(), &status) == 0;
-  if (!m_bExisted && errno != ENOENT) Refuse(Reason(errno));
+  m_bExisted = entry.Value().Exists();
   if (m_bExisted) {
-    if (S_ISLNK(status.st_mode)) Refuse("it is a symbolic link (the project is not written through links)");
-    if (!S_ISDIR(status.st_mode)) Refuse("it exists and is not a folder");
-    const FileDescriptor folder = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!folder.IsOpen()) Refuse(Reason(errno));
-    if (faccessat(folder.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Refuse(Reason(errno));
+    switch (entry.Value().kind) {
+      case EntryKind::Folder: break;
+      case EntryKind::Link: Refuse("it is a symbolic link (the project is not written through links)");
+      case EntryKind::Reparse: Refuse("it is a link or junction (the project is not written through links)");
+      default: Refuse("it exists and is not a folder");
+    }
+    const ErrorOr<OpenFolder> folder = OpenFolder::Open(m_destination);
+    if (!folder) Refuse(Reason(folder.Error()));
+    if (const ErrorOr<void> writable = CheckCanAddEntries(m_destination); !writable) Refuse(Reason(writable.Error()));
     // "-o ." looks in the same folder twice.
     const std::vector<fs::path> inside = LeftoversIn(m_destination, marked);
-    if (MarkedDestination(DestinationParent(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
+    if (MarkedDestination(FolderOf(m_destination)) != marked) leftovers.insert(leftovers.end(), inside.begin(), inside.end());
     m_leftoverNames.clear();
-    for (const fs::path& leftover : inside) m_leftoverNames.insert(leftover.filename().string());
-    std::size_t count = 0;
-    if (const int failure = CountEntries(folder.Get(), m_leftoverNames, count)) Refuse(Reason(failure));
-    if (!m_bForce && count > 0) Refuse("the folder is not empty (--force writes into it anyway)");
+    for (const fs::path& leftover : inside) m_leftoverNames.insert(Utf8Text(leftover.filename()));
+    const ErrorOr<std::size_t> count = CountEntries(folder.Value(), m_leftoverNames);
+    if (!count) Refuse(Reason(count.Error()));
+    if (!m_bForce && count.Value() > 0) Refuse("the folder is not empty (--force writes into it anyway)");
   } else {
-    const fs::path parent = DestinationParent(m_destination);
-    if (!fs::is_directory(parent, error)) Refuse("the folder " + parent.string() + " does not exist");
-    if (access(parent.c_str(), W_OK | X_OK) != 0) Refuse("cannot write into " + parent.string() + ": " + Reason(errno));
+    const fs::path parent = FolderOf(m_destination);
+    const ErrorOr<EntryIdentity> above = IdentityAt(parent, true);
+    if (!above || above.Value().kind != EntryKind::Folder) Refuse("the folder " + Utf8Text(parent) + " does not exist");
+    if (const ErrorOr<void> writable = CheckCanAddEntries(parent); !writable) {
+      Refuse("cannot write into " + Utf8Text(parent) + ": " + Reason(writable.Error()));
+    }
   }
   std::vector<std::string> warnings;
   for (const fs::path& leftover : leftovers) {
-    warnings.push_back(leftover.string() + " was left by an interrupted run into " + m_destination.string() +
-                       "; the files that run had not moved, and any it had replaced, are in " +
-                       (leftover / kStagedFolderName).string() + ": take what you need and remove " + leftover.string());
+    warnings.push_back(Utf8Text(leftover) + " was left by an interrupted run into " + Utf8Text(m_destination) +
+                       "; the files that run had not moved, and any it had replaced, are in " + Utf8Text(leftover) +
+                       ": take what you need and remove it");
   }
   return warnings;
 }
@@ -368,50 +415,79 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  FileDescriptor destination;
+  std::optional<OpenFolder> destination;
+  std::optional<FolderLock> destinationLock;
   if (m_bExisted) {
-    destination = OpenFolder(AT_FDCWD, m_destination.string());
-    if (!destination.IsOpen()) Refuse("the folder cannot be opened any more: " + Reason(errno));
-    if (!m_bLockHeld && flock(destination.Get(), LOCK_EX | LOCK_NB) != 0) {
-      if (waiting) waiting("waiting for another run that writes into " + m_destination.string());
-      while (flock(destination.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) Fail("cannot lock " + m_destination.string() + ": " + Reason(errno));
-        CancelSignals::CancelIfArrived();
+    ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+    if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+    destination.emplace(std::move(opened).ReleaseValue());
+    if (!m_bLockHeld) {
+      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
+      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
+        if (waiting) waiting(note);
       }
     }
   }
-  const fs::path stagingParent = m_bExisted ? m_destination : DestinationParent(m_destination);
-  TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
-  if (staging.Path().empty()) {
-    Fail("cannot create a temporary folder in " + stagingParent.string() + ": " + staging.Error());
+  const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
+  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  if (staging->Path().empty()) {
+    Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging->Error());
   }
-  const FileDescriptor stagingLock = OpenFolder(AT_FDCWD, staging.Path().string());
-  if (!stagingLock.IsOpen() || !FolderLock::LockOpenFolder(stagingLock.Get())) {
-    Fail("cannot lock " + staging.Path().string() + ": " + Reason(errno));
+  const std::string shownStaging = Utf8Text(staging->Path());
+  ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging->Path());
+  if (!openedStaging) Fail("cannot lock " + shownStaging + ": " + Reason(openedStaging.Error()));
+  const OpenFolder stagingFolder = std::move(openedStaging).ReleaseValue();
+  // Released before the staging folder is removed, which a lock's entry can be part of.
+  ErrorOr<FolderLock> stagingLock = FolderLock::LockOwnFolder(stagingFolder);
+  if (!stagingLock) Fail("cannot lock " + shownStaging + ": " + Reason(stagingLock.Error()));
+  WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging->Path() / kMarkerName,
+               nullptr);
+  // Into an existing folder the run is a commit: its journal is there from the start, empty (no
+  // move made) until it is made durable before the first move.
+  std::optional<SystemHandle> journal;
+  if (m_bExisted) {
+    ErrorOr<SystemHandle> made = stagingFolder.CreateNewFile(MoveJournal::kName);
+    if (!made) Fail("cannot write " + Utf8Text(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
+    journal.emplace(std::move(made).ReleaseValue());
   }
-  std::error_code error;
-  WriteFile(stagingLock.Get(), kMarkerName, MarkedDestination(m_destination) + "\n", staging.Path() / kMarkerName, false);
-  const fs::path staged = staging.Path() / kStagedFolderName;
-  if (mkdir(staged.c_str(), 0777) != 0) Fail("cannot create the folder " + staged.string() + ": " + Reason(errno));
-  const FileDescriptor stagedFolder = OpenFolder(AT_FDCWD, staged.string());
-  if (!stagedFolder.IsOpen()) Fail("cannot open " + staged.string() + ": " + Reason(errno));
-  const std::set<std::string> replacedIn = Stage(stagedFolder.Get(), project, staged, destination.Get());
+  const fs::path staged = staging->Path() / kStagedFolderName;
+  if (const ErrorOr<void> made = stagingFolder.MakeFolder(kStagedFolderName); !made) {
+    Fail("cannot create the folder " + Utf8Text(staged) + ": " + Reason(made.Error()));
+  }
+  ErrorOr<OpenFolder> openedStaged = stagingFolder.OpenBelow(kStagedFolderName);
+  if (!openedStaged) Fail("cannot open " + Utf8Text(staged) + ": " + Reason(openedStaged.Error()));
+  const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
+  OpenedTree stagedTree(stagedFolder);
+  FlushBatch durable;
+  Stage(stagedTree, project, staged, m_bExisted ? &durable : nullptr);
 
   if (m_bExisted && !m_bForce) {
     std::set<std::string> ignored = m_leftoverNames;
     ignored.insert(m_ownNames.begin(), m_ownNames.end());
-    ignored.insert(staging.Path().filename().string());
-    std::size_t count = 0;
-    if (const int failure = CountEntries(destination.Get(), ignored, count)) {
-      Refuse(Reason(failure));
-    }
-    if (count > 0) Refuse("the folder is not empty any more");
+    ignored.insert(Utf8Text(staging->Path().filename()));
+    const ErrorOr<std::size_t> count = CountEntries(*destination, ignored);
+    if (!count) Refuse(Reason(count.Error()));
+    if (count.Value() > 0) Refuse("the folder is not empty any more");
   }
+  std::optional<OpenedTree> destinationTree;
   std::optional<MoveIntoFolder> moves;
   if (m_bExisted) {
-    moves.emplace(FileDescriptor(dup(stagedFolder.Get())), OpenFolder(AT_FDCWD, staging.Path().string()),
-                  std::move(destination), m_destination);
+    destinationTree.emplace(*destination);
+    moves.emplace(stagedTree, stagingFolder, *destinationTree, m_destination, Doing());
     moves->Plan(project);
+    MoveJournal planned = moves->Journal();
+    planned.gitIndexAfter = m_bGitIndexAfter;
+    const fs::path shownJournal = staging->Path() / MoveJournal::kName;
+    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
+      Fail("cannot write " + Utf8Text(shownJournal) + ": " + Reason(written.Error()));
+    }
+    // The staged files, the folders that hold them and the journal reach the disk together.
+    durable.Keep(std::move(*journal));
+    for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
+    durable.Add(stagingFolder.Handle().Get());
+    if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
+      Fail("cannot flush " + Utf8Text(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+    }
   }
   CancelSignals::CancelIfArrived();
   try {
@@ -426,20 +502,50 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       moves->Run();
     } catch (const HostError& failure) {
       if (moves->Undone()) throw;
-      staging.Release();
-      Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " +
-           staged.string());
+      staging->Release();
+      Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " + shownStaging);
     }
+    // The commit point: every move is made. Once the folders reach the disk, the next run
+    // finishes this one whatever happens.
+    CancelSignals::Committed();
+    FlushBatch stagingSide, destinationSide;
+    moves->AddChangedFolders(stagingSide, destinationSide);
+    // The files are in place: a folder that cannot be flushed fails nothing.
+    static_cast<void>(stagingSide.Flush());
+    static_cast<void>(destinationSide.Flush());
+    // The journal stays until Finish, so that a crash in what the run does after its moves
+    // (git's index) is reported by the next run.
+    m_pStaging = std::move(staging);
+    m_stagingLock.emplace(std::move(stagingLock).ReleaseValue());
+    if (destinationLock) m_destinationLock.emplace(std::move(*destinationLock));
   } else {
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
-    if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST || errno == ENOTEMPTY) Refuse("the folder was created meanwhile");
-      Fail("cannot move the project into " + m_destination.string() + ": " + Reason(errno));
+    ErrorOr<OpenFolder> parent = OpenFolder::Open(FolderOf(m_destination), true);
+    const ErrorOr<void> moved = parent ? MoveWithoutReplacing(stagingFolder, kStagedFolderName, parent.Value(),
+                                                              Utf8Text(m_destination.filename()))
+                                       : ErrorOr<void>(parent.Error());
+    if (!moved) {
+      const std::error_code error = moved.Error().systemError;
+      if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
+        Refuse("the folder was created meanwhile");
+      }
+      Fail("cannot move the project into " + Utf8Text(m_destination) + ": " + Reason(moved.Error()));
     }
+    CancelSignals::Committed();
   }
-  FlushFolders(m_destination, replacedIn);
   std::vector<fs::path> written;
-  for (const GeneratedFile& file : project.files) written.push_back(m_destination / file.path);
+  for (const GeneratedFile& file : project.files) {
+    const std::vector<std::string> parts = PathParts(file.path);
+    written.push_back(PathBelow(m_destination, parts, parts.size()));
+  }
   return written;
 }
+
+void ProjectWriter::Finish() {
+  m_stagingLock.reset();
+  m_pStaging.reset();
+  m_destinationLock.reset();
+}
+
+ProjectWriter::~ProjectWriter() { Finish(); }

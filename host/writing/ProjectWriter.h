@@ -5,8 +5,10 @@
 //   that appeared meanwhile is refused;
 // - into an existing folder, under an exclusive lock on it, each file is exchanged with the
 //   one it replaces (which stays in the staging folder until the end, for the undo) or moved in
-//   without replacing, and a missing folder is moved in whole; no symbolic link is followed; a
-//   replaced file keeps its mode, and one that no longer holds what the run read is put back;
+//   without replacing, and a missing folder is moved in whole; no link is followed (a Windows
+//   link is not replaced either); a replaced file keeps its mode (its attributes on Windows),
+//   and one that is not the file the check saw, or no longer holds what the run read, is put
+//   back;
 // - a failure or a signal undoes every move made, and the staging folder is removed.
 // The staging folder is named .tidewell-XXXXXX and holds a marker naming the destination, so a
 // run that was killed leaves something the next run into the destination recognises; it is
@@ -15,11 +17,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/base/OpenFolder.h"
+#include "host/writing/FolderLock.h"
 #include "host/writing/GeneratedProject.h"
+#include "host/writing/TemporaryFolder.h"
 
 class ProjectWriter {
  public:
@@ -33,6 +40,9 @@ class ProjectWriter {
   // With force, an existing non-empty destination is accepted: the generated files replace
   // files of the same names and nothing else in it is touched.
   ProjectWriter(std::filesystem::path destination, bool force, Purpose purpose = Purpose::Create);
+  ~ProjectWriter();
+  ProjectWriter(const ProjectWriter&) = delete;
+  ProjectWriter& operator=(const ProjectWriter&) = delete;
 
   // Throws HostError (input refused) when the destination cannot take the project: it is not
   // a folder, it is not empty (without force), it cannot be read or written, its name is too
@@ -50,6 +60,13 @@ class ProjectWriter {
                                            const std::function<void()>& beforeMove = {},
                                            const std::function<void(const std::string&)>& waiting = {});
 
+  // Into an existing folder, the run's journal stays in its staging folder from the last move
+  // until Finish (or the writer's end), so that the next run knows what this one did not finish
+  // after its moves: with this, entering conflicts in git's index.
+  void GitIndexAfter() { m_bGitIndexAfter = true; }
+  // The run has done what it does after its moves: the staging folder and its journal go.
+  void Finish();
+
   // The caller holds the destination's lock (a FolderLock) for the whole run: Write does not
   // take it again.
   void LockHeldByCaller() { m_bLockHeld = true; }
@@ -60,6 +77,8 @@ class ProjectWriter {
   void IgnoreOwnFile(std::string name) { m_ownNames.insert(std::move(name)); }
 
  private:
+  // "cannot create the project in ", "cannot update the project in ".
+  std::string Doing() const;
   [[noreturn]] void Refuse(const std::string& why) const;
 
   std::filesystem::path m_destination;
@@ -70,4 +89,10 @@ class ProjectWriter {
   bool m_bExisted = false;               // when checked
   std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count
   std::set<std::string> m_ownNames;       // IgnoreOwnFile
+  bool m_bGitIndexAfter = false;
+  // From the last move to Finish: the destination's lock (when Write took it), the staging
+  // folder with the journal, and its lock, released in the reverse order.
+  std::optional<FolderLock> m_destinationLock;
+  std::unique_ptr<TemporaryFolder> m_pStaging;
+  std::optional<FolderLock> m_stagingLock;
 };

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/writing/ProjectWriter.h"
 
@@ -12,16 +13,10 @@ namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tidewell-";
 
-// A path's UTF-8 text, whatever the system's paths hold.
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
-fs::path DestinationParent(const fs::path& destination) {
-  const fs::path parent = destination.parent_path();
+fs::path FolderOf(const fs::path& path) {
+  const fs::path parent = path.parent_path();
   return parent.empty() ? fs::path(".") : parent;
 }
 
@@ -32,7 +27,7 @@ fs::path WithoutTrailingSeparators(fs::path path) {
 
 std::string MarkedDestination(const fs::path& destination) {
   std::error_code error;
-  return Utf8(WithoutTrailingSeparators(fs::absolute(destination, error).lexically_normal()));
+  return Utf8Text(WithoutTrailingSeparators(fs::absolute(destination, error).lexically_normal()));
 }
 
 std::string RandomLetters(std::size_t count) {
@@ -51,7 +46,7 @@ bool IsRandomName(std::string_view name, std::string_view prefix) {
 bool IsStagingFolderName(std::string_view name) { return IsRandomName(name, ProjectWriter::kStagingPrefix); }
 
 std::string TemporaryPrefix(const fs::path& target) {
-  return "." + Utf8(target.filename()) + std::string(kTemporaryInfix);
+  return "." + Utf8Text(target.filename()) + std::string(kTemporaryInfix);
 }
 
 std::string StagingMarkerOf(const fs::path& staging) {
@@ -64,8 +59,8 @@ std::string StagingMarkerOf(const fs::path& staging) {
 
 std::vector<std::string> PathParts(const std::string& path) {
   std::vector<std::string> parts;
-  for (const fs::path& part : fs::path(std::u8string(path.begin(), path.end()))) {
-    if (!part.empty()) parts.push_back(Utf8(part));
+  for (const fs::path& part : Utf8Path(path)) {
+    if (!part.empty()) parts.push_back(Utf8Text(part));
   }
   return parts;
 }
@@ -74,4 +69,9 @@ std::string JoinedParts(const std::vector<std::string>& parts, std::size_t count
   std::string path;
   for (std::size_t i = 0; i < count; ++i) path += (i == 0 ? "" : "/") + parts[i];
   return path;
+}
+
+fs::path PathBelow(fs::path folder, const std::vector<std::string>& parts, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) folder /= Utf8Path(parts[i]);
+  return folder;
 }

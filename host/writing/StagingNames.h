@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// The folder a destination is in ("." for a bare name).
-std::filesystem::path DestinationParent(const std::filesystem::path& destination);
+// The folder `path` is in ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& path);
 std::filesystem::path WithoutTrailingSeparators(std::filesystem::path path);
 // The destination as its staging folder's marker names it: absolute, normal, no trailing
 // separator ("-o ." and "-o /abs/path" name the same folder the same way).
@@ -21,6 +21,10 @@ std::string RandomLetters(std::size_t count = kRandomNameLength);
 // Whether `name` is `prefix` and a random part.
 bool IsRandomName(std::string_view name, std::string_view prefix);
 
+// Where an exchange that the system makes in three moves keeps the destination's file meanwhile,
+// in the staging folder.
+inline constexpr const char* kExchangeSpareName = "exchanging";
+
 // Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
 // ".NAME.tidewell-": how the names of the temporary files that replace `target` begin.
@@ -28,6 +32,8 @@ std::string TemporaryPrefix(const std::filesystem::path& target);
 // The destination the marker of `staging` names, or "" when it has none.
 std::string StagingMarkerOf(const std::filesystem::path& staging);
 
-// "lib/Part.bin" as {"lib", "Part.bin"}, and the first `count` of them joined with '/' again.
+// "lib/Part.bin" as {"lib", "Part.bin"}, and the first `count` of them joined with '/' again,
+// or below a folder as a path of the system's.
 std::vector<std::string> PathParts(const std::string& path);
 std::string JoinedParts(const std::vector<std::string>& parts, std::size_t count);
+std::filesystem::path PathBelow(std::filesystem::path folder, const std::vector<std::string>& parts, std::size_t count);

@@ -1,9 +1,17 @@
-// A folder made for a while: created from a pattern ending in XXXXXX, removed with everything
-// in it when destroyed, unless released.
+// A folder made for a while: created from a pattern ending in XXXXXX, only its user may enter it,
+// and it is removed with everything in it when destroyed, unless released. No link in it is
+// followed: a link is removed as itself where the system can (Unix), and left where it cannot.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "host/base/OpenFolder.h"
+
+// Removes `name` in `folder` and everything under it, as far as it can; a Windows link stays, and
+// so do the folders above it.
+void RemoveTree(const OpenFolder& folder, const std::string& name);
 
 class TemporaryFolder {
  public:
@@ -19,6 +27,8 @@ class TemporaryFolder {
   void Release() { m_path.clear(); }
 
  private:
+  std::optional<OpenFolder> m_parent;  // the folder it was made in
+  std::string m_strName;
   std::filesystem::path m_path;
   std::string m_strError;
 };

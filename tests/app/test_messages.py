@@ -73,6 +73,47 @@ class Messages(Runs):
                 self.assertEqual(os.listdir(self.folder), [])
 
 
+class Wording(Runs):
+    """Messages whose words must say what is so: of an existing project's update, and of answers
+    that cannot be saved."""
+    MARKERS = "<<<<<<< yours\nmine\n||||||| base\nold\n=======\nnew\n>>>>>>> tidewell\n"
+
+    def marked(self, *names):
+        for name in names:
+            with open(self.path("Mailer", name), "a") as out:
+                out.write(self.MARKERS)
+
+    def test_the_wording_table(self):
+        self.run_tidewell("new", "Mailer", "-q", status=0)
+        with open(self.path("afile"), "w") as out:
+            out.write("x\n")
+        with open(self.path("a.txt"), "w") as out:
+            out.write("# an answers file\nkindd=x\n")
+        cases = [
+            ([], ["update", "nosuchdir"], 3, "tidewell: cannot update nosuchdir: it does not exist\n"),
+            ([], ["update", "afile"], 3, "tidewell: cannot update afile: it is not a folder\n"),
+            ([], ["update", "Mailer", "kindd=x"], 2,
+             "tidewell: answer: unknown answer 'kindd'; did you mean 'kind'? (tidewell update --help lists them)\n"),
+            ([], ["update", "Mailer", "--answers", "a.txt"], 2,
+             "a.txt:2: unknown answer 'kindd'; did you mean 'kind'? (tidewell update --help lists them)\n"),
+            (["Mailer.java"], ["update", "Mailer", "title=x"], 3,
+             "tidewell: cannot update Mailer: Mailer/Mailer.java still holds conflict markers of an earlier update "
+             "(resolve them, or give --force)\n"),
+            (["SmtpMail.java"], ["update", "Mailer", "title=x"], 3,
+             "tidewell: cannot update Mailer: Mailer/Mailer.java, Mailer/SmtpMail.java still hold conflict markers "
+             "of an earlier update (resolve them, or give --force)\n"),
+        ]
+        if os.path.isdir("/sys"):  # a folder nobody can write into, root included
+            cases.append(([], ["new", "Other", "--no-input", "--save-answers", "/sys/answers.txt"], 4,
+                          "tidewell: cannot write /sys/answers.txt: Permission denied; nothing was written\n"))
+        for marked, arguments, status, message in cases:
+            with self.subTest(arguments=arguments, marked=marked):
+                self.marked(*marked)
+                result = self.run_tidewell(*arguments)
+                self.assertEqual((result.returncode, result.stderr), (status, message))
+                self.assertEqual(sorted(os.listdir(self.folder)), ["Mailer", "a.txt", "afile"])
+
+
 class CommandLine(Runs):
     def test_help_is_a_command_too_and_is_wrapped_to_80_columns_without_a_terminal(self):
         for command, same in [(["help"], ["--help"]), (["help", "new"], ["new", "--help"]),
@@ -225,6 +266,32 @@ class Modes(Runs):
         self.assertIn("has no record", not_a_project["error"]["message"])
 
 
+class JsonErrorPlace(Runs):
+    # Files, arguments, then the error's file, line and key as --json gives them.
+    CASES = [
+        ({"bad.script": "# a click on no control\nclick 99999\n"}, ["--script", "bad.script"], "bad.script", 2, None),
+        ({"bad.script": "next\nfly 3\n"}, ["--script", "bad.script"], "bad.script", 2, None),
+        ({"a.txt": "# answers\nkindd=x\n"}, ["--answers", "a.txt"], "a.txt", 2, "kindd"),
+        ({"a.txt": "kind=apple\n"}, ["--answers", "a.txt"], "a.txt", 1, "kind"),
+        ({}, ["kind=apple"], None, None, "kind"),
+        ({}, ["kindd=x"], None, None, "kindd"),
+        ({}, ["custom=2", "mail=person"], None, None, "custom"),
+        ({}, ["--no-input"], None, None, None),  # the name is refused: no file, line or key
+    ]
+
+    def test_the_error_names_the_file_line_and_answer_key_its_text_names(self):
+        for files, arguments, file, line, key in self.CASES:
+            with self.subTest(arguments=arguments, files=files):
+                for name, text in files.items():
+                    with open(self.path(name), "w") as out:
+                        out.write(text)
+                name = "class" if arguments == ["--no-input"] else "Mailer"
+                error = self.run_tidewell("new", name, "--json", *arguments).report["error"]
+                self.assertEqual((error["file"], error["line"], error["key"]), (file, line, key), error["message"])
+                if file is not None:
+                    self.assertTrue(error["message"].startswith("%s:%d: " % (file, line)), error["message"])
+
+
 class OnATerminal(Runs):
     def run_on_terminal(self, term, *arguments):
         """A run with standard input and output on a pseudo-terminal."""
@@ -242,7 +309,7 @@ class OnATerminal(Runs):
     def test_a_terminal_that_cannot_show_the_pages_says_what_to_do(self):
         advice = ("); set TERM to the terminal's type (such as xterm-256color), or run without pages: "
                   "--no-input, answers or --script\n")
-        for term, why in [(None, "TERM=unset: no terminal type is set"),
+        for term, why in [(None, "TERM is not set"), ("", "TERM is empty"),
                           ("nonexistent", "TERM=nonexistent: the terminal type is unknown"),
                           ("dumb", "TERM=dumb: the terminal cannot position the cursor")]:
             with self.subTest(term=term):
@@ -273,8 +340,15 @@ class Destination(Runs):
 
         forced = self.run_tidewell("new", "Mailer", "--no-input", "--force")
         self.assertEqual(forced.returncode, 0, forced.stderr)
+        self.assertRegex(forced.stderr, r"(?m)^Wrote Mailer in Mailer: README\.TXT, ")
         self.assertIn("Replaced: Mailer/Mailer.java.\n"
                       "Newly created: Mailer/README.TXT, Mailer/DialogBase.java, Mailer/SmtpMail.java.\n", forced.stderr)
+        # Every file replaced: the summary says so from its first line, and lists no file twice.
+        again = self.run_tidewell("new", "Mailer", "--no-input", "--force")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertRegex(again.stderr, r"(?m)^Replaced Mailer in Mailer: README\.TXT, ")
+        self.assertNotIn("Created", again.stderr)
+        self.assertNotIn("Replaced: ", again.stderr)
         report = self.run_tidewell("new", "Mailer", "--no-input", "--force", "--json").report
         self.assertEqual(report["files"], [{"path": "Mailer/" + name, "outcome": "replaced"} for name in FILES])
 

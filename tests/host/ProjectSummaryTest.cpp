@@ -47,7 +47,7 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kindKey);
     const std::string readMe = ReadMe(c.kindKey);
-    const std::string summary = ProjectSummary("Mailer", "Mailer", WithReadMe(readMe));
+    const std::string summary = ProjectSummary("Created", "Mailer", "Mailer", WithReadMe(readMe));
     EXPECT_TRUE(summary.starts_with("Created Mailer in Mailer: README.TXT, Mailer.java.\n"
                                     "Go to the project folder with\n    cd Mailer\n\n"
                                     "Building and running\n--------------------\n"))
@@ -68,7 +68,7 @@ TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
 }
 
 TEST(ProjectSummary, WithoutTheSectionNamesOnlyTheFolder) {
-  EXPECT_EQ(ProjectSummary("Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n")),
+  EXPECT_EQ(ProjectSummary("Created", "Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n")),
             "Created Mailer in Mailer: README.TXT, Mailer.java.\nGo to the project folder with\n    cd Mailer\n");
 }
 
@@ -82,7 +82,7 @@ TEST(ProjectSummary, QuotesAFolderThatIsNotOneShellWord) {
       {"Ann's $HOME", "    cd 'Ann'\\''s $HOME'\n"},
   };
   for (const auto& c : cases) {
-    const std::string summary = ProjectSummary("Mailer", c.folder, WithReadMe(""));
+    const std::string summary = ProjectSummary("Created", "Mailer", c.folder, WithReadMe(""));
     EXPECT_NE(summary.find(c.command), std::string::npos) << summary;
   }
 }

@@ -8,7 +8,6 @@ import select
 import shlex
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -16,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
+import tmux_terminal  # noqa: E402
 from tidewell_run import DEADLINE, read, write  # noqa: E402
 
 PROGRAM = tidewell_run.program_argument()
@@ -170,8 +170,9 @@ class EdgeRuns(tidewell_run.RunFolder):
         self.assertTrue(left.startswith(".tidewell-"), left)
         again = self.run_tidewell("new", "Mailer")
         self.assertEqual(again.returncode, 0, again.stderr)
-        self.assertIn("tidewell: warning: ./" + left + " was left by an interrupted run into Mailer", again.stderr)
-        self.assertIn("remove ./" + left, again.stderr)
+        self.assertIn("tidewell: warning: ./" + left + " was left by an interrupted run into Mailer; the files that run"
+                      " had not moved, and any it had replaced, are in ./" + left + ": take what you need and remove it\n",
+                      again.stderr)
 
     def test_a_closed_pipe_on_standard_output_cancels_the_move(self):
         reading, writing = os.pipe()
@@ -198,6 +199,35 @@ class EdgeRuns(tidewell_run.RunFolder):
         result = self.run_tidewell("new", "Mailer", "--verify", env={"TMPDIR": self.path("nowhere")})
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("--verify: could not check the project: no folder for temporary files", result.stderr)
+
+    def test_verify_without_a_javac_it_can_run_says_why(self):
+        no_jdk, unusable = self.path("no-jdk"), self.path("unusable-jdk")
+        os.mkdir(no_jdk)
+        os.mkdir(unusable)
+        write(os.path.join(unusable, "javac"), "#!/bin/sh\nexit 0\n")  # not executable
+        cases = [(no_jdk, "tidewell: warning: --verify: javac was not found on the PATH; install a JDK"),
+                 (unusable, "tidewell: warning: --verify: could not check the project: cannot run javac: "
+                            "Permission denied\n")]
+        for path, warning in cases:
+            with self.subTest(path=path):
+                result = self.run_tidewell("new", "Mailer", "-o", os.path.basename(path) + "-project", "--verify",
+                                           env={"PATH": path})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(warning, result.stderr)
+
+    def test_verify_that_cannot_write_the_sources_it_checks_gives_the_reason(self):
+        # A limit on the size of files stands in for a full disk, which needs no root: writing
+        # the sources into the temporary folder fails as it would there (SIGXFSZ ignored, as a
+        # full disk sends none).
+        os.mkdir(self.path("tmp"))
+        limited = ["sh", "-c", 'trap "" XFSZ; ulimit -f 1; exec "$0" "$@"']
+        result = self.run_tidewell("new", "Mailer", "--dry-run", "--verify", prefix=limited,
+                                   env={"TMPDIR": self.path("tmp")})
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertRegex(result.stderr, r"(?m)^tidewell: --verify: cannot write " + re.escape(self.path("tmp")) +
+                         r"/tidewell-verify-\w+/\w+\.java: File too large$")
+        self.assertNotIn("javac", result.stderr)
+        self.assertEqual(os.listdir(self.path("tmp")), [])
 
     def test_a_destination_that_cannot_be_read_gives_the_reason(self):
         os.mkdir(self.path("Mailer"), 0o000)
@@ -275,35 +305,21 @@ class EdgeRuns(tidewell_run.RunFolder):
         self.assertTrue(os.path.exists(self.path("Mailer", "SmtpMail.java")))
 
     def test_a_signal_restores_the_terminal(self):
-        self.assertIsNotNone(shutil.which("tmux"), "tmux is not installed")
         for number, signal_number in enumerate([signal.SIGTERM, signal.SIGHUP, signal.SIGINT]):
             with self.subTest(signal=signal_number.name):
                 folder = self.path("run%d" % number)
                 os.mkdir(folder)
-                session = "tidewell-edges-%d-%d" % (os.getpid(), number)
-                tmux = ["tmux", "-L", session]
                 inner = 'echo $$ > pid; exec "$0" new Mailer'
-                outer = ('sh -c %s %s; s=$?; stty -a > modes; echo "status=$s" > status.tmp; mv status.tmp status'
-                         % (shlex.quote(inner), shlex.quote(PROGRAM)))
-                subprocess.run([*tmux, "new-session", "-d", "-x", "80", "-y", "24", "-c", folder, outer], check=True,
-                               env={**os.environ, "TERM": "xterm"})
-                try:
-                    deadline = time.monotonic() + DEADLINE
-                    screen = ""
-                    while "Step 1 of 4" not in screen and time.monotonic() < deadline:
-                        time.sleep(0.1)
-                        screen = subprocess.run([*tmux, "capture-pane", "-p"], capture_output=True, text=True).stdout
-                    self.assertIn("Step 1 of 4", screen)
-                    os.kill(int(read(os.path.join(folder, "pid"))), signal_number)
-                    while not os.path.exists(os.path.join(folder, "status")) and time.monotonic() < deadline:
-                        time.sleep(0.1)
-                    self.assertEqual(read(os.path.join(folder, "status")), b"status=1\n")
-                    modes = " " + read(os.path.join(folder, "modes")).decode().replace("\n", " ") + " "
-                    self.assertIn(" echo ", modes)
-                    self.assertIn(" icanon ", modes)
-                finally:
-                    subprocess.run([*tmux, "kill-server"], capture_output=True)
-                self.assertEqual(sorted(os.listdir(folder)), ["modes", "pid", "status"])
+                terminal = tmux_terminal.Terminal(
+                    self, "sh -c %s %s; s=$?; stty -a > modes; exit $s" % (shlex.quote(inner), shlex.quote(PROGRAM)),
+                    cwd=folder, env={"TERM": "xterm"})
+                terminal.wait_for("Step 1 of 4")
+                os.kill(int(read(os.path.join(folder, "pid"))), signal_number)
+                self.assertEqual(terminal.exit_status(), 1)
+                modes = " " + read(os.path.join(folder, "modes")).decode().replace("\n", " ") + " "
+                self.assertIn(" echo ", modes)
+                self.assertIn(" icanon ", modes)
+                self.assertEqual(sorted(os.listdir(folder)), ["modes", "pid"])
 
     # Saved answers
 

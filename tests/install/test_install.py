@@ -1,18 +1,17 @@
 """The installed tidewell: staged install, the Debian package, the man page and the bash
 completion made from the command-line table, and the entry scripts without dpkg."""
 import gzip
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tidewell_run  # noqa: E402
+import tmux_terminal  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv.pop(1))
 SOURCE = os.path.abspath(sys.argv.pop(1))
@@ -309,29 +308,13 @@ class Completion(Workspace):
 
     def test_tab_in_an_interactive_bash_completes_an_answer_key(self):
         require(self, "tmux", "tmux")
-        socket = "tidewell-completion-%d" % os.getpid()
-        tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
-        self.addCleanup(subprocess.run, tmux + ["kill-server"], capture_output=True)
-        subprocess.run(tmux + ["new-session", "-d", "-x", "120", "-y", "10", "-s", "bash",
-                               "env -i TERM=xterm PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile -i"], check=True)
-        self.send(tmux, "source '%s'" % COMPLETION, "Enter")
-        self.send(tmux, "tidewell new Mailer ki", "Tab")
-        self.wait_for(tmux, "tidewell new Mailer kind=")
-        self.send(tmux, "applet-", "Tab")
-        self.wait_for(tmux, "tidewell new Mailer kind=applet-module")
-
-    def send(self, tmux, *keys):
-        subprocess.run(tmux + ["send-keys", "-t", "bash"] + list(keys), check=True)
-
-    def wait_for(self, tmux, text):
-        deadline = time.monotonic() + 20
-        screen = ""
-        while time.monotonic() < deadline:
-            screen = subprocess.run(tmux + ["capture-pane", "-p", "-t", "bash"], capture_output=True, text=True).stdout
-            if text in screen:
-                return
-            time.sleep(0.1)
-        self.fail("the shell never showed %r:\n%s" % (text, screen))
+        bash = tmux_terminal.Terminal(self, "env -i TERM=xterm PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile -i",
+                                      width=120, height=10)
+        bash.send("source '%s'" % COMPLETION, "Enter")
+        bash.send("tidewell new Mailer ki", "Tab")
+        bash.wait_for("tidewell new Mailer kind=")
+        bash.send("applet-", "Tab")
+        bash.wait_for("tidewell new Mailer kind=applet-module")
 
 
 class EntryScripts(Workspace):

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 
 #include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
 #include "host/writing/ProjectRecord.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,31 +50,29 @@ const FileCase kCases[] = {
 
 class MergePlanTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tidewell-merge-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_root); }
+  void Put(const std::string& path, const std::string& bytes) const { test_support::Put(m_root / path, bytes); }
 
-  void Put(const std::string& path, const std::string& bytes) const {
-    fs::create_directories((m_root / path).parent_path());
-    std::ofstream(m_root / path, std::ios::binary) << bytes;
+  // Every file of kCases on disk and in `generated`, and the plan for them.
+  MergePlan PlanOfTheCases(GeneratedProject& generated) const {
+    std::map<std::string, std::string> base;
+    for (const FileCase& c : kCases) {
+      if (c.base) base[c.path] = *c.base;
+      if (c.yours) Put(c.path, *c.yours);
+      if (c.theirs) generated.files.push_back({c.path, *c.theirs, false});
+    }
+    return MergePlan(m_root, generated, base);
   }
 
-  fs::path m_root;
+  std::string Shown(const std::string& path) const { return ShownPath(m_root / path).string(); }
+
+  test_support::TestFolder m_folder{"tidewell-merge-"};
+  const fs::path m_root = m_folder.Path();
 };
 
 TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
-  GeneratedProject generated;
-  std::map<std::string, std::string> base;
-  for (const FileCase& c : kCases) {
-    if (c.base) base[c.path] = *c.base;
-    if (c.yours) Put(c.path, *c.yours);
-    if (c.theirs) generated.files.push_back({c.path, *c.theirs, false});
-  }
   Put(std::string(ProjectRecord::kPrevious) + "/Old.java", "from the last update\n");
-  const MergePlan plan(m_root, generated, base);
+  GeneratedProject generated;
+  const MergePlan plan = PlanOfTheCases(generated);
 
   ASSERT_EQ(plan.Files().size(), std::size(kCases));
   for (const FileCase& c : kCases) {
@@ -101,6 +100,45 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
   EXPECT_EQ(files[".tidewell/base/Deleted.java"], "b\n");
   EXPECT_EQ(files[".tidewell/answers"], "answers\n");
   EXPECT_EQ(change.removals, (std::vector<std::string>{"Dropped.txt", ".tidewell/previous/Old.java"}));
+}
+
+TEST_F(MergePlanTest, TheRunCountsTheOutcomesAndNamesWhatNeedsTheUser) {
+  GeneratedProject generated;
+  const MergePlan plan = PlanOfTheCases(generated);
+  // A file that is not text counts among the conflicts.
+  EXPECT_EQ(plan.Counts(), "2 replaced, 3 merged with your edits, 2 with conflicts, 1 added, 1 removed");
+  const std::vector<Message> findings = plan.Findings(true, true, [](const std::string&) { return false; });
+  ASSERT_EQ(findings.size(), 3U);
+  EXPECT_EQ(findings[0].kind, Message::Kind::Warning);
+  EXPECT_EQ(findings[0].text, Shown("Utf16.txt") + " is not text, so it would not be merged: yours is kept, and the "
+                                                   "new version would be in " + Shown(".tidewell/new/Utf16.txt"));
+  EXPECT_EQ(findings[1].kind, Message::Kind::Note);
+  EXPECT_EQ(findings[1].text, Shown("Deleted.java") + " stays deleted (you removed it); the new answers' version is in " +
+                                  Shown(".tidewell/base/Deleted.java"));
+  // What stopped generating a file the user changed.
+  const struct {
+    bool answersChanged, listed;
+    const char* cause;
+  } causes[] = {{false, true, "the templates"},
+                {true, true, "the new answers"},
+                {true, false, "the new answers and the templates"}};
+  for (const auto& c : causes) {
+    const auto listed = [&](const std::string& path) { return path == "Kept.txt" && c.listed; };
+    EXPECT_EQ(plan.Findings(false, c.answersChanged, listed)[2].text,
+              "kept " + Shown("Kept.txt") + ": " + c.cause + " no longer generate it, but you changed it");
+  }
+  EXPECT_EQ(plan.ConflictWarnings(false),
+            std::vector<std::string>{Shown("Same.java") + ": has conflicts: you and the new answers changed the same "
+                                                          "lines (marked <<<<<<< yours and >>>>>>> tidewell)"});
+  ASSERT_TRUE(plan.ResolvingNote(true));
+  EXPECT_NE(plan.ResolvingNote(true)->find("git mergetool"), std::string::npos);
+  EXPECT_EQ(plan.ResolvingNote(false)->find("git mergetool"), std::string::npos);
+
+  // Without conflict markers there is nothing to resolve; without changes, nothing to count.
+  Put("Only.java", "mine\n");
+  const MergePlan quiet(m_root, GeneratedProject{{}, {{"Only.java", "a\n", false}}, {}}, {{"Only.java", "a\n"}});
+  EXPECT_EQ(quiet.Counts(), "");
+  EXPECT_FALSE(quiet.ResolvingNote(true));
 }
 
 TEST_F(MergePlanTest, DiffShowsChangesOnly) {

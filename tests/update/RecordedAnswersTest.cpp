@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/base/HostError.h"
 
@@ -41,29 +42,29 @@ TEST(RecordedAnswers, NewAnswersOverrideAndMisfitsAreDropped) {
   const struct {
     std::vector<const char*> fresh;
     const char* combined;
-    const char* notes;
+    std::vector<std::string> notes;
   } cases[] = {
-      {{}, "mail=support\ntitle=Recorded\nproduct=on\nproduct.value=Tidewell\nversion=off\ncustom=2\n", ""},
+      {{}, "mail=support\ntitle=Recorded\nproduct=on\nproduct.value=Tidewell\nversion=off\ncustom=2\n", {}},
       {{"title=New", "custom=1"}, "mail=support\nproduct=on\nproduct.value=Tidewell\nversion=off\ntitle=New\ncustom=1\n",
-       ""},
+       {}},
       // A row switched off takes its recorded answers with it.
       {{"product=off"}, "mail=support\ntitle=Recorded\nversion=off\ncustom=2\nproduct=off\n",
-       "tidewell: note: dropped the recorded answer product.value=Tidewell: product=off\n"},
+       {"dropped the recorded answer product.value=Tidewell: product=off"}},
       // Person-to-person mail has no support-only rows and no custom fields.
       {{"mail=person"}, "title=Recorded\nmail=person\n",
-       "tidewell: note: dropped the recorded answer product=on: it does not fit mail=person\n"
-       "tidewell: note: dropped the recorded answer product.value=Tidewell: it does not fit mail=person\n"
-       "tidewell: note: dropped the recorded answer version=off: it does not fit mail=person\n"
-       "tidewell: note: dropped the recorded answer custom=2: it does not fit mail=person\n"},
+       {"dropped the recorded answer product=on: it does not fit mail=person",
+        "dropped the recorded answer product.value=Tidewell: it does not fit mail=person",
+        "dropped the recorded answer version=off: it does not fit mail=person",
+        "dropped the recorded answer custom=2: it does not fit mail=person"}},
   };
   const RecordedAnswers record = RecordedAnswers::Read(".tidewell/answers", kRecord);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.combined);
     Answers fresh;
     for (const char* answer : c.fresh) fresh.AddArgument(answer);
-    std::ostringstream notes;
+    std::vector<std::string> notes;
     EXPECT_EQ(Lines(record.Under(fresh, notes)), c.combined);
-    EXPECT_EQ(notes.str(), c.notes);
+    EXPECT_EQ(notes, c.notes);
   }
 }
 

@@ -69,7 +69,8 @@ class Browser(WithABrowser):
         page.Press("finish")
         confirmation = page.Find("#box-text").text
         self.assertIn("Mailer", confirmation)
-        self.assertIn("Besides these, tidewell writes README.TXT, .tidewell/", confirmation)
+        self.assertIn("Besides these files, tidewell writes README.TXT and keeps the record of your answers in "
+                      ".tidewell/.", " ".join(confirmation.split()))
         # Cancel on the confirmation goes back to the frame with the focus in it.
         page.BoxButton("Cancel")
         self.assertTrue(self.driver.execute_script("return document.getElementById('frame').contains(document.activeElement)"))

@@ -17,6 +17,7 @@
 #include "host/base/HostError.h"
 #include "host/base/Messages.h"
 #include "host/writing/ProjectWriter.h"
+#include "tests/support/TestFolder.h"
 #include "tests/windows/WriterFixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr const char* kCancelReport = "{\"status\":1}\n";
 int Write(const std::filesystem::path& destination) {
   const HANDLE noted = CreateEventW(nullptr, TRUE, FALSE, writer_test::NotedEventName(GetCurrentProcessId()).c_str());
   std::thread([noted] {
-    writer_test::WaitFor([] { return CancelSignals::Arrived() != 0; });
+    test_support::WaitFor([] { return CancelSignals::Arrived() != 0; });
     SetEvent(noted);
   }).detach();
   try {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
-#include "tests/windows/WriterFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
-using namespace writer_test;
+using namespace test_support;
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <sstream>
 
+#include "host/template/TemplateText.h"
 #include "platform/win32/Win32.h"
 #include "tools/rc/CompileError.h"
 #include "tools/rc/Lexer.h"
 #include "tools/rc/Number.h"
 #include "tools/rc/StyleNames.h"
-#include "tools/rc/TemplateText.h"
 #include "tools/rc/Utf16.h"
 
 namespace {
