@@ -10,6 +10,7 @@
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
+#include "host/web/HttpServer.h"
 #include "host/web/PreviewDelta.h"
 #include "host/web/QueryString.h"
 #include "host/web/WizardState.h"
@@ -20,6 +21,11 @@ constexpr std::string_view kBoxVerb = "box ";
 constexpr std::string_view kPreviewPath = "/api/preview";
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kFinalDeadline = std::chrono::seconds(10);
+
+// The page's action for the longest text an edit takes fits the body cap: a UTF-16 unit costs
+// at most six bytes in the body ("\u0001"; a quote is \" in the action and \\\" in JSON).
+constexpr std::size_t kActionFrame = 64;  // {"action":"text ID \"\"","version":N}
+static_assert(6 * kEditTextLimit + kActionFrame <= HttpServer::kMaxBody);
 
 const char* EndingName(WebSession::Ending ending) {
   switch (ending) {

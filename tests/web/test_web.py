@@ -323,6 +323,28 @@ class Situations(WithABrowser):
         self.assertEqual(page.Step(), "Step 3 of 4")
         self.assertEqual(page.Active().get_attribute("data-id"), str(TITLE))
 
+    def testAnEditTakesNoMoreTextThanTheModel(self):
+        page = Page(self.driver, self.run)
+        page.Press("next")
+        page.Press("next")
+        api = Api(self.run)
+        limit = next(c for c in api.State()["dialog"]["controls"] if c["id"] == TITLE)["maxLength"]
+        # A paste of 600,000 bytes, past the body cap: the page keeps the faces that fit whole
+        # (65,534 UTF-16 units), as the model does.
+        pasted = self.driver.execute_script(
+            "const edit = arguments[0]; edit.focus(); edit.select();"
+            "document.execCommand('insertText', false, '\\u{1f600}'.repeat(150000));"
+            "return edit.value;", page.Control(TITLE))
+        page.WaitIdle()
+        self.assertEqual(len(pasted.encode("utf-16-le")) // 2, limit - 1)
+        self.assertEqual(pasted, "\U0001f600" * (limit // 2))
+        title = next(c for c in api.State()["dialog"]["controls"] if c["id"] == TITLE)
+        self.assertEqual(title["text"], pasted)
+        # Whoever sends more, the model keeps as much as the page would.
+        self.assertEqual(api.Act(f'text {TITLE} "' + "x" * 70000 + '"')[0], 200)
+        page.Wait(lambda: len(page.Control(TITLE).get_attribute("value")) == limit)
+        self.assertEqual(page.Control(TITLE).get_property("maxLength"), limit)
+
     def testThePreviewLeavesStepFourAsItWas(self):
         page = Page(self.driver, self.run)
         page.WaitPreview()

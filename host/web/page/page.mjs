@@ -313,6 +313,7 @@ function updateControl(parts, control) {
       break;
     case "edit":
       inner.readOnly = control.readOnly;
+      inner.maxLength = control.maxLength;
       if (!pendingTexts.has(control.id) && inner.value !== control.text) inner.value = control.text;
       break;
     case "list":
