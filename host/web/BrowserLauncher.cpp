@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "host/base/ChildProcess.h"
 #include "host/base/FileDescriptor.h"
-#include "host/web/BrowserCommand.h"
 
 namespace {
 
@@ -43,26 +41,40 @@ std::string PrivateBase() {
 
 }  // namespace
 
-BrowserLauncher::BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn) {
-  const std::string browsers = BrowserList();
-  if (browsers.empty()) return;
+BrowserLauncher::BrowserLauncher(const std::string& address, std::function<void(const std::string&)> warn)
+    : m_warn(std::move(warn)) {
+  m_strBrowsers = BrowserList();
+  if (m_strBrowsers.empty()) return;
   if (!WritePage(address)) {
-    warn("could not write the page that opens the browser; open the address above yourself");
+    m_warn("could not write the page that opens the browser; open the address above yourself");
     return;
   }
+  m_commands = BrowserCommands(m_strBrowsers, m_strPage);
+  StartNext();
+}
+
+void BrowserLauncher::Watch() {
+  if (!m_browser) return;
+  const std::optional<ChildProcess::Ending> ending = m_browser->Ended();
+  if (!ending) return;
+  m_browser.reset();
+  if (!ending->Succeeded()) StartNext();
+}
+
+void BrowserLauncher::StartNext() {
   ChildProcess::Options quiet;
   quiet.in = quiet.out = quiet.err = ChildProcess::Stream::Null;
   // Each command in turn until one starts.
-  for (BrowserCommand& command : BrowserCommands(browsers, m_strPage)) {
+  while (m_nextCommand < m_commands.size()) {
+    BrowserCommand& command = m_commands[m_nextCommand++];
     const std::string program = command.front();
-    command.erase(command.begin());
-    ErrorOr<ChildProcess> browser = ChildProcess::Start(program, command, quiet);
+    ErrorOr<ChildProcess> browser = ChildProcess::Start(program, {command.begin() + 1, command.end()}, quiet);
     if (browser) {
       m_browser.emplace(std::move(browser.Value()));
       return;
     }
   }
-  warn("could not start " + browsers + "; open the address above yourself");
+  m_warn("could not start " + m_strBrowsers + "; open the address above yourself");
 }
 
 BrowserLauncher::~BrowserLauncher() {

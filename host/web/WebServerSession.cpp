@@ -128,6 +128,7 @@ void WebServerSession::CloseOnceStreamsEnded() {
 
 bool WebServerSession::Stopped() {
   if (CancelSignals::Arrived() != 0) return true;
+  if (m_browser && !m_bPageHeard) m_browser->Watch();
   const auto silence = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
   if (silence < m_hintAfter) {
     m_bHintShown = false;
@@ -152,7 +153,10 @@ void WebServerSession::Handle(HttpRequest request, HttpReply reply) {
                                            : "refused"));
   }
   // Only the page's own requests keep the run alive.
-  if (api) m_lastHeartbeat = Now();
+  if (api) {
+    m_lastHeartbeat = Now();
+    m_bPageHeard = true;
+  }
   const auto route = [&](bool wantsGet) {
     if (get == wantsGet) return true;
     reply.Send(ErrorAnswer(405, "not allowed on " + request.path));

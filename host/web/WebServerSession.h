@@ -52,6 +52,7 @@ class WebServerSession : public WebSession {
   std::chrono::seconds m_hintAfter = kNoPageHint;  // silence before the terminal says how to open a page
   std::atomic<std::chrono::steady_clock::rep> m_lastHeartbeat;
   std::atomic<bool> m_bFinalSent{false};
+  std::atomic<bool> m_bPageHeard{false};  // a page's own request came: the browser has started
   bool m_bIdle = false;         // the run was cancelled for want of a heartbeat
   bool m_bHintShown = false;    // the terminal was told how to open a page in this silence
   WizardPages m_pages;

@@ -901,6 +901,37 @@ class Runs(tidewell_run.RunFolder):
         finally:
             run.Stop()
 
+    def testABrowserThatCannotStartOrFailsAtOnceIsAWarning(self):
+        started = os.path.join(self.folder, "started")
+        browser = os.path.join(self.folder, "browser")
+        with open(browser, "w") as script:
+            script.write(f"#!/bin/sh\ntouch {started}\n")
+        os.chmod(browser, 0o755)
+        # (BROWSER, whether a browser starts in the end)
+        cases = [(f"{self.folder}/no-such-browser", False), ("/bin/false", False),
+                 ("/bin/false:/bin/false", False), (f"/bin/false:{browser}", True)]
+        for browsers, starts in cases:
+            with self.subTest(browsers):
+                if os.path.exists(started):
+                    os.unlink(started)
+                run = WebRun(PROGRAM, self.folder, extra=(), env=dict(os.environ, BROWSER=browsers))
+                try:
+                    warning = f"tidewell: warning: could not start {browsers}; open the address above yourself\n"
+                    deadline = time.monotonic() + DEADLINE
+                    if starts:
+                        while not os.path.exists(started) and time.monotonic() < deadline:
+                            time.sleep(0.05)
+                        self.assertTrue(os.path.exists(started))
+                    else:
+                        while warning not in run.stderr_lines and time.monotonic() < deadline:
+                            run.stderr_lines.append(run.process.stderr.readline())
+                    run.process.send_signal(signal.SIGINT)
+                    status, _, err = run.Wait()
+                    self.assertEqual(status, 1)
+                    self.assertEqual(err.count(warning), 0 if starts else 1, err)
+                finally:
+                    run.Stop()
+
     def testTheGivenPortIsUsedAndATakenOneRefused(self):
         with socket.socket() as taken:
             taken.bind(("127.0.0.1", 0))
