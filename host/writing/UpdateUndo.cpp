@@ -10,6 +10,7 @@
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 #include "host/base/WholeFile.h"
+#include "host/writing/ProjectPath.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "# tidewell undo\n";
+// More than a generated file can hold: what is larger was not written by the update.
+constexpr std::size_t kLargestFile = std::size_t(1) << 30;
 
 // FNV-1a of the bytes with their size: enough to tell a file changed since it was written.
 std::string Fingerprint(std::string_view bytes) {
@@ -40,6 +43,8 @@ struct ReadEntry {
   UpdateUndo::Kind kind;
   std::string path;
   std::string fingerprint;
+  std::vector<std::string> parts;  // of the path, checked
+  std::string place;               // the list's file and line, for messages
 };
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
@@ -55,24 +60,30 @@ std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
   const std::optional<std::string> text = std::move(read.Value());
   if (!text->starts_with(kHeader)) Refuse("cannot undo: " + ShownPath(path).string() + " is not a tidewell undo list");
   std::vector<ReadEntry> entries;
+  const std::string shown = ShownPath(path).string();
+  int lineNumber = 1;
   for (std::size_t at = kHeader.size(); at < text->size();) {
     const std::size_t end = std::min(text->find('\n', at), text->size());
     const std::string line = text->substr(at, end - at);
     at = end + 1;
+    ++lineNumber;
     // KIND FINGERPRINT PATH
     const std::size_t first = line.find(' '), second = first == std::string::npos ? first : line.find(' ', first + 1);
-    if (second == std::string::npos) Refuse("cannot undo: " + ShownPath(path).string() + " holds a broken line");
+    if (second == std::string::npos) Refuse("cannot undo: " + shown + ":" + std::to_string(lineNumber) + " is a broken line");
     const std::string kind = line.substr(0, first);
-    ReadEntry entry{UpdateUndo::Kind::Written, line.substr(second + 1), line.substr(first + 1, second - first - 1)};
+    ReadEntry entry{UpdateUndo::Kind::Written, line.substr(second + 1), line.substr(first + 1, second - first - 1), {},
+                    shown + ":" + std::to_string(lineNumber)};
+    entry.parts = CheckedProjectPath(entry.path, shown, lineNumber).ValueOrThrow();
     if (kind == "created") {
       entry.kind = UpdateUndo::Kind::Created;
     } else if (kind == "removed") {
       entry.kind = UpdateUndo::Kind::Removed;
     } else if (kind != "written") {
-      Refuse("cannot undo: " + ShownPath(path).string() + " holds a broken line");
+      Refuse("cannot undo: " + shown + ":" + std::to_string(lineNumber) + " is a broken line");
     }
     if (ProjectRecord::Holds(entry.path) && !entry.path.starts_with(std::string(ProjectRecord::kNew) + "/")) {
-      Refuse("cannot undo: " + ShownPath(path).string() + " names the record's own file " + entry.path);
+      Refuse("cannot undo: " + shown + ":" + std::to_string(lineNumber) + " names the record's own file " +
+             EscapedPath(entry.path));
     }
     entries.push_back(std::move(entry));
   }
@@ -95,16 +106,23 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
   const std::map<std::string, std::string> previous = ProjectRecord::ReadFolder(destination, ProjectRecord::kPrevious);
   GeneratedProject change;
   std::vector<std::string> changedSince;
+  const ErrorOr<OpenFolder> project = OpenFolder::Open(destination);
+  if (!project) Refuse("cannot undo: " + ShownPath(destination).string() + " cannot be opened: " + project.Error().SystemReason());
   for (const ReadEntry& entry : entries) {
     const fs::path file = destination / entry.path;
-    std::error_code error;
-    const bool exists = fs::exists(fs::symlink_status(file, error));
-    std::optional<std::string> now;
-    if (exists) {
-      ErrorOr<std::string> read = ReadWholeFile(file);
-      if (!read) Refuse("cannot undo: " + ShownPath(file).string() + " cannot be read: " + read.Error().SystemReason());
-      now = std::move(read.Value());
+    const ErrorOr<ProjectEntry> read = ReadProjectEntry(project.Value(), entry.parts, kLargestFile);
+    if (!read && (read.Error().systemError == std::errc::not_a_directory ||
+                  read.Error().systemError == std::errc::too_many_symbolic_link_levels)) {
+      Refuse("cannot undo: " + entry.place + ": " + EscapedPath(entry.path) +
+             " lies beyond a link or a file, which is not followed");
     }
+    if (!read) {
+      Refuse("cannot undo: " + entry.place + ": " + EscapedPath(ShownPath(file).string()) +
+             " cannot be read: " + read.Error().SystemReason());
+    }
+    const bool exists = read.Value().kind != EntryKind::Missing;
+    std::optional<std::string> now;
+    if (read.Value().kind == EntryKind::File) now = read.Value().bytes;
     if (now) change.expected.emplace(entry.path, *now);
     const bool asWritten = entry.kind == Kind::Removed ? !exists : now && Fingerprint(*now) == entry.fingerprint;
     if (!asWritten) changedSince.push_back(ShownPath(file).string());

@@ -453,6 +453,40 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.update("--undo", "--force")
         self.assertEqual(self.tree(), before)
 
+    def test_undo_trusts_no_path_it_reads(self):
+        def fingerprint(data):
+            value = 14695981039346656037
+            for byte in data:
+                value = ((value ^ byte) * 1099511628211) % (1 << 64)
+            return f"{value:016x}-{len(data)}"
+        victim = os.path.join(self.folder, "victim.txt")
+        outside = os.path.join(self.folder, "outside")
+        os.mkdir(outside)
+        self.new()
+        self.update("title=Other")
+        with open(self.path(".tidewell/undo")) as f:
+            manifest = f.read()
+        os.symlink(outside, self.path("link"))
+        mark = fingerprint(b"mine\n")
+        cases = [
+            (f"created {mark} ../victim.txt", ["--force"]),
+            (f"created {mark} {victim}", []),
+            (f"written {mark} .tidewell/new/../../victim.txt", ["--force"]),
+            (f"created {mark} link/victim.txt", []),
+        ]
+        for line, options in cases:
+            with self.subTest(line):
+                for place in (victim, os.path.join(outside, "victim.txt")):
+                    with open(place, "w") as f:
+                        f.write("mine\n")
+                with open(self.path(".tidewell/undo"), "w") as f:
+                    f.write(manifest + line + "\n")
+                before = self.tree()
+                refused = self.update("--undo", *options, status=3)
+                self.assertIn(f".tidewell/undo:{manifest.count(chr(10)) + 1}:", refused.stderr)
+                self.assertTrue(os.path.exists(victim) and os.path.exists(os.path.join(outside, "victim.txt")))
+                self.assertEqual(self.tree(), before)
+
     def test_counts_are_recorded_as_the_step_took_them(self):
         for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", None)]:
             with self.subTest(typed):
