@@ -103,7 +103,7 @@ void Answers::AddArgument(std::string_view argument) {
   Add(argument, "", 0);
 }
 
-void Answers::AddFile(const std::string& name, std::string_view text) {
+void Answers::AddFile(const std::string& name, std::string_view text, std::vector<std::string>* unknownKeys) {
   TextLines lines(WithoutByteOrderMark(text));
   std::string_view line;
   while (lines.Next(line)) {
@@ -119,6 +119,11 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
       if (auto problem = UnescapeValue(line.substr(equals + 1), decoded)) {
         throw HostError(LineFailure(name, number, *problem));
       }
+    }
+    const std::string key = decoded.substr(0, decoded.find('='));
+    if (unknownKeys != nullptr && AnswerCatalogue::Get().Find(key) == nullptr) {
+      unknownKeys->push_back(FileLine(name, number) + ": " + key);
+      continue;
     }
     Add(decoded, name, number);
   }

@@ -72,6 +72,7 @@ struct RecordedProject {
   std::map<std::string, std::string> base;
 };
 
+// The record's header: its answers are read once its version was looked at (ReadRecordedAnswers).
 RecordedProject ReadRecordedProject(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
   const std::string shown = ShownPath(path).string();
@@ -84,14 +85,30 @@ RecordedProject ReadRecordedProject(const fs::path& destination) {
   std::string text = std::move(read.Value());
   std::optional<RecordedAnswers> answers;
   try {
-    answers.emplace(RecordedAnswers::Read(shown, text));
+    answers.emplace(RecordedAnswers::ReadHeader(shown, text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
   if (const ErrorOr<void> checked = CheckProjectName(answers->Name()); !checked) {
     Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
   }
-  return {std::move(*answers), std::move(text), ProjectRecord::ReadBase(destination)};
+  return {std::move(*answers), std::move(text), {}};
+}
+
+// The record's answers and base; with `force`, answers whose key this version does not know
+// (a newer one's) are dropped, with a note.
+void ReadRecordedAnswers(RecordedProject& recorded, const fs::path& destination, bool force, RunReport& report) {
+  const std::string shown = ShownPath(destination / ProjectRecord::kAnswers).string();
+  std::vector<std::string> unknown;
+  try {
+    recorded.answers.ReadAnswers(shown, recorded.text, force ? &unknown : nullptr);
+  } catch (const HostError& error) {
+    Refuse("the record cannot be read: " + std::string(error.what()));
+  }
+  for (const std::string& dropped : unknown) {
+    report.Note("dropped the recorded answer " + dropped + ": this version does not know it (--force)");
+  }
+  recorded.base = ProjectRecord::ReadBase(destination);
 }
 
 // What the steps are taken from: answers, or nothing at all, take the recorded answers as
@@ -179,14 +196,13 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
 // The confirm stage, which plans the merge: the wizard on the steps the record presets, whose
 // confirmation describes the merge of the answers as they stand; the last merge it described
 // is the one for the run's final answers, which the run carries out. False when cancelled.
-bool ConfirmUpdate(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
-                    const std::string& running, UpdateInput& update, WizardSession& session,
+bool ConfirmUpdate(const fs::path& destination, const RecordedProject& recorded,
+                    UpdateInput& update, WizardSession& session,
                     std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
   session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
     merge.emplace(destination, project, recorded.base);
     return merge->Description();
   });
-  CheckRecordVersion(recorded.answers, running, o.force, report);
   if (update.preset) session.PresetSteps(recorded.answers.All(), update.notes);
   return ConfirmStage(session, update.input, update.answers, destination, update.notes, report, err);
 }
@@ -324,14 +340,16 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
   if (o.undo) return Undo(o, destination, operands.answers, report);
-  const RecordedProject recorded = ReadRecordedProject(destination);
+  RecordedProject recorded = ReadRecordedProject(destination);
+  WizardSession session(o.modulePath, recorded.answers.Name());
+  const std::string running = LoadedModuleVersion().value_or("?");
+  CheckRecordVersion(recorded.answers, running, o.force, report);
+  ReadRecordedAnswers(recorded, destination, o.force, report);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
   const std::optional<GitWorkTree> git = CheckProject(o, destination, recorded.base);
 
-  WizardSession session(o.modulePath, recorded.answers.Name());
-  const std::string running = LoadedModuleVersion().value_or("?");
   std::optional<MergePlan> merge;
-  if (!ConfirmUpdate(o, destination, recorded, running, update, session, merge, report, err)) {
+  if (!ConfirmUpdate(destination, recorded, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());

@@ -592,6 +592,15 @@ class UpdateRuns(tidewell_run.RunFolder):
                 result = self.update(status=3)
                 self.assertIn(message, result.stderr)
         self.update("--force")
+        # The version is looked at before the answers: a newer record's unknown key is not the reason,
+        # and --force drops it with a note; a byte-order mark before the header is skipped.
+        self.write(".tidewell/answers", "# tidewell 1.0.0.2\n# name Mailer\ncolour=red\ntitle=Newer\n")
+        self.assertIn("newer than this one", self.update(status=3).stderr)
+        forced = self.update("--force")
+        self.assertIn("note: dropped the recorded answer .tidewell/answers:3: colour", forced.stderr)
+        self.assertIn('"Newer"', self.read("Mailer.java"))
+        self.write(".tidewell/answers", "\ufeff# tidewell 1.0.0.1\n# name Mailer\n")
+        self.update()
         self.write(".tidewell/answers", "# tidewell 1.0.0.0\n# name Mailer\n")
         self.assertIn("note: the record was written by tidewell 1.0.0.0; this is 1.0.0.1", self.update().stderr)
 
