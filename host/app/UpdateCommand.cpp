@@ -308,8 +308,8 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
-  std::vector<std::string> changed;
-  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed);
+  std::vector<std::string> changed, discarded;
+  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed, discarded);
   std::vector<std::string> shownFiles;
   for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
   report.SetProject(ShownPath(destination).string(), RunReport::WrittenFiles(shownFiles, {}));
@@ -321,6 +321,13 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     std::string listing;  // the files alone: an undo has no confirmation
     for (const std::string& file : shownFiles) listing += file + "\n";
     writer.Write(change, [&] { report.PrintText(listing); });
+  }
+  if (!discarded.empty()) {
+    std::vector<std::string> shownDiscarded;
+    for (const std::string& path : discarded) shownDiscarded.push_back(EscapedPath(path));
+    report.Note(std::string(o.dryRun ? "would keep" : "kept") + " what --force discards of " +
+                JoinedList(shownDiscarded) + " in " +
+                EscapedPath(ShownPath(destination / ProjectRecord::kDiscarded).string()));
   }
   if (GitWorkTree::Of(destination)) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");

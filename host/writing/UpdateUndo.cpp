@@ -1,6 +1,7 @@
 // Writing and reading the undo manifest, and planning the undo.
 #include "host/writing/UpdateUndo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -101,7 +102,8 @@ std::string UpdateUndo::Manifest(const std::vector<Entry>& entries) {
   return text;
 }
 
-GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<std::string>& changed) {
+GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<std::string>& changed,
+                                    std::vector<std::string>& discarded) {
   const std::vector<ReadEntry> entries = ReadManifest(destination);
   const std::map<std::string, std::string> previous = ProjectRecord::ReadFolder(destination, ProjectRecord::kPrevious);
   GeneratedProject change;
@@ -125,7 +127,11 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
     if (read.Value().kind == EntryKind::File) now = read.Value().bytes;
     if (now) change.expected.emplace(entry.path, *now);
     const bool asWritten = entry.kind == Kind::Removed ? !exists : now && Fingerprint(*now) == entry.fingerprint;
-    if (!asWritten) changedSince.push_back(ShownPath(file).string());
+    if (!asWritten) changedSince.push_back(EscapedPath(ShownPath(file).string()));
+    if (!asWritten && now) {
+      change.files.push_back({std::string(ProjectRecord::kDiscarded) + "/" + entry.path, *now, false});
+      discarded.push_back(entry.path);
+    }
     if (entry.kind == Kind::Created) {
       if (now) change.removals.push_back(entry.path);
     } else {
@@ -162,6 +168,12 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
     const std::string full = std::string(ProjectRecord::kPrevious) + "/" + path;
     change.expected.emplace(full, bytes);
     change.removals.push_back(full);
+  }
+  // discarded/ holds what this undo discards, not what an earlier one did.
+  for (const auto& [path, bytes] : ProjectRecord::ReadFolder(destination, ProjectRecord::kDiscarded)) {
+    const std::string full = std::string(ProjectRecord::kDiscarded) + "/" + path;
+    change.expected.emplace(full, bytes);
+    if (std::find(discarded.begin(), discarded.end(), path) == discarded.end()) change.removals.push_back(full);
   }
   change.removals.push_back(kManifest);
   return change;

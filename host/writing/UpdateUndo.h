@@ -27,8 +27,9 @@ class UpdateUndo {
   // The change that puts the project in `destination` back as it was before its last update:
   // its old files and record back, the files it created removed, previous/ and the manifest
   // gone. Throws HostError (input refused) when there is nothing to undo, and, unless `force`,
-  // naming the files changed since that update. `changed` gets the paths of project files it
-  // changes.
+  // naming the files changed since that update; with `force` their versions as they are now go
+  // to ProjectRecord::kDiscarded (which holds what the last such undo discarded), and
+  // `discarded` gets their paths. `changed` gets the paths of project files it changes.
   static GeneratedProject Change(const std::filesystem::path& destination, bool force,
-                                 std::vector<std::string>& changed);
+                                 std::vector<std::string>& changed, std::vector<std::string>& discarded);
 };

@@ -450,8 +450,12 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("APPLET.TXT", self.tree())
         self.write("APPLET.TXT", "changed\n")
         self.update("--undo", status=3)
-        self.update("--undo", "--force")
-        self.assertEqual(self.tree(), before)
+        # --force keeps what it discards, and says where.
+        forced = self.update("--undo", "--force")
+        self.assertIn("kept what --force discards of APPLET.TXT in .tidewell/discarded", forced.stderr)
+        after_undo = self.tree()
+        self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
+        self.assertEqual(after_undo, before)
 
     def test_undo_trusts_no_path_it_reads(self):
         def fingerprint(data):
