@@ -232,7 +232,7 @@ ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs
   report.SetProject(ShownPath(destination).string(), std::move(reported));
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
-  const std::string diff = o.dryRun ? merge.Diff() : std::string();
+  const std::string diff = merge.Diff();
   report.SetUpdate(diff);
   // A person who confirmed in the pages has seen the confirmation: standard output does not
   // repeat it.
@@ -308,19 +308,32 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
-  std::vector<std::string> changed, discarded;
+  std::vector<UpdateUndo::Undone> changed;
+  std::vector<std::string> discarded;
   const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed, discarded);
-  std::vector<std::string> shownFiles;
-  for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
-  report.SetProject(ShownPath(destination).string(), RunReport::WrittenFiles(shownFiles, {}));
+  std::vector<ReportedFile> reported;
+  std::string listing, diff;  // the files alone: an undo has no confirmation
+  for (const UpdateUndo::Undone& file : changed) {
+    const std::string shown = ShownPath(destination / file.path).string();
+    reported.push_back({shown, file.removed ? "removed" : "restored"});
+    listing += shown + "\n";
+    const auto now = change.expected.find(file.path);
+    const auto old = std::find_if(change.files.begin(), change.files.end(),
+                                  [&](const GeneratedFile& put) { return put.path == file.path; });
+    diff += Merger::Diff(file.path, now == change.expected.end() ? std::nullopt : std::optional(now->second),
+                         file.removed || old == change.files.end() ? std::nullopt : std::optional(old->bytes));
+  }
+  report.SetProject(ShownPath(destination).string(), std::move(reported));
   report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
-  if (!o.dryRun) {
+  report.SetUpdate(diff);
+  if (o.dryRun) {
+    report.PrintText(listing);
+  } else {
     ProjectWriter writer(destination, true);
     writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    std::string listing;  // the files alone: an undo has no confirmation
-    for (const std::string& file : shownFiles) listing += file + "\n";
-    writer.Write(change, [&] { report.PrintText(listing); });
+    writer.Write(change, [&] { report.BeforeMove(listing); });
+    report.Moved();
   }
   if (!discarded.empty()) {
     std::vector<std::string> shownDiscarded;
@@ -332,7 +345,12 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   if (GitWorkTree::Of(destination)) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
-  if (!o.dryRun) {
+  if (o.dryRun) {
+    std::size_t removed = 0;
+    for (const UpdateUndo::Undone& file : changed) removed += file.removed ? 1 : 0;
+    report.Note("dry run; nothing was written (the undo would put back " + std::to_string(changed.size() - removed) +
+                " and remove " + std::to_string(removed) + (changed.size() == 1 ? " file)" : " files)"));
+  } else {
     report.PrintSummary("Put back the project in " + ShownPath(destination).string() +
                         " as it was before its last update.\n");
   }

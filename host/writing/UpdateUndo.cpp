@@ -102,7 +102,7 @@ std::string UpdateUndo::Manifest(const std::vector<Entry>& entries) {
   return text;
 }
 
-GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<std::string>& changed,
+GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<Undone>& changed,
                                     std::vector<std::string>& discarded) {
   const std::vector<ReadEntry> entries = ReadManifest(destination);
   const std::map<std::string, std::string> previous = ProjectRecord::ReadFolder(destination, ProjectRecord::kPrevious);
@@ -132,8 +132,10 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
       change.files.push_back({std::string(ProjectRecord::kDiscarded) + "/" + entry.path, *now, false});
       discarded.push_back(entry.path);
     }
+    const bool inProject = !ProjectRecord::Holds(entry.path);
     if (entry.kind == Kind::Created) {
       if (now) change.removals.push_back(entry.path);
+      if (now && inProject) changed.push_back({entry.path, true});
     } else {
       const auto old = previous.find(entry.path);
       if (old == previous.end()) {
@@ -141,8 +143,8 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
                ShownPath(destination / ProjectRecord::kPrevious).string());
       }
       change.files.push_back({entry.path, old->second, false});
+      if (inProject) changed.push_back({entry.path, false});
     }
-    if (!entry.path.starts_with(ProjectRecord::kFolder)) changed.push_back(entry.path);
   }
   if (!changedSince.empty() && !force) {
     std::string list;

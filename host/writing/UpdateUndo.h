@@ -21,6 +21,12 @@ class UpdateUndo {
     std::string bytes;  // what the update wrote (nothing for a removal)
   };
 
+  // A project file the undo changes: put back as it was, or removed (one the update created).
+  struct Undone {
+    std::string path;
+    bool removed = false;
+  };
+
   // The text of the manifest for these entries.
   static std::string Manifest(const std::vector<Entry>& entries);
 
@@ -29,7 +35,7 @@ class UpdateUndo {
   // gone. Throws HostError (input refused) when there is nothing to undo, and, unless `force`,
   // naming the files changed since that update; with `force` their versions as they are now go
   // to ProjectRecord::kDiscarded (which holds what the last such undo discarded), and
-  // `discarded` gets their paths. `changed` gets the paths of project files it changes.
-  static GeneratedProject Change(const std::filesystem::path& destination, bool force,
-                                 std::vector<std::string>& changed, std::vector<std::string>& discarded);
+  // `discarded` gets their paths. `changed` gets the project files it changes.
+  static GeneratedProject Change(const std::filesystem::path& destination, bool force, std::vector<Undone>& changed,
+                                 std::vector<std::string>& discarded);
 };

@@ -166,6 +166,26 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
         self.assertIn("retry=5", self.read(".tidewell/answers").splitlines())
 
+    def test_json_of_a_real_update_and_of_undo(self):
+        self.new()
+        made = self.update("title=Other", "--json").report
+        self.assertIn('+        super(f, "Other");', made["diff"])  # the changes it made
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
+        self.update("kind=applet", "title=Third", env=env)
+        expected = [{"path": "APPLET.TXT", "outcome": "removed"}, {"path": "Mailer.java", "outcome": "restored"}]
+        planned = self.update("--undo", "--dry-run", "--json").report
+        for file in expected:
+            self.assertIn(file, planned["files"])
+        self.assertIn('+        super(f, "Other");', planned["diff"])
+        text = self.update("--undo", "--dry-run")
+        self.assertIn("Mailer.java\n", text.stdout)
+        self.assertIn("dry run; nothing was written", text.stderr)
+        undone = self.update("--undo", "--json").report
+        for file in expected:
+            self.assertIn(file, undone["files"])
+        self.assertIn('-        super(f, "Third");', undone["diff"])
+        self.assertIn('"Other"', self.read("Mailer.java"))
+
     def test_applet_on_an_edited_application(self):
         self.new()
         self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
