@@ -260,7 +260,8 @@ class Modes(Runs):
         self.assertFalse(os.path.exists(self.path("dry")))
 
         updated = self.run_tidewell("update", "--json", "title=Other", cwd=self.path("Mailer"), status=0).report
-        self.assertEqual((updated["destination"], updated["diff"], updated["error"]), (".", "", None))
+        self.assertEqual((updated["destination"], updated["error"]), (".", None))
+        self.assertIn("+        super(f, \"Other\");", updated["diff"])  # the changes it made
         self.assertIn({"path": "Mailer.java", "outcome": "replaced"}, updated["files"])
         not_a_project = self.run_tidewell("update", "--json", status=3).report
         self.assertIn("has no record", not_a_project["error"]["message"])
