@@ -78,6 +78,24 @@ void PendAnswers(std::optional<PendingFile>& saved, const CommandOptions& o, con
   if (fs::equivalent(saved->Folder(), writer.Destination(), unlike)) writer.IgnoreOwnFile(saved->TemporaryName());
 }
 
+// Refuses --save-answers naming a file the project writes, or one in its record's folder.
+void RefuseProjectFile(const CommandOptions& o, const fs::path& target, const fs::path& destination,
+                       const GeneratedProject& project) {
+  std::error_code error;
+  const fs::path saved = fs::weakly_canonical(fs::absolute(target, error), error);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(destination, error), error);
+  const auto refuse = [&](const std::string& why) {
+    throw HostError(ExitStatus::UsageError,
+                    "cannot save the answers to " + EscapedPath(o.saveAnswersPath) + ": " + why);
+  };
+  for (const GeneratedFile& file : project.files) {
+    if (saved == (folder / Utf8Path(file.path)).lexically_normal()) refuse("the project writes that file");
+  }
+  const fs::path record = folder / ProjectRecord::kFolder;
+  const auto [recordEnd, savedAt] = std::mismatch(record.begin(), record.end(), saved.begin(), saved.end());
+  if (recordEnd == record.end()) refuse("it lies in the project's record, " + ShownPath(record).string());
+}
+
 // Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
 // project.
 void SavingAnswers(const std::function<void()>& save, const std::string& outcome) {
@@ -169,6 +187,7 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
     return ExitStatus::Cancelled;
   }
+  if (taken.answersTarget) RefuseProjectFile(o, *taken.answersTarget, writer.Destination(), session.Project());
   // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
   // left behind.
   const CancelSignals::Deferral deferral;

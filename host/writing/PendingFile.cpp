@@ -105,6 +105,13 @@ PendingFile::~PendingFile() {
 fs::path PendingFile::Folder() const { return FolderOf(m_path); }
 
 void PendingFile::Commit() {
+  // The target was checked before the run: what took its place since is not renamed over.
+  if (const ErrorOr<EntryIdentity> now = m_folder->Identity(m_strName); now) {
+    if (const char* kind = KindName(now.Value().kind)) {
+      ThrowFailure(Failure(ExitStatus::InputRefused, "cannot write " + Utf8Text(m_path) + ": it became " +
+                                                         kind + " during the run, not a file"));
+    }
+  }
   if (const ErrorOr<void> moved = MoveReplacing(*m_folder, m_strTemporary, *m_folder, m_strName); !moved) {
     Fail(m_path, moved.Error());
   }

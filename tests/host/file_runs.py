@@ -87,6 +87,30 @@ class FileRuns(tidewell_run.RunFolder):
         self.assertIn("Other.java", os.listdir(self.path("E")))
         self.assertEqual([name for name in os.listdir(self.path("E")) if "tidewell-" in name], [])
 
+    def test_saved_answers_never_take_the_place_of_the_project_s_own_files(self):
+        cases = [("p/README.TXT", "the project writes that file"),
+                 ("./p/../p/Mailer.java", "the project writes that file"),
+                 ("p/.tidewell/answers", "it lies in the project's record, p/.tidewell")]
+        os.mkdir(self.path("p"))  # an empty folder takes the project
+        for name, why in cases:
+            with self.subTest(name=name):
+                result = self.run_tidewell("new", "Mailer", "-o", "p", "--save-answers", name)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(f"tidewell: cannot save the answers to {name}: {why}", result.stderr)
+                self.assertEqual(os.listdir(self.path("p")), [], "the project was written")
+
+    def test_saved_answers_are_not_renamed_over_what_took_their_place(self):
+        process = self.start_stopping("new", "Mailer", "--save-answers", "saved.answers", "--no-input",
+                                      stdout=subprocess.DEVNULL)
+        self.assert_stopped(process)
+        os.mkfifo(self.path("saved.answers"))
+        self.assertEqual(self.run_to_the_end(process), 3, process.stderr_text)
+        self.assertIn("tidewell: cannot write saved.answers: it became a fifo during the run, not a file; "
+                      "the project was written to Mailer; the answers were not saved", process.stderr_text)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("saved.answers")).st_mode))
+        self.assertTrue(os.path.exists(self.path("Mailer", "Mailer.java")))
+        self.assertEqual([name for name in os.listdir(self.folder) if name.startswith(".saved.answers.")], [])
+
     def test_a_record_or_template_that_is_a_folder_gives_the_reason(self):
         self.assertEqual(self.run_tidewell("new", "Mailer").returncode, 0)
         os.remove(self.path("Mailer", ".tidewell", "answers"))
