@@ -133,13 +133,13 @@ void Answers::Add(std::string_view text, const std::string& file, int line) {
   const bool fromFile = !file.empty();
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw AnswerFailure(file, line, "'" + std::string(text) + "' is not an answer (KEY=VALUE)");
+    throw AnswerFailure(file, line, "'" + TypedText(text) + "' is not an answer (KEY=VALUE)");
   }
   const std::string name(text.substr(0, equals));
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
     throw AnswerFailure(file, line,
-                        "unknown answer '" + name + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
+                        "unknown answer '" + TypedText(name) + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
                             " (tidewell " + m_strCommand + " --help lists them)",
                         name);
   }

@@ -26,7 +26,9 @@ std::string TypedText(std::string_view text) {
     return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
   };
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    if (characters == kTypedTextShown) return out + "\u2026";
     char32_t ch = 0;
     const std::size_t length = Utf8Sequence(text.substr(i), ch);
     const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);

@@ -41,6 +41,14 @@ class Messages(Runs):
         (["new", "Mailer", "kind=aplet"], 2,
          "tidewell: answer: kind=aplet: expected one of: application applet application-module applet-module; "
          "did you mean 'applet'?\n"),
+        # A typed value is shown escaped and cut after 200 characters.
+        (["new", "Mailer", "kind=" + "x" * 40000], 2,
+         "tidewell: answer: kind=" + "x" * 200 + "\u2026: expected one of: application applet application-module "
+         "applet-module\n"),
+        (["new", "Mailer", "x" * 40000 + "=1"], 2,
+         "tidewell: answer: unknown answer '" + "x" * 200 + "\u2026' (tidewell new --help lists them)\n"),
+        (["new", "Mailer", "col\tour\x1b=red"], 2,
+         "tidewell: answer: unknown answer 'col\\tour\\x1b' (tidewell new --help lists them)\n"),
         (["new", "Mailer", "-x"], 2, "tidewell: unknown option '-x' (tidewell new --help lists the options)\n"),
         (["new", "Mailer", "--fx"], 2, "tidewell: unknown option '--fx' (tidewell new --help lists the options)\n"),
         (["new", "Mailer", "user-name=off"], 2,
