@@ -59,8 +59,8 @@ void CheckDestination(ProjectWriter& writer, const NewInput& taken, RunReport& r
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   if (taken.answersTarget) {
     for (const fs::path& left : PendingFile::Leftovers(*taken.answersTarget)) {
-      report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
-                  ShownPath(*taken.answersTarget).string() + "; remove it");
+      report.Warn(MessagePath(ShownPath(left)) + " was left by an interrupted run that saved answers to " +
+                  MessagePath(ShownPath(*taken.answersTarget)) + "; remove it");
     }
   }
   if (taken.input.noTerminal) {
@@ -93,7 +93,7 @@ void RefuseProjectFile(const CommandOptions& o, const fs::path& target, const fs
   }
   const fs::path record = folder / ProjectRecord::kFolder;
   const auto [recordEnd, savedAt] = std::mismatch(record.begin(), record.end(), saved.begin(), saved.end());
-  if (recordEnd == record.end()) refuse("it lies in the project's record, " + ShownPath(record).string());
+  if (recordEnd == record.end()) refuse("it lies in the project's record, " + MessagePath(ShownPath(record)));
 }
 
 // Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
@@ -148,7 +148,7 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
 Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const fs::path& destination = plan.project.destination;
   Conclusion conclusion;
-  conclusion.dryRunNote = "dry run; nothing was written to " + ShownPath(destination).string() +
+  conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(ShownPath(destination)) +
                           (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
                                                             JoinedList(plan.replaced));
   std::vector<std::string> created;
@@ -205,7 +205,7 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (savedAnswers) {
     SavingAnswers([&] { savedAnswers->Commit(); },
                   o.dryRun ? kNothingWritten
-                           : "the project was written to " + ShownPath(writer.Destination()).string() +
+                           : "the project was written to " + MessagePath(ShownPath(writer.Destination())) +
                                  "; the answers were not saved");
   }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);

@@ -1,6 +1,8 @@
 // Showing paths relative to the current folder.
 #include "host/base/ShownPath.h"
 
+#include "host/base/Utf8Path.h"
+
 namespace fs = std::filesystem;
 
 // Separated by "/" on every system, so a listing reads the same everywhere.
@@ -24,3 +26,5 @@ std::string EscapedPath(std::string_view path) {
   }
   return shown;
 }
+
+std::string MessagePath(const fs::path& path) { return EscapedPath(Utf8Text(path)); }

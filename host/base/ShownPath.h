@@ -9,3 +9,5 @@ std::filesystem::path ShownPath(const std::filesystem::path& path);
 // A path as a message shows it on one line of a terminal: each control character (ESC, a line
 // end) written \xNN.
 std::string EscapedPath(std::string_view path);
+// A path as a message shows it: its UTF-8 text through EscapedPath.
+std::string MessagePath(const std::filesystem::path& path);

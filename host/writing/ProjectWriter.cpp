@@ -9,6 +9,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/OpenFolder.h"
+#include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/MovePause.h"
@@ -67,10 +68,10 @@ ErrorOr<std::size_t> CountEntries(const OpenFolder& folder, const std::set<std::
 void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::string& bytes, const fs::path& shown,
                   bool replaces) {
   ErrorOr<SystemHandle> out = folder.CreateNewFile(name);
-  if (!out) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(out.Error()));
+  if (!out) Fail("cannot write " + MessagePath(shown) + ": " + Reason(out.Error()));
   ErrorOr<void> written = WriteAll(out.Value(), bytes);
   if (written && replaces) written = FlushToDisk(out.Value());
-  if (!written) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(written.Error()));
+  if (!written) Fail("cannot write " + MessagePath(shown) + ": " + Reason(written.Error()));
 }
 
 // Whether the file `name` in `folder` holds exactly `bytes`; not through a link.
@@ -115,7 +116,7 @@ std::set<std::string> Stage(const OpenFolder& root, const GeneratedProject& proj
       const ErrorOr<const OpenFolder*> parent = tree.Folder(parts, i - 1);
       const ErrorOr<void> folder = parent ? parent.Value()->MakeFolder(parts[i - 1]) : ErrorOr<void>(parent.Error());
       if (!folder && folder.Error().systemError != std::errc::file_exists) {
-        Fail("cannot create the folder " + Utf8Text(PathBelow(shownRoot, parts, i)) + ": " + Reason(folder.Error()));
+        Fail("cannot create the folder " + MessagePath(PathBelow(shownRoot, parts, i)) + ": " + Reason(folder.Error()));
       }
       made.insert(std::move(path));
     }
@@ -137,7 +138,7 @@ std::set<std::string> Stage(const OpenFolder& root, const GeneratedProject& proj
     }
     if (replaces) replacedIn.insert(JoinedParts(parts, parts.size() - 1));
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
-    if (!folder) Fail("cannot write " + Utf8Text(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
+    if (!folder) Fail("cannot write " + MessagePath(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
     WriteNewFile(*folder.Value(), parts.back(), file.bytes, PathBelow(shownRoot, parts, parts.size()), replaces);
   }
   return replacedIn;
@@ -199,10 +200,10 @@ class MoveIntoFolder {
       UndoOrFail(i);
       const std::error_code error = moved.Error().systemError;
       if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
-        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " +
+        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + MessagePath(m_shown) + ": " +
                                                       Shown(move.path) + " was created meanwhile");
       }
-      Fail("cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " + Reason(moved.Error()));
+      Fail("cannot move " + move.path + " into " + MessagePath(m_shown) + ": " + Reason(moved.Error()));
     }
   }
 
@@ -225,13 +226,13 @@ class MoveIntoFolder {
   // A folder of one of the trees, which the plan has opened or throws for.
   const OpenFolder& OpenedFolder(OpenedTree& tree, const std::vector<std::string>& parts, std::size_t count) const {
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, count);
-    if (!folder) Fail("cannot open " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(folder.Error()));
+    if (!folder) Fail("cannot open " + MessagePath(PathBelow(m_shown, parts, count)) + ": " + Reason(folder.Error()));
     return *folder.Value();
   }
 
   EntryIdentity IdentityOf(const OpenFolder& folder, const std::vector<std::string>& parts, std::size_t count) const {
     const ErrorOr<EntryIdentity> entry = folder.Identity(parts[count - 1]);
-    if (!entry) Fail("cannot read " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(entry.Error()));
+    if (!entry) Fail("cannot read " + MessagePath(PathBelow(m_shown, parts, count)) + ": " + Reason(entry.Error()));
     return entry.Value();
   }
 
@@ -331,7 +332,7 @@ class MoveIntoFolder {
   }
 
   [[noreturn]] void Changed(const Move& move) const {
-    throw HostError(ExitStatus::InputRefused, m_doing + Utf8Text(m_shown) + ": " + Shown(move.path) +
+    throw HostError(ExitStatus::InputRefused, m_doing + MessagePath(m_shown) + ": " + Shown(move.path) +
                                                   " was changed during the run; nothing was changed (run it again)");
   }
 
@@ -362,7 +363,7 @@ std::string ProjectWriter::Doing() const {
 }
 
 void ProjectWriter::Refuse(const std::string& why) const {
-  throw HostError(ExitStatus::InputRefused, Doing() + Utf8Text(m_destination) + ": " + why);
+  throw HostError(ExitStatus::InputRefused, Doing() + MessagePath(m_destination) + ": " + why);
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
@@ -399,15 +400,15 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   } else {
     const fs::path parent = FolderOf(m_destination);
     const ErrorOr<EntryIdentity> above = IdentityAt(parent, true);
-    if (!above || above.Value().kind != EntryKind::Folder) Refuse("the folder " + Utf8Text(parent) + " does not exist");
+    if (!above || above.Value().kind != EntryKind::Folder) Refuse("the folder " + MessagePath(parent) + " does not exist");
     if (const ErrorOr<void> writable = CheckCanAddEntries(parent); !writable) {
-      Refuse("cannot write into " + Utf8Text(parent) + ": " + Reason(writable.Error()));
+      Refuse("cannot write into " + MessagePath(parent) + ": " + Reason(writable.Error()));
     }
   }
   std::vector<std::string> warnings;
   for (const fs::path& leftover : leftovers) {
-    warnings.push_back(Utf8Text(leftover) + " was left by an interrupted run into " + Utf8Text(m_destination) +
-                       "; the files that run had not moved, and any it had replaced, are in " + Utf8Text(leftover) +
+    warnings.push_back(MessagePath(leftover) + " was left by an interrupted run into " + MessagePath(m_destination) +
+                       "; the files that run had not moved, and any it had replaced, are in " + MessagePath(leftover) +
                        ": take what you need and remove it");
   }
   return warnings;
@@ -428,7 +429,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
   TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
   if (staging.Path().empty()) {
-    Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging.Error());
+    Fail("cannot create a temporary folder in " + MessagePath(stagingParent) + ": " + staging.Error());
   }
   const std::string shownStaging = Utf8Text(staging.Path());
   ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging.Path());
@@ -440,10 +441,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging.Path() / kMarkerName, false);
   const fs::path staged = staging.Path() / kStagedFolderName;
   if (const ErrorOr<void> made = stagingFolder.MakeFolder(kStagedFolderName); !made) {
-    Fail("cannot create the folder " + Utf8Text(staged) + ": " + Reason(made.Error()));
+    Fail("cannot create the folder " + MessagePath(staged) + ": " + Reason(made.Error()));
   }
   ErrorOr<OpenFolder> openedStaged = stagingFolder.OpenBelow(kStagedFolderName);
-  if (!openedStaged) Fail("cannot open " + Utf8Text(staged) + ": " + Reason(openedStaged.Error()));
+  if (!openedStaged) Fail("cannot open " + MessagePath(staged) + ": " + Reason(openedStaged.Error()));
   const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
   std::optional<OpenedTree> destinationTree;
   if (destination) destinationTree.emplace(*destination);
@@ -491,7 +492,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
         Refuse("the folder was created meanwhile");
       }
-      Fail("cannot move the project into " + Utf8Text(m_destination) + ": " + Reason(moved.Error()));
+      Fail("cannot move the project into " + MessagePath(m_destination) + ": " + Reason(moved.Error()));
     }
   }
   std::vector<fs::path> written;

@@ -221,6 +221,18 @@ class FileRuns(tidewell_run.RunFolder):
             self.assertIn("a\\x1b[31mb\\x0ac", run.stderr)
             self.assertNotIn("\x1b", run.stderr)
             self.assertNotIn("b\nc", run.stderr)
+        # Refusals and failures escape the paths they name as well.
+        os.mkdir(self.path("t\tfolder"))
+        refusals = [(["new", "Mailer", "--save-answers", "t\tfolder"], 2,
+                     "cannot save the answers to t\\x09folder: it is a folder"),
+                    (["new", "Mailer", "-o", "no\nsuch/x"], 3,
+                     "cannot create the project in no\\x0asuch/x: the folder no\\x0asuch does not exist"),
+                    (["new", "Mailer", "--save-answers", "no\tsuch/a"], 4, "cannot write no\\x09such/a: ")]
+        for arguments, status, message in refusals:
+            with self.subTest(arguments=arguments):
+                refused = self.run_tidewell(*arguments)
+                self.assertEqual(refused.returncode, status, refused.stderr)
+                self.assertIn(message, refused.stderr)
 
         if shutil.which("javac"):
             verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})
