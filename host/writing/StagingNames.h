@@ -23,7 +23,8 @@ bool IsRandomName(std::string_view name, std::string_view prefix);
 
 // Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
-// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin.
+// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin (a long
+// NAME cut and followed by "~" and a hash of it, so that the whole name fits).
 std::string TemporaryPrefix(const std::filesystem::path& target);
 // The destination the marker of `staging` names, or "" when it has none.
 std::string StagingMarkerOf(const std::filesystem::path& staging);

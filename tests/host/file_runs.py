@@ -111,6 +111,16 @@ class FileRuns(tidewell_run.RunFolder):
         self.assertTrue(os.path.exists(self.path("Mailer", "Mailer.java")))
         self.assertEqual([name for name in os.listdir(self.folder) if name.startswith(".saved.answers.")], [])
 
+    def test_saved_answers_under_the_longest_name(self):
+        """The temporary file of a 250-character name fits; a killed run's is still recognised."""
+        name = "a" * 246 + "\u00e9\u00e9"  # 250 bytes
+        self.killed_before_its_move("new", "Mailer", "--save-answers", name, "--no-input")
+        [left] = [entry for entry in os.listdir(self.folder) if entry.startswith(".a")]
+        again = self.run_tidewell("new", "Mailer", "--force", "--save-answers", name)
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn(f"{left} was left by an interrupted run that saved answers to {name}", again.stderr)
+        self.assertIn("kind=application\n", open(self.path(name), encoding="utf-8").read())
+
     def test_a_record_or_template_that_is_a_folder_gives_the_reason(self):
         self.assertEqual(self.run_tidewell("new", "Mailer").returncode, 0)
         os.remove(self.path("Mailer", ".tidewell", "answers"))
