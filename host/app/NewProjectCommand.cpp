@@ -28,6 +28,7 @@
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,11 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
                        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.GivenAnswerLines()),
                        destination);
     report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
+  }
+  // A new project has no update to undo: an old project's undo list goes.
+  std::error_code unlisted;
+  if (fs::symlink_status(destination / UpdateUndo::kManifest, unlisted).type() != fs::file_type::not_found) {
+    plan.project.change.removals.push_back(UpdateUndo::kManifest);
   }
   for (const GeneratedFile& file : session.Project().files) {
     const fs::path path = destination / file.path;

@@ -477,6 +477,14 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
         self.assertEqual(after_undo, before)
 
+    def test_new_force_leaves_no_undo_of_the_project_it_replaced(self):
+        self.new()
+        self.update("title=Other")
+        self.assertTrue(os.path.exists(self.path(".tidewell/undo")))
+        self.new("--force")
+        self.assertFalse(os.path.exists(self.path(".tidewell/undo")))
+        self.assertIn("has no update to undo", self.update("--undo", status=3).stderr)
+
     def test_undo_trusts_no_path_it_reads(self):
         def fingerprint(data):
             value = 14695981039346656037
