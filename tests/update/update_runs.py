@@ -477,6 +477,23 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
         self.assertEqual(after_undo, before)
 
+    @unittest.skipUnless(hasattr(os, "geteuid") and os.geteuid() == 0,
+                         "only root can give a file a group of its own choosing")
+    def test_a_replaced_file_keeps_its_group(self):
+        self.new()
+        team = os.getegid() + 4242  # a group of the team's: any number does for root
+        for name in os.listdir(self.project):
+            if os.path.isfile(self.path(name)):
+                os.chown(self.path(name), -1, team)
+                os.chmod(self.path(name), 0o664)
+        before = self.tree()
+        self.update("title=Other")
+        changed = [name for name in before if "/" not in name and self.tree().get(name) != before[name]]
+        self.assertNotEqual(changed, [])
+        for name in changed:
+            status = os.stat(self.path(name))
+            self.assertEqual((status.st_gid, status.st_mode & 0o777), (team, 0o664), name)
+
     def test_new_force_leaves_no_undo_of_the_project_it_replaced(self):
         self.new()
         self.update("title=Other")
