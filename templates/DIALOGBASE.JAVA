@@ -34,6 +34,7 @@ abstract class $$DialogBase$$ extends Dialog {
 
     // Packs, centres on the screen (or places at the corner when too big), shows and focuses.
     public void show() {
+        TraversalKeysOff();
         pack();
         Dimension dimScreen = Toolkit.getDefaultToolkit().getScreenSize();
         Dimension dimDialog = size();
@@ -45,6 +46,22 @@ abstract class $$DialogBase$$ extends Dialog {
         super.show();
         if (comFocus != null) {
             comFocus.requestFocus();
+        }
+    }
+
+    // From Java 1.4 on the toolkit moves the focus on Tab and Shift+Tab itself, before keyDown
+    // sees the key, in an order of its own; turned off for each entry of the focus list, the keys
+    // reach keyDown. The call goes through reflection, so the class also compiles against class
+    // libraries without it (Java 1.1 to 1.3), where it does nothing and Tab reaches keyDown anyway.
+    void TraversalKeysOff() {
+        for (int i = 0; i < aComFocus.length; i++) {
+            try {
+                java.lang.reflect.Method method = aComFocus[i].getClass().getMethod(
+                    "setFocusTraversalKeysEnabled", new Class[] {Boolean.TYPE});
+                method.invoke(aComFocus[i], new Object[] {Boolean.FALSE});
+            } catch (Exception e) {
+                // A run time without the call.
+            }
         }
     }
 

@@ -15,9 +15,9 @@ import java.awt.GridBagConstraints;
 import java.awt.Component;
 
 $$IF(Applet)
-class $$ClassName$$$$_Dialog$$ extends $$DialogBase$$ {
+class $$ClassName$$$$_Dialog$$ extends $$DialogBase$$ implements Runnable {
 $$ELSE
-class $$ClassName$$ extends $$DialogBase$$ {
+class $$ClassName$$ extends $$DialogBase$$ implements Runnable {
 $$ENDIF
     final int widthField = 20;
 $$IF(nField)
@@ -48,6 +48,11 @@ $$IF(FieldSubject)
 $$ENDIF
     TextArea t = new TextArea(12, 50);
     String stResult = "";
+
+    // The message that the send thread (run) sends.
+    SmtpMail smtp;
+    String stSubject;
+    String stBody;
 
 $$IF(Applet)
     $$ClassName$$$$_Dialog$$(Frame f) {
@@ -239,6 +244,8 @@ $$ENDIF
         resize(dim.width, dim.height + 30);
     }
 
+    // Hides the dialog, composes the message and sends it in a thread of its own (run), so the
+    // window answers while the send waits for the server.
     void DoAction() {
         hide();
 $$IF(FieldMailFrom)
@@ -259,9 +266,9 @@ $$IF(Applet || AppletBased)
 $$ELSE
         boolean fDisk = true;
 $$ENDIF
-        SmtpMail smtp = new SmtpMail(stMailFrom, tfMailTo.getText(), tfHost.getText(), fDisk, cMinRetry);
+        smtp = new SmtpMail(stMailFrom, tfMailTo.getText(), tfHost.getText(), fDisk, cMinRetry);
 
-        String stBody = "";
+        stBody = "";
 $$IF(nField)
 $$BEGINLOOP(nField)
         stBody = stBody + $$Field$$.getText() + "\r\n";
@@ -276,19 +283,32 @@ $$ENDIF
         stBody = stBody + t.getText();
 
 $$IF(FieldSubject)
-        String stSubject = tfSubject.getText();
+        stSubject = tfSubject.getText();
 $$ELSE
-        String stSubject = "";
+        stSubject = "";
 $$ENDIF
-        if (smtp.Send(stSubject, stBody)) {
+        stResult = "";
+        new Thread(this, "Send").start();
+    }
+
+    // The send: keeps its result, with why it failed, and reports it when the send ends. A
+    // message that was not sent, and that no retry will send, is shown again as the person left
+    // it; the toolkit puts the focus on its first entry, as when it first opened.
+    public void run() {
+        boolean fSent = smtp.Send(stSubject, stBody);
+        if (fSent) {
             stResult = "$$MessageSent$$";
             t.setText("");
         } else {
-            stResult = "$$TransmitFailMsg$$";
+            stResult = "$$TransmitFailMsg$$ " + smtp.FailureText();
         }
 $$IF(Main || Applet)
         getParent().postEvent(new Event(getParent(), Event.ACTION_EVENT, stResult));
 $$ENDIF
+        if (!fSent && !smtp.RetryScheduled()) {
+            iFocus = 0;
+            show();
+        }
     }
 $$IF(Main)
 
@@ -311,6 +331,7 @@ $$IF(Main || Applet)
 
 class $$FrameTest$$ extends Frame {
     TextField tf;
+    boolean fExitAsked;  // Exit was pressed once while a retry was pending
 
     $$FrameTest$$(String stTitle) {
         super(stTitle);
@@ -325,12 +346,21 @@ class $$FrameTest$$ extends Frame {
         resize(dim.width, dim.height + 30);
     }
 
+    // Exit ends the program; while a retry is pending, it first says that the retry will not be
+    // made, and ends on the next press.
     public boolean action(Event evt, Object arg) {
         if (evt.target instanceof Button) {
             if ("$$Exit$$".equals(arg)) {
+                if (!fExitAsked && SmtpMail.RetryPending()) {
+                    fExitAsked = true;
+                    ShowStatus("The pending retry will not be made if you exit: press $$Exit$$"
+                        + " again to exit.");
+                    return true;
+                }
                 System.exit(0);
             }
-            tf.setText("$$PrepMail$$");
+            fExitAsked = false;
+            ShowStatus("$$PrepMail$$");
 $$IF(Applet)
             $$ClassName$$_Dialog dialog = new $$ClassName$$_Dialog(this);
 $$ELSE
@@ -339,9 +369,26 @@ $$ENDIF
             dialog.show();
         }
         if (evt.target == this) {
-            tf.setText(String.valueOf(arg));
+            ShowStatus(String.valueOf(arg));
         }
         return super.action(evt, arg);
+    }
+
+    // Shows st in the status line, and widens the frame to show it whole, as far as the screen
+    // allows.
+    void ShowStatus(String st) {
+        tf.setText(st);
+        java.awt.FontMetrics fm = tf.getFontMetrics(tf.getFont());
+        int cxMissing = fm.stringWidth(st) + fm.stringWidth("mm") - tf.size().width;
+        if (cxMissing <= 0) {
+            return;
+        }
+        Dimension dimScreen = java.awt.Toolkit.getDefaultToolkit().getScreenSize();
+        Dimension dim = size();
+        int cx = Math.min(dim.width + cxMissing, dimScreen.width);
+        int x = Math.max(0, Math.min(location().x, dimScreen.width - cx));
+        reshape(x, location().y, cx, dim.height);
+        validate();
     }
 }
 $$ENDIF

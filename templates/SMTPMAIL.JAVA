@@ -31,6 +31,15 @@ public class $$SmtpMail$$ implements Runnable {
     static final String HEX = "0123456789ABCDEF";
 
     String stReply;  // the code of the last reply read; null when none could be read
+    String stReplyText;  // that reply as one line: its code and its lines' texts
+    String stFailure;  // why the last attempt failed, as a sentence; null when it did not
+
+    // A scheduled retry: when its next attempt starts. Every sender's running retry threads are
+    // counted, so that a program can tell, before it ends, that a retry will not be made.
+    boolean fRetrying;
+    long msRetryAt;
+    static int cRetriesPending;
+    static int cMessages;  // messages composed, for their Message-IDs
 
     // The watchdog of the running attempt closes its socket when a reply is awaited too long.
     Thread threadWatchdog;
@@ -53,10 +62,12 @@ public class $$SmtpMail$$ implements Runnable {
 
     // True when the first attempt delivered the message. What no attempt could deliver (a
     // missing text, an empty recipient, a line break in a header, an address that is not
-    // ASCII) is refused before connecting, and is not retried; nor is a 5xx reply.
+    // ASCII) is refused before connecting, and is not retried; nor is a 5xx reply. When it
+    // returns false, FailureText says why.
     public boolean Send(String stSubject, String stText) {
         this.stSubject = stSubject;
         this.stText = stText;
+        stFailure = null;
         if (!CanSend()) {
             return false;
         }
@@ -88,47 +99,124 @@ public class $$SmtpMail$$ implements Runnable {
             Watch();
             return;
         }
-        for (;;) {
-            try {
-                Thread.sleep((long) cMinRetry * 60L * 1000L);
-            } catch (InterruptedException e) {
+        try {
+            for (;;) {
+                long msLeft = RetryAt() - System.currentTimeMillis();
+                if (msLeft > 0) {
+                    try {
+                        Thread.sleep(msLeft);
+                    } catch (InterruptedException e) {
+                    }
+                }
+                if (SendAttempt() != TRANSIENT) {
+                    return;
+                }
+                SetRetryAt(System.currentTimeMillis() + MinutesMillis(cMinRetry));
             }
-            if (SendAttempt() != TRANSIENT) {
-                return;
-            }
+        } finally {
+            EndRetry();
         }
     }
 
     private void start() {
+        synchronized (this) {
+            fRetrying = true;
+            msRetryAt = System.currentTimeMillis() + MinutesMillis(cMinRetry);
+        }
+        CountRetries(1);
         Thread thread = new Thread(this, "$$SmtpMail$$");
         thread.start();
+    }
+
+    // True while a retry thread of this sender runs.
+    public synchronized boolean RetryScheduled() {
+        return fRetrying;
+    }
+
+    // True while a retry thread of any sender runs: a program that ends now drops its retry.
+    public static synchronized boolean RetryPending() {
+        return cRetriesPending > 0;
+    }
+
+    private static synchronized void CountRetries(int cChange) {
+        cRetriesPending += cChange;
+    }
+
+    private void EndRetry() {
+        boolean fWasRetrying;
+        synchronized (this) {
+            fWasRetrying = fRetrying;
+            fRetrying = false;
+        }
+        if (fWasRetrying) {
+            CountRetries(-1);
+        }
+    }
+
+    private synchronized long RetryAt() {
+        return msRetryAt;
+    }
+
+    private synchronized void SetRetryAt(long ms) {
+        msRetryAt = ms;
+    }
+
+    // Why the message was not sent and, when a retry is scheduled, when it comes.
+    public String FailureText() {
+        long msRetry;
+        synchronized (this) {
+            if (!fRetrying) {
+                return stFailure;
+            }
+            msRetry = msRetryAt;
+        }
+        return stFailure + " Retrying at " + Clock(msRetry) + ", then every " + Minutes(cMinRetry)
+            + ": do not send it again.";
     }
 
     private boolean CanSend() {
         if (stMailFrom == null || stMailTo == null || stHost == null || stSubject == null
             || stText == null) {
-            return false;
+            return Refused("A text of the message is missing.");
         }
         if (stMailTo.length() == 0) {
-            return false;
+            return Refused("No recipient.");
         }
         if (HasLineBreak(stMailFrom) || HasLineBreak(stMailTo) || HasLineBreak(stSubject)) {
-            return false;
+            return Refused("A line break in the subject or an address.");
         }
         int iComment = CommentStart();
-        return IsAscii(stMailTo) && IsAscii(iComment < 0 ? stMailFrom : stMailFrom.substring(0, iComment));
+        String stFromAddress = iComment < 0 ? stMailFrom : stMailFrom.substring(0, iComment);
+        if (!IsAscii(stMailTo) || !IsAscii(stFromAddress)) {
+            return Refused("An address is not ASCII.");
+        }
+        return true;
+    }
+
+    private boolean Refused(String stWhy) {
+        stFailure = stWhy;
+        return false;
+    }
+
+    // An attempt's result, with why it failed.
+    private int Failed(int nResult, String stWhy) {
+        stFailure = stWhy;
+        return nResult;
     }
 
     // One delivery over its own connection, never throwing.
     private int SendAttempt() {
         stReply = null;
+        stFailure = null;
         try {
             return Deliver();
+        } catch (UnknownHostException e) {
+            return Failed(TRANSIENT, "This machine's own host name is unknown.");
         } catch (IOException e) {
-            return TRANSIENT;
+            return Failed(TRANSIENT, "The connection failed (" + e.getMessage() + ").");
         } catch (RuntimeException e) {
             // A security manager that forbids the properties or the connection.
-            return PERMANENT;
+            return Failed(PERMANENT, "The run time does not allow it (" + e + ").");
         } finally {
             EndWatch();
             CloseSocket();
@@ -144,27 +232,42 @@ public class $$SmtpMail$$ implements Runnable {
             stServer = System.getProperty("proxySmtpHost");
             Integer intPort = Integer.getInteger("proxySmtpPort");
             if (stServer == null || intPort == null) {
-                return PERMANENT;
+                return Failed(PERMANENT, "proxySmtpSet is true, but proxySmtpHost or a number in"
+                    + " proxySmtpPort is missing.");
             }
             nPort = intPort.intValue();
         }
         if (nPort < 1 || nPort > 65535) {
-            return PERMANENT;
+            return Failed(PERMANENT, "Port " + nPort + " is not from 1 to 65535.");
         }
         long msTimeout = TimeoutMillis();
-        Socket socketNew = Connect(stServer, nPort, msTimeout);
+        String stWhere = stServer + ":" + nPort;
+        Socket socketNew;
+        try {
+            socketNew = Connect(stServer, nPort, msTimeout);
+        } catch (InterruptedIOException e) {
+            return Failed(TRANSIENT, "Could not connect to " + stWhere + " within "
+                + Seconds(msTimeout) + ".");
+        } catch (UnknownHostException e) {
+            return Failed(TRANSIENT, "Unknown host " + stServer + ".");
+        } catch (IOException e) {
+            return Failed(TRANSIENT, "Could not connect to " + stWhere + ".");
+        }
         StartWatch(msTimeout);
         SetSocket(socketNew);
         in = socketNew.getInputStream();
         out = socketNew.getOutputStream();
         din = new DataInputStream(in);
         prout = new PrintStream(out);
-        boolean fSent = "220".equals(ReadReply())
-            && xmit("HELO " + InetAddress.getLocalHost().getHostName(), "250")
-            && xmit("MAIL FROM:<" + MailFromAddress() + ">", "250")
-            && xmit("RCPT TO:<" + stMailTo + ">", "250", "251")
-            && xmit("DATA", "354")
-            && xmit(MessageData(), "250");
+        boolean fSent = Expect("220", "220");
+        if (fSent) {
+            String stLocalHost = InetAddress.getLocalHost().getHostName();
+            fSent = xmit("HELO " + stLocalHost, "250")
+                && xmit("MAIL FROM:<" + MailFromAddress() + ">", "250")
+                && xmit("RCPT TO:<" + stMailTo + ">", "250", "251")
+                && xmit("DATA", "354")
+                && xmit(MessageData(stLocalHost), "250");
+        }
         if (fSent) {
             return SENT;
         }
@@ -172,7 +275,7 @@ public class $$SmtpMail$$ implements Runnable {
     }
 
     // The time allowed for the connection and for each reply: the property proxySmtpTimeout in
-    // seconds, when it is a number above 0.
+    // seconds, when it is a whole number above 0; else DEFAULT_TIMEOUT_SECONDS.
     private long TimeoutMillis() {
         Integer intSeconds = Integer.getInteger("proxySmtpTimeout");
         if (intSeconds == null || intSeconds.intValue() <= 0) {
@@ -191,7 +294,7 @@ public class $$SmtpMail$$ implements Runnable {
         thread.setDaemon(true);
         thread.start();
         if (!connector.AwaitConnection(msTimeout)) {
-            throw new IOException("no connection in time");
+            throw new InterruptedIOException("no connection in time");
         }
         Join(thread);
         return connector.Connection();
@@ -325,7 +428,11 @@ public class $$SmtpMail$$ implements Runnable {
         Arm();
         prout.print(stSend + "\r\n");
         prout.flush();
-        return !prout.checkError();
+        if (prout.checkError()) {
+            stFailure = TimedOut() ? NoAnswer() : "The connection failed while sending.";
+            return false;
+        }
+        return true;
     }
 
     // Writes stSend and reads the whole reply; true when its code is stRet.
@@ -335,17 +442,28 @@ public class $$SmtpMail$$ implements Runnable {
 
     // Writes stSend and reads the whole reply; true when its code is stRet or stRetOther.
     boolean xmit(String stSend, String stRet, String stRetOther) {
-        if (!xmit(stSend)) {
+        return xmit(stSend) && Expect(stRet, stRetOther);
+    }
+
+    // Reads the whole reply; true when its code is stRet or stRetOther, else stFailure quotes it.
+    private boolean Expect(String stRet, String stRetOther) {
+        String stCode = ReadReply();
+        if (stCode == null) {
             return false;
         }
-        String stCode = ReadReply();
-        return stRet.equals(stCode) || stRetOther.equals(stCode);
+        if (stRet.equals(stCode) || stRetOther.equals(stCode)) {
+            return true;
+        }
+        stFailure = "The server replied \"" + stReplyText + "\".";
+        return false;
     }
 
     // Reads a reply, all lines of a multi-line one, and gives the code of its last line (also
-    // kept in stReply); null when the connection fails or closes first, or a line is not a reply.
+    // kept in stReply, and the reply as one line in stReplyText); null when the connection
+    // fails or closes first, or a line is not a reply, with stFailure saying which.
     private String ReadReply() {
         String stLine;
+        StringBuffer sbText = new StringBuffer();
         stReply = null;
         do {
             Arm();
@@ -353,15 +471,65 @@ public class $$SmtpMail$$ implements Runnable {
                 stLine = din.readLine();
             } catch (IOException e) {
                 // System.out.println("$$ReadSocketError$$");
+                stFailure = TimedOut() ? NoAnswer()
+                    : "The connection failed (" + e.getMessage() + ").";
                 return null;
             }
-            if (stLine == null || !IsReplyLine(stLine)) {
+            if (stLine == null) {
+                stFailure = TimedOut() ? NoAnswer() : "The server closed the connection.";
+                return null;
+            }
+            if (!IsReplyLine(stLine)) {
+                stFailure = "The server's answer \"" + stLine + "\" is not SMTP.";
                 return null;
             }
             // System.out.println(stLine);
+            if (stLine.length() > 4) {
+                sbText.append(' ');
+                sbText.append(stLine.substring(4));
+            }
         } while (stLine.length() > 3 && stLine.charAt(3) == '-');
         stReply = stLine.substring(0, 3);
+        stReplyText = stReply + sbText.toString();
         return stReply;
+    }
+
+    private synchronized boolean TimedOut() {
+        return fTimedOut;
+    }
+
+    private String NoAnswer() {
+        return "No answer within " + Seconds(msTimeout) + ".";
+    }
+
+    private static String Seconds(long ms) {
+        long cSeconds = ms / 1000L;
+        return cSeconds == 1 ? "1 second" : cSeconds + " seconds";
+    }
+
+    private static String Minutes(int cMinutes) {
+        return cMinutes == 1 ? "minute" : cMinutes + " minutes";
+    }
+
+    private static long MinutesMillis(int cMinutes) {
+        return (long) cMinutes * 60L * 1000L;
+    }
+
+    // A moment as a person reads it: "14:05", with its date when it is not today.
+    private static String Clock(long ms) {
+        Date date = new Date(ms);
+        Date today = new Date();
+        String st = TwoDigits(date.getHours()) + ":" + TwoDigits(date.getMinutes());
+        if (date.getYear() == today.getYear() && date.getMonth() == today.getMonth()
+            && date.getDate() == today.getDate()) {
+            return st;
+        }
+        return st + " on " + (date.getYear() + 1900) + "-" + TwoDigits(date.getMonth() + 1) + "-"
+            + TwoDigits(date.getDate());
+    }
+
+    private static String TwoDigits(int n) {
+        return n < 10 ? "0" + n : String.valueOf(n);
     }
 
     // Three digits, then a space, a hyphen or the end of the line.
@@ -398,10 +566,12 @@ public class $$SmtpMail$$ implements Runnable {
 
     // Headers, an empty line and the body as UTF-8 quoted-printable, dot-stuffed; the
     // caller's CR LF closes the ".".
-    private String MessageData() {
+    private String MessageData(String stLocalHost) {
         return "To:\t" + stMailTo + "\r\n"
             + FromLine()
             + HeaderLine("Subject:\t", stSubject)
+            + "Date: " + DateText(new Date()) + "\r\n"
+            + "Message-ID: " + MessageId(stLocalHost) + "\r\n"
             + "MIME-Version: 1.0\r\n"
             + "Content-Type: text/plain; charset=UTF-8\r\n"
             + "Content-Transfer-Encoding: quoted-printable\r\n"
@@ -410,15 +580,72 @@ public class $$SmtpMail$$ implements Runnable {
             + ".";
     }
 
-    // The From line: a name in the closing comment that is not ASCII goes as encoded words.
+    // The date as RFC 5322 writes it, in UTC: "9 Mar 2026 13:05:00 +0000".
+    private static String DateText(Date date) {
+        String st = date.toGMTString();
+        return st.substring(0, st.length() - "GMT".length()) + "+0000";
+    }
+
+    // A Message-ID made of the time, a count and a random number, at the domain of the sender's
+    // address, or else at this machine's host name.
+    private String MessageId(String stLocalHost) {
+        String stAddress = MailFromAddress();
+        String stDomain = stAddress.substring(stAddress.lastIndexOf('@') + 1);
+        if (stAddress.indexOf('@') < 0 || !IsDomain(stDomain)) {
+            stDomain = IsDomain(stLocalHost) ? stLocalHost : "localhost";
+        }
+        return "<" + Long.toString(System.currentTimeMillis(), 36) + "." + NextMessage() + "."
+            + Long.toString((long) (Math.random() * Long.MAX_VALUE), 36) + "@" + stDomain + ">";
+    }
+
+    private static synchronized int NextMessage() {
+        return ++cMessages;
+    }
+
+    // Labels of letters, digits and hyphens, joined by single periods.
+    private static boolean IsDomain(String st) {
+        if (st.length() == 0 || st.charAt(0) == '.' || st.charAt(st.length() - 1) == '.'
+            || st.indexOf("..") >= 0) {
+            return false;
+        }
+        for (int i = 0; i < st.length(); i++) {
+            char ch = st.charAt(i);
+            if (!(ch >= 'a' && ch <= 'z' || ch >= 'A' && ch <= 'Z' || ch >= '0' && ch <= '9'
+                  || ch == '-' || ch == '.')) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The From line. The name in the closing comment goes as encoded words when it is not
+    // ASCII, else with its parentheses and backslashes quoted as a comment requires.
     private String FromLine() {
         int iComment = CommentStart();
-        String stName = iComment < 0 ? "" : stMailFrom.substring(iComment + 1, stMailFrom.length() - 1);
-        if (IsAscii(stName)) {
-            String stLine = Folded("From:\t" + stMailFrom);
-            return (stLine == null ? "From:\t" + stMailFrom : stLine) + "\r\n";
+        String stLine = "From:\t" + stMailFrom;
+        if (iComment >= 0) {
+            String stName = stMailFrom.substring(iComment + 1, stMailFrom.length() - 1);
+            String stHead = "From:\t" + stMailFrom.substring(0, iComment + 1);
+            if (!IsAscii(stName)) {
+                return stHead + EncodedWords(stName) + ")\r\n";
+            }
+            stLine = stHead + CommentText(stName) + ")";
         }
-        return "From:\t" + stMailFrom.substring(0, iComment + 1) + EncodedWords(stName) + ")\r\n";
+        String stFolded = Folded(stLine);
+        return (stFolded == null ? stLine : stFolded) + "\r\n";
+    }
+
+    // st as the inside of a comment: each "(", ")" and backslash after a backslash.
+    private static String CommentText(String st) {
+        StringBuffer sb = new StringBuffer();
+        for (int i = 0; i < st.length(); i++) {
+            char ch = st.charAt(i);
+            if (ch == '(' || ch == ')' || ch == '\\') {
+                sb.append('\\');
+            }
+            sb.append(ch);
+        }
+        return sb.toString();
     }
 
     // A header line: ASCII as it is, folded at its blanks when longer than a line may be; text

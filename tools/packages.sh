@@ -11,8 +11,9 @@
 BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
   libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
-# run its tests in a virtual X server, and xdotool to give its windows input.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool)
+# run its tests in a virtual X server, xdotool to give its windows input, and nsis to make its
+# installer (cpack -G NSIS).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool nsis)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
   man-db chromium chromium-driver python3-selenium lintian python3-jsonschema strace patch
@@ -25,7 +26,7 @@ NPM_PACKAGES=(axe-core@4)
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
 TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm strace patch
-  x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine xdotool)
+  x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine xdotool makensis)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its
 # tools some other way, and the build itself reports a missing library.

@@ -39,11 +39,7 @@ std::string Describe(const AnswerBinding& binding, AnswerType type) {
 
 std::vector<AnswerHelpRow> AnswerHelpRows() {
   // The module, when it loads, supplies the default texts and the state of its controls.
-  std::optional<LoadedModule> module;
-  try {
-    module.emplace(DefaultModulePath());
-  } catch (const ModuleLoadError&) {
-  }
+  const ErrorOr<LoadedModule> module = LoadedModule::Load(DefaultModulePath());
   std::vector<AnswerHelpRow> rows;
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     std::string defaults;

@@ -35,20 +35,15 @@ void AnswerRunner::AnswerShownStep(std::vector<std::string>* notes) const {
       const AnswerBinding& binding = answer.key->For(mail);
       const bool isRowAnswer = !answer.key->row.empty();
       if (binding.dialogId != dialogId || isRowAnswer != rowAnswers) continue;
-      if (notes == nullptr) {
-        Give(answer, binding);
-        continue;
-      }
-      try {
-        Give(answer, binding);
-      } catch (const HostError& error) {
-        notes->push_back(std::string("skipped ") + error.what());
-      }
+      const ErrorOr<void> given = Give(answer, binding);
+      if (given) continue;
+      if (notes == nullptr) ThrowFailure(given.Error());
+      notes->push_back("skipped " + given.Error().message);
     }
   }
 }
 
-void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) const {
+ErrorOr<void> AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) const {
   if (!answer.key->row.empty()) {
     // A row's own answers only mean something while the row is in the dialog.
     const StepControls controls(m_frame.CurrentWindow());
@@ -58,14 +53,14 @@ void AnswerRunner::Give(const Answer& answer, const AnswerBinding& binding) cons
         includeBinding.controlId != 0 ? controls.Find(includeBinding.controlId, ControlKind::CheckBox) : nullptr;
     if (box && box.Value() != nullptr && !IsControlChecked(box.Value())) {
       const Answer* given = m_answers.Find(answer.key->row);
-      throw answer.Error("needs " + answer.key->row + "=on (the field is not included" +
-                         (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
+      return answer.Error("needs " + answer.key->row + "=on (the field is not included" +
+                          (given != nullptr ? ": " + given->Describe() : std::string()) + ")");
     }
   }
-  Apply(answer, binding);
+  return Apply(answer, binding);
 }
 
-void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
+ErrorOr<void> AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) const {
   const StepControls controls(m_frame.CurrentWindow(), answer.key->name);
   ErrorOr<void> given;
   switch (answer.key->type) {
@@ -89,7 +84,8 @@ void AnswerRunner::Apply(const Answer& answer, const AnswerBinding& binding) con
     }
   }
   if (!given) {
-    throw answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " +
-                       given.Error().message);
+    return answer.Error("cannot be given on step " + std::to_string(m_frame.StepNumber()) + ": " +
+                        given.Error().message);
   }
+  return {};
 }

@@ -23,8 +23,8 @@ class AnswerRunner {
 
  private:
   void AnswerShownStep(std::vector<std::string>* notes) const;
-  void Give(const Answer& answer, const AnswerBinding& binding) const;
-  void Apply(const Answer& answer, const AnswerBinding& binding) const;
+  ErrorOr<void> Give(const Answer& answer, const AnswerBinding& binding) const;
+  ErrorOr<void> Apply(const Answer& answer, const AnswerBinding& binding) const;
 
   WizardFrame& m_frame;
   const Answers& m_answers;

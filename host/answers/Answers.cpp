@@ -73,18 +73,18 @@ ErrorOr<void> CheckValue(const AnswerKey& key, std::string_view value) {
 
 // The usage error PROBLEM about an answer (about its `key`, where known) of the command line
 // (`file` empty) or of `line` of the answers file `file`.
-HostError AnswerFailure(const std::string& file, int line, const std::string& problem, std::string key = {}) {
-  if (!file.empty()) return HostError(LineFailure(file, line, problem, key));
+Failure AnswerFailure(const std::string& file, int line, const std::string& problem, std::string key = {}) {
+  if (!file.empty()) return LineFailure(file, line, problem, key);
   Failure failure(ExitStatus::UsageError, std::string(Answer::kArgumentOrigin) + ": " + problem);
   failure.key = std::move(key);
-  return HostError(std::move(failure));
+  return failure;
 }
 
 }  // namespace
 
 std::string Answer::Describe() const { return origin + ": " + key->name + "=" + TypedText(value); }
 
-HostError Answer::Error(const std::string& problem) const {
+Failure Answer::Error(const std::string& problem) const {
   return AnswerFailure(file, line, key->name + "=" + TypedText(value) + ": " + problem, key->name);
 }
 
@@ -133,25 +133,25 @@ void Answers::Add(std::string_view text, const std::string& file, int line) {
   const bool fromFile = !file.empty();
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw AnswerFailure(file, line, "'" + TypedText(text) + "' is not an answer (KEY=VALUE)");
+    ThrowFailure(AnswerFailure(file, line, "'" + TypedText(text) + "' is not an answer (KEY=VALUE)"));
   }
   const std::string name(text.substr(0, equals));
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
-    throw AnswerFailure(file, line,
-                        "unknown answer '" + TypedText(name) + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
+    ThrowFailure(AnswerFailure(file, line,
+                               "unknown answer '" + TypedText(name) + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
                             " (tidewell " + m_strCommand + " --help lists them)",
-                        name);
+                        name));
   }
   Answer answer{key, std::string(text.substr(equals + 1)), fromFile ? FileLine(file, line) : Answer::kArgumentOrigin,
                 file, line};
   if (const ErrorOr<void> checked = CheckValue(*key, answer.value); !checked) {
-    throw answer.Error(checked.Error().message);
+    ThrowFailure(answer.Error(checked.Error().message));
   }
   for (std::size_t i = 0; i < m_answers.size(); ++i) {
     if (m_answers[i].key != key) continue;
     if (m_fromFile[i] == fromFile) {
-      throw answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")");
+      ThrowFailure(answer.Error(key->name + " was given already (" + m_answers[i].Describe() + ")"));
     }
     if (fromFile) return;  // the command line's answer stands
     m_answers[i] = std::move(answer);
@@ -177,12 +177,12 @@ void Answers::CheckFitsMail() const {
   const std::string mailText = AnswerCatalogue::MailAnswerText(mail);
   for (const Answer& answer : m_answers) {
     if (!answer.key->For(mail).Exists()) {
-      throw answer.Error("does not fit " + mailText + " (the step for " +
-                         std::string(mail == MailKind::Support ? "support" : "person-to-person") +
-                         " mail has no such control)");
+      ThrowFailure(answer.Error("does not fit " + mailText + " (the step for " +
+                                std::string(mail == MailKind::Support ? "support" : "person-to-person") +
+                                " mail has no such control)"));
     }
     if (answer.ChangesFixedSwitch(mail)) {
-      throw answer.Error("cannot change with " + mailText + " (the field is always included)");
+      ThrowFailure(answer.Error("cannot change with " + mailText + " (the field is always included)"));
     }
   }
 }

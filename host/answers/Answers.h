@@ -21,7 +21,7 @@ struct Answer {
   std::string Describe() const;  // "ORIGIN: KEY=VALUE"
   // The usage error "ORIGIN: KEY=VALUE: PROBLEM" about the answer's key, located (with its file
   // and line) when the answer came from a file.
-  HostError Error(const std::string& problem) const;
+  Failure Error(const std::string& problem) const;
   // Whether it changes a switch that has no control with `mail` (a field always included there).
   bool ChangesFixedSwitch(MailKind mail) const;
 };

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/base/ProgramOnPath.h"
+#include "host/base/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

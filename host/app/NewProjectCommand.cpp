@@ -194,8 +194,8 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
     return ExitStatus::Cancelled;
   }
   if (taken.answersTarget) RefuseProjectFile(o, *taken.answersTarget, writer.Destination(), session.Project());
-  // From here on a signal is only noted: the writer undoes its moves, and no temporary file is
-  // left behind.
+  // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
+  // temporary file is left behind; after it the run stops after the step at hand.
   const CancelSignals::Deferral deferral;
   std::optional<PendingFile> savedAnswers;
   if (taken.answersTarget) {
@@ -205,14 +205,15 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
 
   if (o.dryRun) {
     PrintDryRun(plan.project, report);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
   } else {
     WriteStage(writer, plan.project, report);
-  }
-  if (savedAnswers) {
-    SavingAnswers([&] { savedAnswers->Commit(); },
-                  o.dryRun ? kNothingWritten
-                           : "the project was written to " + MessagePath(ShownPath(writer.Destination())) +
-                                 "; the answers were not saved");
+    const std::string written = "the project was written to " + MessagePath(ShownPath(writer.Destination()));
+    std::vector<std::string> notDone = VerifyStep(plan.project, o);
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + MessagePath(ShownPath(*taken.answersTarget)));
+    StopIfSignalled(written, notDone);
+    if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
+    StopIfSignalled(written, VerifyStep(plan.project, o));
   }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan.project, o, report);
   return ReportStage(ConcludeNew(o, plan), plan.project, verified, o.dryRun, report, session);

@@ -3,6 +3,7 @@
 
 #include "host/app/VerifyReport.h"
 #include "host/base/CancelSignals.h"
+#include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 
 bool ConfirmStage(WizardSession& session, const WizardSession::Input& input, const Answers& answers,
@@ -25,6 +26,19 @@ void WriteStage(ProjectWriter& writer, const ProjectPlan& plan, RunReport& repor
   report.Moved();
 }
 
+void StopIfSignalled(const std::string& written, const std::vector<std::string>& notDone) {
+  const int signal = CancelSignals::Arrived();
+  if (signal == 0) return;
+  std::string message = std::string("stopped by ") + CancelSignals::NameOf(signal) + " after " + written;
+  for (std::size_t i = 0; i < notDone.size(); ++i) message += (i == 0 ? "; not done: " : ", ") + notDone[i];
+  throw HostError(ExitStatus::Cancelled, message);
+}
+
+std::vector<std::string> VerifyStep(const ProjectPlan& plan, const CommandOptions& options) {
+  if (!options.verify || !plan.verifyBlocked.empty()) return {};
+  return {"the check with javac (--verify)"};
+}
+
 void PrintDryRun(const ProjectPlan& plan, RunReport& report) {
   report.PrintText(plan.output);
   CancelSignals::CancelIfArrived();
@@ -37,10 +51,10 @@ std::optional<JavaVerifier::Result> VerifyStage(const ProjectPlan& plan, const C
     report.Note(plan.verifyBlocked);
     return std::nullopt;
   }
-  if (options.dryRun) return JavaVerifier::Verify(plan.result);
+  if (options.dryRun) return JavaVerifier::Verify(plan.result).ValueOrThrow();
   std::vector<std::filesystem::path> files;
   for (const GeneratedFile& file : plan.result.files) files.push_back(plan.destination / file.path);
-  return JavaVerifier::Verify(files);
+  return JavaVerifier::Verify(files).ValueOrThrow();
 }
 
 ExitStatus ReportStage(const Conclusion& conclusion, const ProjectPlan& plan,

@@ -51,6 +51,12 @@ bool ConfirmStage(WizardSession& session, const WizardSession::Input& input, con
 // waits for another run's lock; from then on the report lists the files. Throws HostError as
 // ProjectWriter::Write does.
 void WriteStage(ProjectWriter& writer, const ProjectPlan& plan, RunReport& report);
+// Once the project is written (the writer's commit point) a signal no longer undoes: after each
+// step the run stops here when one came, exit 1, with a message that says what was `written`
+// ("the project was written to DIR") and the steps not done. Returns otherwise.
+void StopIfSignalled(const std::string& written, const std::vector<std::string>& notDone);
+// The step --verify would take, for StopIfSignalled's list: none where it does not run.
+std::vector<std::string> VerifyStep(const ProjectPlan& plan, const CommandOptions& options);
 // A dry run's writing stage: the plan's output, and the end of the run if a signal came
 // meanwhile.
 void PrintDryRun(const ProjectPlan& plan, RunReport& report);

@@ -12,9 +12,9 @@ std::optional<std::string> StandardOutput::Write(const std::string& text) {
   m_out << text;
   m_out.flush();
   if (m_out) return std::nullopt;
-  const int error = errno;
+  const std::error_code error = errno != 0 ? LastRuntimeError() : std::error_code();
   m_out.clear();  // a later report still gets its try
-  return error != 0 ? SystemText(ErrnoCode(error)) : std::string("it cannot be written");
+  return error ? SystemText(error) : std::string("it cannot be written");
 }
 
 void StandardOutput::Deliver(const std::string& text) {

@@ -22,6 +22,7 @@
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
 #include "host/writing/GitWorkTree.h"
+#include "host/writing/JournalRecovery.h"
 #include "host/writing/MergePlan.h"
 #include "host/writing/Merger.h"
 #include "host/writing/ProjectRecord.h"
@@ -154,7 +155,7 @@ void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destin
   if (!git) return;
   std::vector<std::string> paths{ProjectRecord::kFolder};
   for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = git->ChangedTracked(paths);
+  const std::vector<std::string> changed = git->ChangedTracked(paths).ValueOrThrow();
   if (changed.empty()) return;
   Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
          JoinedList(changed) + " (commit or stash them, or give --force)");
@@ -165,7 +166,7 @@ void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destin
 std::optional<GitWorkTree> CheckProject(const CommandOptions& o, const fs::path& destination,
                                         const std::map<std::string, std::string>& base) {
   if (!o.force) RefuseUnresolved(destination, base);
-  std::optional<GitWorkTree> git = GitWorkTree::Of(destination);
+  std::optional<GitWorkTree> git = GitWorkTree::Of(destination).ValueOrThrow();
   if (!o.force) CheckWorkTree(git, destination, base);
   return git;
 }
@@ -248,10 +249,11 @@ ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs
   return plan;
 }
 
-// The writing stage of a real update, under the lock the run holds.
-void WriteUpdate(const ProjectPlan& plan, RunReport& report) {
-  ProjectWriter writer(plan.destination, true, ProjectWriter::Purpose::Update);
+// The writing stage of a real update, under the lock the run holds; with `gitIndexAfter` the
+// writer's journal says that the conflicts go into git's index after the moves.
+void WriteUpdate(ProjectWriter& writer, const ProjectPlan& plan, bool gitIndexAfter, RunReport& report) {
   writer.LockHeldByCaller();
+  if (gitIndexAfter) writer.GitIndexAfter();
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   WriteStage(writer, plan, report);
 }
@@ -262,17 +264,17 @@ void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& merge, RunRep
   for (const MergePlan::File& file : merge.Files()) {
     if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
   }
-  try {
-    const std::vector<std::string> tracked = git.Tracked(conflicted);
+  const ErrorOr<void> marked = [&]() -> ErrorOr<void> {
+    const std::vector<std::string> tracked = TRY(git.Tracked(conflicted));
     std::vector<GitWorkTree::Unmerged> unmerged;
     for (const MergePlan::File& file : merge.Files()) {
       if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
       unmerged.push_back({file.path, file.base, *file.before, file.theirs});
     }
-    if (!unmerged.empty()) git.MarkUnmerged(unmerged);
-  } catch (const HostError& error) {
-    report.Warn("the conflicts were not entered in git's index: " + std::string(error.what()));
-  }
+    if (!unmerged.empty()) TRY(git.MarkUnmerged(unmerged));
+    return {};
+  }();
+  if (!marked) report.Warn("the conflicts were not entered in git's index: " + marked.Error().message);
 }
 
 // After the writing stage: the conflicts written go into git's index, and each file with
@@ -342,9 +344,13 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
                 JoinedList(shownDiscarded) + " in " +
                 EscapedPath(ShownPath(destination / ProjectRecord::kDiscarded).string()));
   }
-  if (GitWorkTree::Of(destination)) {
+  const std::string putBack = "the project in " + MessagePath(ShownPath(destination)) +
+                              " was put back as it was before its last update";
+  if (!o.dryRun) StopIfSignalled(putBack, {});
+  if (GitWorkTree::Of(destination).ValueOrThrow()) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
+  if (!o.dryRun) StopIfSignalled(putBack, {});
   if (o.dryRun) {
     std::size_t removed = 0;
     for (const UpdateUndo::Undone& file : changed) removed += file.removed ? 1 : 0;
@@ -364,6 +370,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const fs::path destination = ProjectFolder(operands.folder);
   // Nothing of the project is read before the lock is held, and it is held to the end of the run.
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
+  for (const std::string& note : RecoverInterruptedRuns(destination, o.dryRun)) report.Note(note);
   if (o.undo) return Undo(o, destination, operands.answers, report);
   RecordedProject recorded = ReadRecordedProject(destination);
   WizardSession session(o.modulePath, recorded.answers.Name());
@@ -381,12 +388,23 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const ProjectPlan plan =
       PlanUpdate(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
 
+  const bool gitIndexAfter = git && !merge->Conflicts().empty();
+  std::optional<ProjectWriter> writer;
+  const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
   if (o.dryRun) {
     PrintDryRun(plan, report);
   } else {
-    WriteUpdate(plan, report);
+    writer.emplace(plan.destination, true, ProjectWriter::Purpose::Update);
+    WriteUpdate(*writer, plan, gitIndexAfter, report);
+    std::vector<std::string> notDone = VerifyStep(plan, o);
+    if (gitIndexAfter) notDone.insert(notDone.begin(), "entering its conflicts in git's index");
+    StopIfSignalled(written, notDone);
   }
   ReportConflicts(git, *merge, o.dryRun, report);
+  if (writer) {
+    writer->Finish();
+    StopIfSignalled(written, VerifyStep(plan, o));
+  }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan, o, report);
   return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, git.has_value()), plan,
                      verified, o.dryRun, report, session);

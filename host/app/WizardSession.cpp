@@ -71,13 +71,10 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options, c
 }
 
 WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
-  try {
-    // A bare file name would send the loader down its search path.
-    const bool bareName = !Utf8Path(modulePath).has_parent_path();
-    m_module.emplace(modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath);
-  } catch (const ModuleLoadError& error) {
-    throw HostError(ExitStatus::GenerationFailed, error.what());
-  }
+  // A bare file name would send the loader down its search path.
+  const bool bareName = !Utf8Path(modulePath).has_parent_path();
+  const std::string path = modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath;
+  m_module.emplace(LoadedModule::Load(path).ValueOrThrow());
   m_frame.emplace(m_module->Wizard(), projectName);
   m_window.emplace(*m_frame);
 }

@@ -27,19 +27,20 @@ int Flushed(int status) {
 }
 
 int ShowVersion() {
-  try {
-    const LoadedModule module(DefaultModulePath());
-    if (const std::optional<std::string> version = LoadedModuleVersion()) {
-      std::cout << CommandLineDefinition::kProgram << ' ' << *version << '\n'
-                << CommandLineDefinition::kCopyright << '\n'
-                << CommandLineDefinition::kLicence << '\n';
-      return Flushed(int(ExitStatus::Done));
-    }
-    std::cerr << Messages::MessageLine("the wizard module " + module.Path() + " has no version block");
-  } catch (const ModuleLoadError& error) {
-    std::cerr << Messages::MessageLine(error.what());
+  const ErrorOr<LoadedModule> module = LoadedModule::Load(DefaultModulePath());
+  if (!module) {
+    std::cerr << Messages::MessageLine(module.Error().message);
+    return int(module.Error().status);
   }
-  return int(ExitStatus::GenerationFailed);
+  const std::optional<std::string> version = LoadedModuleVersion();
+  if (!version) {
+    std::cerr << Messages::MessageLine("the wizard module " + module.Value().Path() + " has no version block");
+    return int(ExitStatus::GenerationFailed);
+  }
+  std::cout << CommandLineDefinition::kProgram << ' ' << *version << '\n'
+            << CommandLineDefinition::kCopyright << '\n'
+            << CommandLineDefinition::kLicence << '\n';
+  return Flushed(int(ExitStatus::Done));
 }
 
 int Run(int argc, char** argv) {

@@ -15,6 +15,7 @@ namespace {
 
 std::atomic<int> g_nArrived{0};
 std::atomic<int> g_nDeferrals{0};
+std::atomic<bool> g_bCommitted{false};
 std::atomic<void (*)()> g_pRestore{nullptr};
 // Made before any event can come, so the handler only writes them.
 std::string g_strCancelled;
@@ -24,7 +25,7 @@ std::atomic<const std::string*> g_pReport{nullptr};
 
 bool NoteCancelEvent(int signal, void (*writeError)(const std::string&), void (*writeOutput)(const std::string&)) {
   g_nArrived.store(signal);
-  if (g_nDeferrals.load() > 0) return false;
+  if (g_nDeferrals.load() > 0 || g_bCommitted.load()) return false;
   if (void (*restore)() = g_pRestore.load()) restore();
   writeError(g_strCancelled);
   if (const std::string* report = g_pReport.load()) writeOutput(*report);
@@ -51,6 +52,10 @@ void CancelSignals::CancelIfArrived() {
     throw HostError(ExitStatus::Cancelled, std::string("cancelled by ") + NameOf(signal) + "; nothing was written");
   }
 }
+
+void CancelSignals::Committed() { g_bCommitted.store(true); }
+
+bool CancelSignals::IsCommitted() { return g_bCommitted.load(); }
 
 CancelSignals::Deferral::Deferral() { ++g_nDeferrals; }
 

@@ -23,6 +23,12 @@ class CancelSignals {
   // Throws HostError (cancelled, "nothing was written") when a signal was noted.
   static void CancelIfArrived();
 
+  // The run's commit point: every move is made. From now to the end of the run a signal is only
+  // noted, deferred or not: what was written stays, and the run stops after the step at hand and
+  // says what it did not do.
+  static void Committed();
+  static bool IsCommitted();
+
   // While one lives, signals are only noted.
   class Deferral {
    public:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/base/Failure.h"
+#include "host/base/SharedLibrary.h"
 
 enum class Part { TerminalPages, WebPages };
 
@@ -28,13 +29,9 @@ bool PartInBuild(Part part);
 class LoadedPart {
  public:
   // Loads the part from the module folder (ModuleFolder) and finds its entry. Fails (generation
-  // failed) naming the part, its path and the loader's reason when it is missing or broken.
+  // failed) as SharedLibrary does, naming the part, its path and the loader's reason, when it is
+  // missing or broken.
   static ErrorOr<LoadedPart> Load(Part part);
-  ~LoadedPart();
-  LoadedPart(LoadedPart&& other) noexcept;
-  LoadedPart& operator=(LoadedPart&&) = delete;
-  LoadedPart(const LoadedPart&) = delete;
-  LoadedPart& operator=(const LoadedPart&) = delete;
 
   // The interface the part's entry returns, as the type its header gives.
   template <typename Interface>
@@ -42,14 +39,11 @@ class LoadedPart {
     return *reinterpret_cast<Interface* (*)()>(m_pEntry)();
   }
 
-  const std::string& Path() const { return m_strPath; }
+  const std::string& Path() const { return m_library.Path(); }
 
  private:
-  LoadedPart(const PartRow& row, std::string path, void* handle);
-  ErrorOr<void*> Symbol(const char* name) const;
+  LoadedPart(SharedLibrary library, void* entry) : m_library(std::move(library)), m_pEntry(entry) {}
 
-  const PartRow* m_pRow;
-  std::string m_strPath;
-  void* m_pHandle = nullptr;
+  SharedLibrary m_library;
   void* m_pEntry = nullptr;
 };

@@ -10,9 +10,11 @@
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 
-// Defines the part's entry: C linkage, visible although the part hides its other symbols,
-// returning the part's interface. Use: TIDEWELL_PART_ENTRY(const TerminalPart) { return &pages; }
-#define TIDEWELL_PART_ENTRY(Interface) extern "C" __attribute__((visibility("default"))) Interface* TidewellPart()
+// Declares and defines the part's entry: C linkage, visible although the part hides its other
+// symbols, returning the part's interface. Use: TIDEWELL_PART_ENTRY(const TerminalPart) { return &pages; }
+#define TIDEWELL_PART_ENTRY(Interface)                                      \
+  extern "C" __attribute__((visibility("default"))) Interface* TidewellPart(); \
+  extern "C" __attribute__((visibility("default"))) Interface* TidewellPart()
 
 // Runs `body` and returns its result, or what it threw as a failure: a HostError's own, anything
 // else as a failure of `part` (generation failed).

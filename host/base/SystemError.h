@@ -10,6 +10,9 @@
 std::error_code ErrnoCode(int error);
 // The code of the system call that just failed: errno on Linux, GetLastError() on Windows.
 std::error_code LastSystemError();
+// The code of the C runtime's call that just failed (a write through a stream, _wopen): errno,
+// and on Windows the system's own code behind it where the runtime kept one (_doserrno).
+std::error_code LastRuntimeError();
 // The system's text for `error`, without a final period: "No such file or directory". Where
 // the text has a place for what it is about (Windows' "%1 is not a valid Win32 application"),
 // `subject` fills it ("the file" when empty).

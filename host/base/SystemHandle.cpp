@@ -22,6 +22,11 @@ ErrorOr<void> WriteAllTo(std::intptr_t handle, std::string_view bytes) {
   return {};
 }
 
+ErrorOr<bool> FlushFileSystemOf(std::intptr_t handle) {
+  if (syncfs(int(handle)) != 0) return Failure::FromSystem(ExitStatus::GenerationFailed, "syncfs", LastSystemError());
+  return true;
+}
+
 ErrorOr<void> FlushToDiskOf(std::intptr_t handle) {
   if (fsync(int(handle)) != 0 && errno != EINVAL) {
     return Failure::FromSystem(ExitStatus::GenerationFailed, "fsync", LastSystemError());

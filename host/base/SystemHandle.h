@@ -43,3 +43,6 @@ inline ErrorOr<void> WriteAll(const SystemHandle& file, std::string_view bytes) 
 // cannot) is no failure.
 ErrorOr<void> FlushToDiskOf(std::intptr_t handle);
 inline ErrorOr<void> FlushToDisk(const SystemHandle& file) { return FlushToDiskOf(file.Get()); }
+// Flushes the whole file system that `handle` is on to the disk (Linux: syncfs); false where the
+// system has no such call (Windows), and the caller flushes each handle itself.
+ErrorOr<bool> FlushFileSystemOf(std::intptr_t handle);

@@ -1,4 +1,4 @@
-// Reading a file whole with open and read.
+// Reading a file whole with open and read, and writing a new one.
 #include "host/base/WholeFile.h"
 
 #include <fcntl.h>
@@ -31,4 +31,17 @@ ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
   ErrorOr<std::string> bytes = ReadAll(in.Get());
   if (!bytes) return failed(bytes.Error().systemError);
   return bytes;
+}
+
+ErrorOr<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  const auto failed = [&](std::error_code error) {
+    return Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + path.string(), error);
+  };
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return failed(LastSystemError());
+  const ErrorOr<void> written = WriteAll(fd, bytes);
+  const std::error_code closed = close(fd) == 0 ? std::error_code() : LastSystemError();
+  if (written && !closed) return {};
+  unlink(path.c_str());
+  return failed(written ? closed : written.Error().systemError);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "host/base/Failure.h"
 
@@ -17,3 +18,7 @@ ErrorOr<std::string> ReadAll(int fd, std::size_t cap = std::numeric_limits<std::
 // systemError (ENOENT for a missing file, EISDIR for a folder); the status is the caller's to
 // choose.
 ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` into a new file at `path`: nothing that stands there is replaced, nor a link
+// followed. Fails with "cannot write PATH: REASON" and the system's code, and leaves no file.
+ErrorOr<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,35 +1,25 @@
-// Loads a wizard module with dlopen and unloads it with dlclose, and reads its version block.
+// Loading a wizard module and finding the wizard it registers.
 #include "host/frame/LoadedModule.h"
 
-#include <dlfcn.h>
+#include <utility>
 
-#include "platform/classlib/Resources.h"
 #include "platform/wizardlib/WizardHost.h"
 
-LoadedModule::LoadedModule(std::string path) : m_strPath(std::move(path)) {
-  m_pHandle = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (m_pHandle == nullptr) {
-    const char* cause = dlerror();
-    throw ModuleLoadError("cannot load the wizard module '" + m_strPath + "': " +
-                          (cause != nullptr ? cause : "unknown dlopen failure"));
-  }
-  m_pWizard = GetRegisteredWizard();
-  if (m_pWizard == nullptr) {
-    dlclose(m_pHandle);
-    throw ModuleLoadError("the wizard module '" + m_strPath + "' loaded but registered no wizard");
-  }
+ErrorOr<LoadedModule> LoadedModule::Load(std::string path) {
+  SharedLibrary library =
+      TRY(SharedLibrary::Load("the wizard module", std::move(path), SharedLibrary::Unload::WhenDestroyed));
+  CustomWizardBase* wizard = GetRegisteredWizard();
+  if (wizard == nullptr) return library.Refused("it registered no wizard");
+  return LoadedModule(std::move(library), *wizard);
 }
 
+LoadedModule::LoadedModule(SharedLibrary library, CustomWizardBase& wizard)
+    : m_library(std::move(library)), m_pWizard(&wizard) {}
+
+LoadedModule::LoadedModule(LoadedModule&& other) noexcept
+    : m_library(std::move(other.m_library)), m_pWizard(std::exchange(other.m_pWizard, nullptr)) {}
+
+// The wizard is forgotten before the module that made it goes.
 LoadedModule::~LoadedModule() {
-  UnregisterWizard();
-  dlclose(m_pHandle);
-}
-
-std::optional<std::string> LoadedModuleVersion() {
-  for (HINSTANCE module : AfxGetResourceChain()) {
-    if (module == nullptr || module->version == nullptr) continue;
-    const auto& v = module->version->productVersion;
-    return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
-  }
-  return std::nullopt;
+  if (m_pWizard != nullptr) UnregisterWizard();
 }

@@ -2,35 +2,34 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "host/base/Failure.h"
+#include "host/base/SharedLibrary.h"
 #include "platform/wizardlib/CustomWizardBase.h"
-
-// Why a module could not be loaded: the message names the module's path and the cause.
-class ModuleLoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class LoadedModule {
  public:
-  // Loads the module at `path` (dlopen, RTLD_NOW | RTLD_LOCAL); its entry point registers its
-  // wizard. Throws ModuleLoadError when the module is missing or broken, or registers no wizard.
-  explicit LoadedModule(std::string path);
+  // Loads the module at `path` (SharedLibrary); its entry point registers its wizard. Fails
+  // (generation failed) as SharedLibrary does, naming the module, its path and the reason, when
+  // it is missing or broken, or registers no wizard.
+  static ErrorOr<LoadedModule> Load(std::string path);
   // Forgets the registered wizard and unloads the module.
   ~LoadedModule();
+  LoadedModule(LoadedModule&& other) noexcept;
+  LoadedModule& operator=(LoadedModule&&) = delete;
   LoadedModule(const LoadedModule&) = delete;
   LoadedModule& operator=(const LoadedModule&) = delete;
 
-  const std::string& Path() const { return m_strPath; }
+  const std::string& Path() const { return m_library.Path(); }
   // The wizard the module registered when it was loaded.
   CustomWizardBase& Wizard() const { return *m_pWizard; }
 
  private:
-  std::string m_strPath;
-  void* m_pHandle = nullptr;
-  CustomWizardBase* m_pWizard = nullptr;
+  LoadedModule(SharedLibrary library, CustomWizardBase& wizard);
+
+  SharedLibrary m_library;
+  CustomWizardBase* m_pWizard = nullptr;  // none once moved away
 };
 
 // "1.0.0.1": the product version of the version block of a module in the resource chain.

@@ -2,17 +2,13 @@
 #include "host/web/BrowserLauncher.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "host/base/ChildProcess.h"
 #include "host/base/FileDescriptor.h"
-#include "host/base/ProgramOnPath.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,23 +48,19 @@ BrowserLauncher::BrowserLauncher(const std::string& address, const std::function
     warn("could not write the page that opens the browser; open the address above yourself");
     return;
   }
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  char* argv[] = {program.data(), m_strPage.data(), nullptr};
-  if (posix_spawnp(&m_browser, program.c_str(), &files, nullptr, argv, environ) != 0) {
-    m_browser = -1;
+  ChildProcess::Options quiet;
+  quiet.in = quiet.out = quiet.err = ChildProcess::Stream::Null;
+  ErrorOr<ChildProcess> browser = ChildProcess::Start(program, {m_strPage}, quiet);
+  if (!browser) {
     warn("could not start " + program + "; open the address above yourself");
+    return;
   }
-  posix_spawn_file_actions_destroy(&files);
+  m_browser.emplace(std::move(browser.Value()));
 }
 
 BrowserLauncher::~BrowserLauncher() {
   if (!m_strPage.empty()) unlink(m_strPage.c_str());
   if (!m_strFolder.empty()) rmdir(m_strFolder.c_str());
-  if (m_browser > 0) waitpid(m_browser, nullptr, WNOHANG);
 }
 
 bool BrowserLauncher::WritePage(const std::string& address) {

@@ -3,10 +3,11 @@
 // forwards to the address, and the page goes when the launcher does.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "host/base/ChildProcess.h"
 
 class BrowserLauncher {
  public:
@@ -23,5 +24,5 @@ class BrowserLauncher {
 
   std::string m_strFolder;  // empty until made
   std::string m_strPage;
-  pid_t m_browser = -1;
+  std::optional<ChildProcess> m_browser;
 };

@@ -1,117 +1,69 @@
 // Asking git about a project's files through its command line.
 #include "host/writing/GitWorkTree.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include "host/base/FileDescriptor.h"
-#include "host/base/HostError.h"
+#include "host/base/ChildProcess.h"
 #include "host/base/ShownPath.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GitResult {
-  bool ran = false;
-  int status = -1;  // the exit status; -1 when it did not exit
-  std::string out;
-  std::string err;
-};
-
 // The environment git runs in: paths are literal, whatever the user's pathspec settings.
 std::vector<std::string> GitEnvironment() {
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text = *entry;
-    if (!text.starts_with("GIT_") || text.find("_PATHSPECS=") == std::string_view::npos) environment.emplace_back(text);
+  for (std::string& entry : ChildProcess::Environment()) {
+    if (!entry.starts_with("GIT_") || entry.find("_PATHSPECS=") == std::string::npos) environment.push_back(std::move(entry));
   }
   environment.emplace_back("GIT_LITERAL_PATHSPECS=1");
   return environment;
 }
 
-GitResult RunGit(const fs::path& folder, std::vector<std::string> arguments, const std::string& input = {}) {
-  arguments.insert(arguments.begin(), {"git", "-C", folder.string()});
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = GitEnvironment();
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  GitResult result;
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return result;
-  FileDescriptor inRead(in[0]), inWrite(in[1]);
-  if (pipe2(out, O_CLOEXEC) != 0) return result;
-  FileDescriptor outRead(out[0]), outWrite(out[1]);
-  if (pipe2(err, O_CLOEXEC) != 0) return result;
-  FileDescriptor errRead(err[0]), errWrite(err[1]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "git", &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  inRead = FileDescriptor();
-  outWrite = FileDescriptor();
-  errWrite = FileDescriptor();
-  if (spawned != 0) return result;
-  result.ran = true;
-  // The commands given input read all of it before they answer.
-  for (std::size_t done = 0; done < input.size();) {
-    const ssize_t n = write(inWrite.Get(), input.data() + done, input.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    done += std::size_t(n);
-  }
-  inWrite = FileDescriptor();
-  pollfd streams[2] = {{outRead.Get(), POLLIN, 0}, {errRead.Get(), POLLIN, 0}};
-  std::string* texts[2] = {&result.out, &result.err};
-  for (int open = 2; open > 0;) {
-    if (poll(streams, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (streams[i].fd < 0 || streams[i].revents == 0) continue;
-      char buffer[65536];
-      const ssize_t n = read(streams[i].fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        streams[i].fd = -1;
-        --open;
-      } else {
-        texts[i]->append(buffer, std::size_t(n));
-      }
-    }
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-[[noreturn]] void Refuse(const fs::path& folder, const std::string& why) {
-  throw HostError(ExitStatus::InputRefused, "cannot check the git work tree of " + ShownPath(folder).string() + ": " +
-                                                why + " (--force updates without the check)");
+Failure Refusal(const fs::path& folder, const std::string& why) {
+  return Failure(ExitStatus::InputRefused, "cannot check the git work tree of " + ShownPath(folder).string() + ": " +
+                                               why + " (--force updates without the check)");
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// What git wrote on standard output and standard error, however it ended; fails when it cannot
+// be run.
+ErrorOr<ChildProcess::Result> RunGit(const fs::path& folder, std::vector<std::string> arguments,
+                                     const std::string& input = {}) {
+  arguments.insert(arguments.begin(), {"-C", folder.string()});
+  ChildProcess::Options options;
+  options.in = ChildProcess::Stream::Captured;
+  options.input = input;
+  options.out = ChildProcess::Stream::Captured;
+  options.err = ChildProcess::Stream::Captured;
+  options.environment = GitEnvironment();
+  ErrorOr<ChildProcess::Result> run = ChildProcess::Run("git", arguments, options);
+  if (!run) return Refusal(folder, "git cannot be run: " + run.Error().SystemReason("git"));
+  return run;
+}
+
+// What `git COMMAND ...` wrote on standard output; fails when it cannot be run or fails.
+ErrorOr<std::string> GitOutput(const fs::path& folder, const std::string& command, std::vector<std::string> arguments,
+                               const std::string& input = {}) {
+  arguments.insert(arguments.begin(), command);
+  const ChildProcess::Result run = TRY(RunGit(folder, arguments, input));
+  if (!run.ending.Succeeded()) return Refusal(folder, "git " + command + " failed: " + FirstLine(run.err));
+  return run.out;
+}
+
+// The NUL-terminated entries of `text`.
+std::vector<std::string> Entries(const std::string& text) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\0', at), text.size());
+    entries.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return entries;
+}
 
 bool SeemsInWorkTree(const fs::path& folder) {
   if (std::getenv("GIT_DIR") != nullptr || std::getenv("GIT_WORK_TREE") != nullptr) return true;
@@ -124,66 +76,53 @@ bool SeemsInWorkTree(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<GitWorkTree> GitWorkTree::Of(const fs::path& folder) {
-  if (!SeemsInWorkTree(folder)) return std::nullopt;
-  const GitResult prefix = RunGit(folder, {"rev-parse", "--is-inside-work-tree", "--show-prefix"});
-  if (!prefix.ran) Refuse(folder, "git cannot be run: " + std::string(std::strerror(errno)));
-  if (prefix.status == 128 && prefix.err.find("not a git repository") != std::string::npos) return std::nullopt;
-  if (prefix.status != 0) Refuse(folder, "git rev-parse failed: " + FirstLine(prefix.err));
+ErrorOr<std::optional<GitWorkTree>> GitWorkTree::Of(const fs::path& folder) {
+  if (!SeemsInWorkTree(folder)) return std::optional<GitWorkTree>();
+  const ChildProcess::Result prefix = TRY(RunGit(folder, {"rev-parse", "--is-inside-work-tree", "--show-prefix"}));
+  const int status = prefix.ending.exitStatus;
+  if (status == 128 && prefix.err.find("not a git repository") != std::string::npos) return std::optional<GitWorkTree>();
+  if (status != 0) return Refusal(folder, "git rev-parse failed: " + FirstLine(prefix.err));
   const std::size_t firstEnd = prefix.out.find('\n');
-  if (prefix.out.substr(0, firstEnd) != "true") return std::nullopt;  // inside .git itself
+  if (prefix.out.substr(0, firstEnd) != "true") return std::optional<GitWorkTree>();  // inside .git itself
   std::string shown = firstEnd == std::string::npos ? std::string() : prefix.out.substr(firstEnd + 1);
   if (!shown.empty() && shown.back() == '\n') shown.pop_back();
-  return GitWorkTree(folder, shown);
+  return std::optional<GitWorkTree>(GitWorkTree(folder, shown));
 }
 
-std::vector<std::string> GitWorkTree::ChangedTracked(const std::vector<std::string>& paths) const {
-  std::vector<std::string> arguments{"status", "--porcelain", "-z", "--untracked-files=no", "--ignored=no", "--"};
+ErrorOr<std::vector<std::string>> GitWorkTree::ChangedTracked(const std::vector<std::string>& paths) const {
+  std::vector<std::string> arguments{"--porcelain", "-z", "--untracked-files=no", "--ignored=no", "--"};
   arguments.insert(arguments.end(), paths.begin(), paths.end());
-  const GitResult status = RunGit(m_folder, arguments);
-  if (!status.ran) Refuse(m_folder, "git cannot be run: " + std::string(std::strerror(errno)));
-  if (status.status != 0) Refuse(m_folder, "git status failed: " + FirstLine(status.err));
+  const std::vector<std::string> entries = Entries(TRY(GitOutput(m_folder, "status", arguments)));
   // Entries "XY PATH", a rename's or copy's followed by the path it came from; paths from the top.
   std::vector<std::string> changed;
-  for (std::size_t at = 0; at < status.out.size();) {
-    const std::size_t end = std::min(status.out.find('\0', at), status.out.size());
-    const std::string entry = status.out.substr(at, end - at);
-    at = end + 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& entry = entries[i];
     if (entry.size() < 4) continue;
-    if (entry[0] == 'R' || entry[0] == 'C') at = std::min(status.out.find('\0', at), status.out.size()) + 1;
+    if (entry[0] == 'R' || entry[0] == 'C') ++i;
     const std::string path = entry.substr(3);
     changed.push_back(path.starts_with(m_prefix) ? path.substr(m_prefix.size()) : path);
   }
   return changed;
 }
 
-std::vector<std::string> GitWorkTree::Tracked(const std::vector<std::string>& paths) const {
-  std::vector<std::string> arguments{"ls-files", "-z", "--"};
+ErrorOr<std::vector<std::string>> GitWorkTree::Tracked(const std::vector<std::string>& paths) const {
+  std::vector<std::string> arguments{"-z", "--"};
   arguments.insert(arguments.end(), paths.begin(), paths.end());
-  const GitResult listed = RunGit(m_folder, arguments);
-  if (!listed.ran || listed.status != 0) Refuse(m_folder, "git ls-files failed: " + FirstLine(listed.err));
-  std::vector<std::string> tracked;
-  for (std::size_t at = 0; at < listed.out.size();) {
-    const std::size_t end = std::min(listed.out.find('\0', at), listed.out.size());
-    tracked.push_back(listed.out.substr(at, end - at));
-    at = end + 1;
-  }
-  return tracked;
+  return Entries(TRY(GitOutput(m_folder, "ls-files", arguments)));
 }
 
-void GitWorkTree::MarkUnmerged(const std::vector<Unmerged>& files) const {
+ErrorOr<void> GitWorkTree::MarkUnmerged(const std::vector<Unmerged>& files) const {
   std::string entries;
   for (const Unmerged& file : files) {
     const std::string path = m_prefix + file.path;
     entries += "0 0000000000000000000000000000000000000000\t" + path + '\0';
     const std::string* versions[] = {&file.base, &file.yours, &file.theirs};
     for (int stage = 1; stage <= 3; ++stage) {
-      const GitResult hashed =
-          RunGit(m_folder, {"hash-object", "-w", "--stdin", "--path=" + file.path}, *versions[stage - 1]);
-      if (!hashed.ran || hashed.status != 0) Refuse(m_folder, "git hash-object failed: " + FirstLine(hashed.err));
-      entries += "100644 " + FirstLine(hashed.out) + " " + std::to_string(stage) + "\t" + path + '\0';
+      const std::string hash =
+          TRY(GitOutput(m_folder, "hash-object", {"-w", "--stdin", "--path=" + file.path}, *versions[stage - 1]));
+      entries += "100644 " + FirstLine(hash) + " " + std::to_string(stage) + "\t" + path + '\0';
     }
   }
-  const GitResult updated = RunGit(m_folder, {"update-index", "-z", "--index-info"}, entries);
-  if (!updated.ran || updated.status != 0) Refuse(m_folder, "git update-index failed: " + FirstLine(updated.err));
+  TRY(GitOutput(m_folder, "update-index", {"-z", "--index-info"}, entries));
+  return {};
 }

@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "host/base/Failure.h"
+
 class GitWorkTree {
  public:
   // The work tree holding `folder`; nothing when no folder from it up holds a .git entry (and
-  // GIT_DIR is unset) or git says it is not in one. Throws HostError (input refused) when there
-  // seems to be one but git cannot be run or fails.
-  static std::optional<GitWorkTree> Of(const std::filesystem::path& folder);
+  // GIT_DIR is unset) or git says it is not in one. Fails (input refused) when there seems to
+  // be one but git cannot be run or fails, as every call here does.
+  static ErrorOr<std::optional<GitWorkTree>> Of(const std::filesystem::path& folder);
 
   // Those of `paths` (relative to the folder; a folder stands for everything in it) that git
   // tracks and that are modified or staged; paths are taken literally, never as patterns.
-  std::vector<std::string> ChangedTracked(const std::vector<std::string>& paths) const;
+  ErrorOr<std::vector<std::string>> ChangedTracked(const std::vector<std::string>& paths) const;
 
   // Those of `paths` (relative to the folder) that git tracks.
-  std::vector<std::string> Tracked(const std::vector<std::string>& paths) const;
+  ErrorOr<std::vector<std::string>> Tracked(const std::vector<std::string>& paths) const;
   // Enters each file as unmerged in git's index, with its base, yours and the new version as
   // stages 1 to 3, as a merge leaves a conflicted file, so that git status and git mergetool
   // see the conflict.
@@ -27,7 +29,7 @@ class GitWorkTree {
     std::string path;  // relative to the folder
     std::string base, yours, theirs;
   };
-  void MarkUnmerged(const std::vector<Unmerged>& files) const;
+  ErrorOr<void> MarkUnmerged(const std::vector<Unmerged>& files) const;
 
  private:
   GitWorkTree(std::filesystem::path folder, std::string prefix) : m_folder(std::move(folder)), m_prefix(std::move(prefix)) {}

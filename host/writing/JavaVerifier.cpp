@@ -1,10 +1,12 @@
 // Checking a project with javac: the sources on disk, or written from memory into a temporary folder.
 #include "host/writing/JavaVerifier.h"
 
-#include <fstream>
 #include <string>
+#include <system_error>
 
-#include "host/writing/JavacProcess.h"
+#include "host/base/ChildProcess.h"
+#include "host/base/TemporaryFilesFolder.h"
+#include "host/base/WholeFile.h"
 #include "host/writing/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
@@ -13,8 +15,12 @@ namespace {
 
 // The pattern of a temporary folder; empty, with `problem` set, when there is no usable one.
 fs::path VerifyFolderPattern(std::string& problem) {
-  const fs::path folder = TemporaryFilesFolder(problem);
-  return folder.empty() ? folder : folder / "tidewell-verify-XXXXXX";
+  const ErrorOr<fs::path> folder = TemporaryFilesFolder();
+  if (!folder) {
+    problem = folder.Error().message;
+    return {};
+  }
+  return folder.Value() / "tidewell-verify-XXXXXX";
 }
 
 bool MadeFolder(const TemporaryFolder& folder, const fs::path& pattern, std::string& problem) {
@@ -53,23 +59,33 @@ std::string CutLongLines(const std::string& output) {
   return shown;
 }
 
-JavaVerifier::Result Compile(const std::vector<fs::path>& sources) {
+ErrorOr<JavaVerifier::Result> Compile(const std::vector<fs::path>& sources) {
   JavaVerifier::Result result;
   const fs::path pattern = VerifyFolderPattern(result.problem);
   TemporaryFolder classes(pattern);
   if (!MadeFolder(classes, pattern, result.problem)) return result;
   std::vector<std::string> arguments = {"-nowarn", "-d", classes.Path().string()};
   for (const fs::path& source : sources) arguments.push_back(source.string());
-  const JavacRun run = RunJavac(arguments);
-  result.javacFound = run.found;
-  result.compiles = run.succeeded;
-  result.output = CutLongLines(run.output);
+  // javac's errors and notes, in the order it wrote them.
+  ChildProcess::Options options;
+  options.in = ChildProcess::Stream::Null;
+  options.out = ChildProcess::Stream::Captured;
+  options.err = ChildProcess::Stream::Output;
+  const ErrorOr<ChildProcess::Result> run = ChildProcess::Run("javac", arguments, options);
+  if (!run && run.Error().systemError == std::errc::no_such_file_or_directory) return result;
+  if (!run) {
+    result.problem = run.Error().message;
+    return result;
+  }
+  result.javacFound = true;
+  result.compiles = run.Value().ending.Succeeded();
+  result.output = CutLongLines(run.Value().out);
   return result;
 }
 
 }  // namespace
 
-JavaVerifier::Result JavaVerifier::Verify(const std::vector<fs::path>& files) {
+ErrorOr<JavaVerifier::Result> JavaVerifier::Verify(const std::vector<fs::path>& files) {
   std::vector<fs::path> sources;
   for (const fs::path& file : files) {
     if (IsJava(file)) sources.push_back(file);
@@ -77,7 +93,7 @@ JavaVerifier::Result JavaVerifier::Verify(const std::vector<fs::path>& files) {
   return Compile(sources);
 }
 
-JavaVerifier::Result JavaVerifier::Verify(const GeneratedProject& project) {
+ErrorOr<JavaVerifier::Result> JavaVerifier::Verify(const GeneratedProject& project) {
   std::string problem;
   const fs::path pattern = VerifyFolderPattern(problem);
   TemporaryFolder folder(pattern);
@@ -86,12 +102,21 @@ JavaVerifier::Result JavaVerifier::Verify(const GeneratedProject& project) {
     result.problem = problem;
     return result;
   }
+  const auto failed = [](Failure failure) {
+    failure.message = "--verify: " + failure.message;
+    return failure;
+  };
   std::vector<fs::path> sources;
   for (const GeneratedFile& file : project.files) {
     if (!IsJava(file.path)) continue;
     const fs::path path = folder.Path() / file.path;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << file.bytes;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) {
+      return failed(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot create the folder " +
+                                                                          path.parent_path().string(), error));
+    }
+    if (ErrorOr<void> written = WriteNewFile(path, file.bytes); !written) return failed(written.Error());
     sources.push_back(path);
   }
   return Compile(sources);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/base/Failure.h"
 #include "host/writing/GeneratedProject.h"
 
 class JavaVerifier {
@@ -17,7 +18,8 @@ class JavaVerifier {
   };
 
   // Compiles the .java files among `files` (paths on disk).
-  static Result Verify(const std::vector<std::filesystem::path>& files);
-  // Compiles the project's .java files from memory (for a dry run).
-  static Result Verify(const GeneratedProject& project);
+  static ErrorOr<Result> Verify(const std::vector<std::filesystem::path>& files);
+  // Compiles the project's .java files from memory (for a dry run). Fails (generation failed)
+  // with the system's reason when they cannot be written into the temporary folder.
+  static ErrorOr<Result> Verify(const GeneratedProject& project);
 };

@@ -8,28 +8,34 @@
 
 namespace {
 
-bool IsSafePart(std::string_view part) {
-  if (part.empty() || part == "." || part == "..") return false;
-  // A '\' or a ':' would make a Windows path of its own (a separator, a drive, a stream).
-  return part.find_first_of("\\:") == std::string_view::npos;
+// Why `name` cannot be a name of a path inside the project, or nothing.
+std::string Unsafe(std::string_view name) {
+  if (name.empty()) return "it holds an empty name";
+  if (name == "." || name == "..") return "it holds " + std::string(name);
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "it holds a control character";
+    // A '\' or a ':' would make a Windows path of its own (a separator, a drive, a stream).
+    if (c == '\\') return "it holds a backslash";
+    if (c == ':') return "it holds a drive or a stream name (':')";
+  }
+  return {};
 }
 
 }  // namespace
 
 ErrorOr<std::vector<std::string>> CheckedProjectPath(std::string_view path, const std::string& file, int line) {
-  std::vector<std::string> parts;
-  bool safe = !path.empty() && path.find('\0') == std::string_view::npos;
-  for (std::size_t at = 0; safe && at <= path.size();) {
+  std::string why = path.empty() ? "it is empty" : path.front() == '/' ? "it is absolute" : "";
+  std::vector<std::string> names;
+  for (std::size_t at = 0; why.empty() && at <= path.size();) {
     const std::size_t end = std::min(path.find('/', at), path.size());
-    const std::string_view part = path.substr(at, end - at);
-    safe = IsSafePart(part);
-    parts.emplace_back(part);
+    const std::string_view name = path.substr(at, end - at);
+    why = Unsafe(name);
+    names.emplace_back(name);
     at = end + 1;
   }
-  if (safe) return parts;
-  Failure failure(ExitStatus::InputRefused, file + ":" + std::to_string(line) + ": the path " +
-                                                EscapedPath(path) +
-                                                " is not a relative path inside the project (no \"..\", no root)");
+  if (why.empty()) return names;
+  Failure failure(ExitStatus::InputRefused, file + ":" + std::to_string(line) + ": the path " + EscapedPath(path) +
+                                                " is not a path inside the project: " + why);
   failure.file = file;
   failure.line = line;
   failure.located = true;

@@ -1,5 +1,8 @@
-// Paths read back from the project's own files (the record, the undo list, previous/, new/, a
-// staging marker): nothing read there is trusted, so each must name a place inside the project.
+// The one check of a path read back from a project (its record, the undo list, previous/, new/,
+// a staging folder's journal): nothing read there is trusted, so each must be a relative path
+// inside the project, in '/'-separated names, none of them empty, ".", ".." or holding a
+// separator, a drive or a control character; and the walk that reads what stands there without
+// following links.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +13,8 @@
 #include "host/base/Failure.h"
 #include "host/base/OpenFolder.h"
 
-// The parts of `path`, read from the file `file` (as shown) at `line`: a relative path with '/'
-// between its parts, none of them empty, "." or "..", and no root, drive or '\' in it. Anything
-// else is refused (input refused, located at the file and line).
+// The names of `path`, read from the file `file` (as shown) at `line`, or a failure (input
+// refused, located at the file and line) that says why it is not a path inside the project.
 ErrorOr<std::vector<std::string>> CheckedProjectPath(std::string_view path, const std::string& file, int line);
 
 // What stands at a path of the project, and the bytes of a plain file.

@@ -11,18 +11,18 @@
 #include "host/base/OpenFolder.h"
 #include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
+#include "host/writing/FlushBatch.h"
 #include "host/writing/FolderLock.h"
+#include "host/writing/JournalRecovery.h"
+#include "host/writing/MoveJournal.h"
 #include "host/writing/MovePause.h"
+#include "host/writing/OpenedTree.h"
 #include "host/writing/StagingNames.h"
 #include "host/writing/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Where an exchange that the system makes in three moves keeps the destination's file meanwhile,
-// in the staging folder.
-constexpr const char* kSpareName = "exchanging";
 
 [[noreturn]] void Fail(const std::string& message) { throw HostError(ExitStatus::GenerationFailed, message); }
 
@@ -47,6 +47,9 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   if (!names) return found;
   for (const std::string& name : names.Value()) {
     const fs::path path = folder / Utf8Path(name);
+    // One with a journal is the next writing run's to finish or roll back.
+    const ErrorOr<EntryIdentity> journal = IdentityAt(path / MoveJournal::kName);
+    if (journal && journal.Value().Exists()) continue;
     if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
       found.push_back(path);
     }
@@ -63,15 +66,16 @@ ErrorOr<std::size_t> CountEntries(const OpenFolder& folder, const std::set<std::
   return count;
 }
 
-// Writes a new file; one that will replace a file is flushed to the disk first, so that a power
-// loss after the move leaves the old file or the new one, never an empty one.
+// Writes a new file; one that goes into an existing folder joins `durable`, which is flushed to
+// the disk before the first move, so that a power loss after the move leaves the old file or the
+// new one, never an empty one.
 void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::string& bytes, const fs::path& shown,
-                  bool replaces) {
+                  FlushBatch* durable) {
   ErrorOr<SystemHandle> out = folder.CreateNewFile(name);
   if (!out) Fail("cannot write " + MessagePath(shown) + ": " + Reason(out.Error()));
-  ErrorOr<void> written = WriteAll(out.Value(), bytes);
-  if (written && replaces) written = FlushToDisk(out.Value());
+  const ErrorOr<void> written = WriteAll(out.Value(), bytes);
   if (!written) Fail("cannot write " + MessagePath(shown) + ": " + Reason(written.Error()));
+  if (durable != nullptr) durable->Keep(std::move(out).ReleaseValue());
 }
 
 // Whether the file `name` in `folder` holds exactly `bytes`; not through a link.
@@ -80,34 +84,9 @@ bool Holds(const OpenFolder& folder, const std::string& name, const std::string&
   return read && read.Value() == bytes;
 }
 
-// The folders of one tree opened without following links, by path relative to its root.
-class OpenedTree {
- public:
-  explicit OpenedTree(const OpenFolder& root) : m_root(root) {}
-
-  const OpenFolder& Root() const { return m_root; }
-
-  ErrorOr<const OpenFolder*> Folder(const std::vector<std::string>& parts, std::size_t count) {
-    if (count == 0) return &m_root;
-    const std::string path = JoinedParts(parts, count);
-    if (const auto found = m_folders.find(path); found != m_folders.end()) return &found->second;
-    const OpenFolder* parent = TRY(Folder(parts, count - 1));
-    OpenFolder folder = TRY(parent->OpenBelow(parts[count - 1]));
-    return &m_folders.emplace(path, std::move(folder)).first->second;
-  }
-
- private:
-  const OpenFolder& m_root;
-  std::map<std::string, OpenFolder> m_folders;
-};
-
-// Writes the project's folders and files into an empty folder of our own; `destination` is the
-// existing folder they go into (none: a new one). Returns the folders, relative to it, where files
-// will be replaced.
-std::set<std::string> Stage(const OpenFolder& root, const GeneratedProject& project, const fs::path& shownRoot,
-                            OpenedTree* destination) {
-  std::set<std::string> replacedIn;
-  OpenedTree tree(root);
+// Writes the project's folders and files into `tree`, an empty folder of our own; `destination`
+// is the existing folder they go into (none: a new one), and then every file joins `durable`.
+void Stage(OpenedTree& tree, const GeneratedProject& project, const fs::path& shownRoot, FlushBatch* durable) {
   std::set<std::string> made;  // the folders made so far, each made once
   const auto makeFolders = [&](const std::vector<std::string>& parts, std::size_t count) {
     for (std::size_t i = 1; i <= count; ++i) {
@@ -129,29 +108,9 @@ std::set<std::string> Stage(const OpenFolder& root, const GeneratedProject& proj
     CancelSignals::CancelIfArrived();
     const std::vector<std::string> parts = PathParts(file.path);
     makeFolders(parts, parts.size() - 1);
-    bool replaces = false;
-    if (destination != nullptr) {
-      const ErrorOr<const OpenFolder*> folder = destination->Folder(parts, parts.size() - 1);
-      const ErrorOr<EntryIdentity> existing =
-          folder ? folder.Value()->Identity(parts.back()) : ErrorOr<EntryIdentity>(folder.Error());
-      replaces = existing && existing.Value().Exists();
-    }
-    if (replaces) replacedIn.insert(JoinedParts(parts, parts.size() - 1));
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
     if (!folder) Fail("cannot write " + MessagePath(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
-    WriteNewFile(*folder.Value(), parts.back(), file.bytes, PathBelow(shownRoot, parts, parts.size()), replaces);
-  }
-  return replacedIn;
-}
-
-// After the moves: the folders where files were replaced are flushed, so that their new entries
-// reach the disk with the files.
-void FlushFolders(OpenedTree& destination, const std::set<std::string>& folders) {
-  for (const std::string& folder : folders) {
-    const std::vector<std::string> parts = PathParts(folder);
-    const ErrorOr<const OpenFolder*> opened = destination.Folder(parts, parts.size());
-    // The files are in place: a folder that cannot be flushed fails nothing.
-    if (opened) static_cast<void>(opened.Value()->Flush());
+    WriteNewFile(*folder.Value(), parts.back(), file.bytes, PathBelow(shownRoot, parts, parts.size()), durable);
   }
 }
 
@@ -162,7 +121,7 @@ void FlushFolders(OpenedTree& destination, const std::set<std::string>& folders)
 class MoveIntoFolder {
  public:
   // Removed files go into `staging` under numbered names.
-  MoveIntoFolder(const OpenFolder& staged, const OpenFolder& staging, OpenedTree& destination, fs::path shown,
+  MoveIntoFolder(OpenedTree& staged, const OpenFolder& staging, OpenedTree& destination, fs::path shown,
                  std::string doing)
       : m_stagedTree(staged),
         m_staging(staging),
@@ -173,8 +132,8 @@ class MoveIntoFolder {
   // Works out every move before any is made; throws for what stands in the way.
   void Plan(const GeneratedProject& project) {
     m_expected = &project.expected;
-    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), true);
-    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), false);
+    for (const std::string& directory : project.directories) PlanEntry(PathParts(directory), nullptr);
+    for (const GeneratedFile& file : project.files) PlanEntry(PathParts(file.path), &file.bytes);
     for (const std::string& removal : project.removals) PlanRemoval(PathParts(removal));
   }
 
@@ -209,6 +168,34 @@ class MoveIntoFolder {
 
   bool Undone() const { return m_bUndone; }
 
+  // The journal of the planned moves.
+  MoveJournal Journal() const {
+    MoveJournal journal;
+    for (const Move& move : m_moves) {
+      if (move.exchange) {
+        journal.moves.push_back({JournalMove::Kind::Exchange, move.path, move.hash});
+      } else if (move.to == &m_staging) {
+        journal.moves.push_back({JournalMove::Kind::Remove, move.path, 0, move.aside});
+      } else {
+        journal.moves.push_back({JournalMove::Kind::Create, move.path});
+      }
+    }
+    return journal;
+  }
+
+  // After the moves, the folders whose entries they changed: those of the staging folder, which
+  // must hold what left the project before the project's own folders lose it, then the project's.
+  void AddChangedFolders(FlushBatch& staging, FlushBatch& destination) const {
+    std::set<const OpenFolder*> added;
+    for (const Move& move : m_moves) {
+      for (const OpenFolder* folder : {move.from, move.to}) {
+        if (!added.insert(folder).second) continue;
+        const bool ours = folder == &m_staging || IsStagedFolder(folder);
+        (ours ? staging : destination).Add(folder->Handle().Get());
+      }
+    }
+  }
+
  private:
   struct Move {
     std::string path;  // relative to the destination
@@ -219,7 +206,16 @@ class MoveIntoFolder {
     bool exchange;  // the target exists and is swapped with the staged entry
     bool checked;   // it moves a file of the destination out: compared with `seen`
     EntryIdentity seen;  // what the plan saw of that file
+    std::uint64_t hash = 0;  // an exchange: the JournalHash of the staged file
+    std::size_t aside = 0;   // a removal: the number of its name in the staging folder
   };
+
+  bool IsStagedFolder(const OpenFolder* folder) const {
+    for (const OpenFolder* staged : m_stagedTree.Opened()) {
+      if (staged == folder) return true;
+    }
+    return false;
+  }
 
   std::string Shown(const std::string& path) const { return Utf8Text(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
 
@@ -236,7 +232,9 @@ class MoveIntoFolder {
     return entry.Value();
   }
 
-  void PlanEntry(const std::vector<std::string>& parts, bool folder) {
+  // A folder (`bytes` null) or a file with `bytes`.
+  void PlanEntry(const std::vector<std::string>& parts, const std::string* bytes) {
+    const bool folder = bytes == nullptr;
     for (std::size_t i = 1; i <= parts.size(); ++i) {
       const std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
@@ -262,7 +260,7 @@ class MoveIntoFolder {
             Fail("cannot keep the " + std::string(KeptModeName()) + " of " + shown + ": " + Reason(kept.Error()));
           }
         }
-        m_moves.push_back({path, &stagedParent, name, &parent, name, true, true, entry});
+        m_moves.push_back({path, &stagedParent, name, &parent, name, true, true, entry, JournalHash(*bytes)});
         return;
       }
       if (entry.kind != EntryKind::Folder) {
@@ -291,16 +289,16 @@ class MoveIntoFolder {
     if (entry.kind == EntryKind::Folder) Fail("cannot remove " + Shown(path) + ": it is a folder");
     if (entry.kind == EntryKind::Reparse) RefuseLink(Shown(path), entry.kind);
     m_moves.push_back(
-        {path, &parent, parts.back(), &m_staging, "removed-" + std::to_string(m_moves.size()), false, true, entry});
+        {path, &parent, parts.back(), &m_staging, AsideName(m_moves.size()), false, true, entry, 0, m_moves.size()});
   }
 
   ErrorOr<void> Make(const Move& move) const {
-    if (move.exchange) return Exchange(*move.from, move.fromName, *move.to, move.toName, m_staging, kSpareName);
+    if (move.exchange) return Exchange(*move.from, move.fromName, *move.to, move.toName, m_staging, kExchangeSpareName);
     return MoveWithoutReplacing(*move.from, move.fromName, *move.to, move.toName);
   }
 
   ErrorOr<void> Unmake(const Move& move) const {
-    if (move.exchange) return Exchange(*move.to, move.toName, *move.from, move.fromName, m_staging, kSpareName);
+    if (move.exchange) return Exchange(*move.to, move.toName, *move.from, move.fromName, m_staging, kExchangeSpareName);
     return MoveWithoutReplacing(*move.to, move.toName, *move.from, move.fromName);
   }
 
@@ -342,7 +340,7 @@ class MoveIntoFolder {
     }
   }
 
-  OpenedTree m_stagedTree;
+  OpenedTree& m_stagedTree;
   const OpenFolder& m_staging;
   OpenedTree& m_destinationTree;
   fs::path m_shown;
@@ -424,44 +422,73 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
-    if (!m_bLockHeld) destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
+    if (!m_bLockHeld) {
+      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
+      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
+        if (waiting) waiting(note);
+      }
+    }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
-  TemporaryFolder staging(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
-  if (staging.Path().empty()) {
-    Fail("cannot create a temporary folder in " + MessagePath(stagingParent) + ": " + staging.Error());
+  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  if (staging->Path().empty()) {
+    Fail("cannot create a temporary folder in " + MessagePath(stagingParent) + ": " + staging->Error());
   }
-  const std::string shownStaging = Utf8Text(staging.Path());
-  ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging.Path());
+  const std::string shownStaging = Utf8Text(staging->Path());
+  ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging->Path());
   if (!openedStaging) Fail("cannot lock " + shownStaging + ": " + Reason(openedStaging.Error()));
   const OpenFolder stagingFolder = std::move(openedStaging).ReleaseValue();
   // Released before the staging folder is removed, which a lock's entry can be part of.
   ErrorOr<FolderLock> stagingLock = FolderLock::LockOwnFolder(stagingFolder);
   if (!stagingLock) Fail("cannot lock " + shownStaging + ": " + Reason(stagingLock.Error()));
-  WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging.Path() / kMarkerName, false);
-  const fs::path staged = staging.Path() / kStagedFolderName;
+  WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging->Path() / kMarkerName,
+               nullptr);
+  // Into an existing folder the run is a commit: its journal is there from the start, empty (no
+  // move made) until it is made durable before the first move.
+  std::optional<SystemHandle> journal;
+  if (m_bExisted) {
+    ErrorOr<SystemHandle> made = stagingFolder.CreateNewFile(MoveJournal::kName);
+    if (!made) Fail("cannot write " + Utf8Text(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
+    journal.emplace(std::move(made).ReleaseValue());
+  }
+  const fs::path staged = staging->Path() / kStagedFolderName;
   if (const ErrorOr<void> made = stagingFolder.MakeFolder(kStagedFolderName); !made) {
     Fail("cannot create the folder " + MessagePath(staged) + ": " + Reason(made.Error()));
   }
   ErrorOr<OpenFolder> openedStaged = stagingFolder.OpenBelow(kStagedFolderName);
   if (!openedStaged) Fail("cannot open " + MessagePath(staged) + ": " + Reason(openedStaged.Error()));
   const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
-  std::optional<OpenedTree> destinationTree;
-  if (destination) destinationTree.emplace(*destination);
-  const std::set<std::string> replacedIn = Stage(stagedFolder, project, staged, destinationTree ? &*destinationTree : nullptr);
+  OpenedTree stagedTree(stagedFolder);
+  FlushBatch durable;
+  Stage(stagedTree, project, staged, m_bExisted ? &durable : nullptr);
 
   if (m_bExisted && !m_bForce) {
     std::set<std::string> ignored = m_leftoverNames;
     ignored.insert(m_ownNames.begin(), m_ownNames.end());
-    ignored.insert(Utf8Text(staging.Path().filename()));
+    ignored.insert(Utf8Text(staging->Path().filename()));
     const ErrorOr<std::size_t> count = CountEntries(*destination, ignored);
     if (!count) Refuse(Reason(count.Error()));
     if (count.Value() > 0) Refuse("the folder is not empty any more");
   }
+  std::optional<OpenedTree> destinationTree;
   std::optional<MoveIntoFolder> moves;
   if (m_bExisted) {
-    moves.emplace(stagedFolder, stagingFolder, *destinationTree, m_destination, Doing());
+    destinationTree.emplace(*destination);
+    moves.emplace(stagedTree, stagingFolder, *destinationTree, m_destination, Doing());
     moves->Plan(project);
+    MoveJournal planned = moves->Journal();
+    planned.gitIndexAfter = m_bGitIndexAfter;
+    const fs::path shownJournal = staging->Path() / MoveJournal::kName;
+    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
+      Fail("cannot write " + Utf8Text(shownJournal) + ": " + Reason(written.Error()));
+    }
+    // The staged files, the folders that hold them and the journal reach the disk together.
+    durable.Keep(std::move(*journal));
+    for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
+    durable.Add(stagingFolder.Handle().Get());
+    if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
+      Fail("cannot flush " + Utf8Text(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+    }
   }
   CancelSignals::CancelIfArrived();
   try {
@@ -476,10 +503,22 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       moves->Run();
     } catch (const HostError& failure) {
       if (moves->Undone()) throw;
-      staging.Release();
+      staging->Release();
       Fail(std::string(failure.what()) + "; putting the folder back failed too: what was replaced is in " + shownStaging);
     }
-    FlushFolders(*destinationTree, replacedIn);
+    // The commit point: every move is made. Once the folders reach the disk, the next run
+    // finishes this one whatever happens.
+    CancelSignals::Committed();
+    FlushBatch stagingSide, destinationSide;
+    moves->AddChangedFolders(stagingSide, destinationSide);
+    // The files are in place: a folder that cannot be flushed fails nothing.
+    static_cast<void>(stagingSide.Flush());
+    static_cast<void>(destinationSide.Flush());
+    // The journal stays until Finish, so that a crash in what the run does after its moves
+    // (git's index) is reported by the next run.
+    m_pStaging = std::move(staging);
+    m_stagingLock.emplace(std::move(stagingLock).ReleaseValue());
+    if (destinationLock) m_destinationLock.emplace(std::move(*destinationLock));
   } else {
     MovePause::Wait();
     CancelSignals::CancelIfArrived();
@@ -494,6 +533,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       }
       Fail("cannot move the project into " + MessagePath(m_destination) + ": " + Reason(moved.Error()));
     }
+    CancelSignals::Committed();
   }
   std::vector<fs::path> written;
   for (const GeneratedFile& file : project.files) {
@@ -502,3 +542,11 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   }
   return written;
 }
+
+void ProjectWriter::Finish() {
+  m_stagingLock.reset();
+  m_pStaging.reset();
+  m_destinationLock.reset();
+}
+
+ProjectWriter::~ProjectWriter() { Finish(); }

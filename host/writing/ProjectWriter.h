@@ -17,11 +17,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/base/OpenFolder.h"
+#include "host/writing/FolderLock.h"
 #include "host/writing/GeneratedProject.h"
+#include "host/writing/TemporaryFolder.h"
 
 class ProjectWriter {
  public:
@@ -35,6 +40,9 @@ class ProjectWriter {
   // With force, an existing non-empty destination is accepted: the generated files replace
   // files of the same names and nothing else in it is touched.
   ProjectWriter(std::filesystem::path destination, bool force, Purpose purpose = Purpose::Create);
+  ~ProjectWriter();
+  ProjectWriter(const ProjectWriter&) = delete;
+  ProjectWriter& operator=(const ProjectWriter&) = delete;
 
   // Throws HostError (input refused) when the destination cannot take the project: it is not
   // a folder, it is not empty (without force), it cannot be read or written, its name is too
@@ -51,6 +59,13 @@ class ProjectWriter {
   std::vector<std::filesystem::path> Write(const GeneratedProject& project,
                                            const std::function<void()>& beforeMove = {},
                                            const std::function<void(const std::string&)>& waiting = {});
+
+  // Into an existing folder, the run's journal stays in its staging folder from the last move
+  // until Finish (or the writer's end), so that the next run knows what this one did not finish
+  // after its moves: with this, entering conflicts in git's index.
+  void GitIndexAfter() { m_bGitIndexAfter = true; }
+  // The run has done what it does after its moves: the staging folder and its journal go.
+  void Finish();
 
   // The caller holds the destination's lock (a FolderLock) for the whole run: Write does not
   // take it again.
@@ -74,4 +89,10 @@ class ProjectWriter {
   bool m_bExisted = false;               // when checked
   std::set<std::string> m_leftoverNames;  // staging folders left inside it, which do not count
   std::set<std::string> m_ownNames;       // IgnoreOwnFile
+  bool m_bGitIndexAfter = false;
+  // From the last move to Finish: the destination's lock (when Write took it), the staging
+  // folder with the journal, and its lock, released in the reverse order.
+  std::optional<FolderLock> m_destinationLock;
+  std::unique_ptr<TemporaryFolder> m_pStaging;
+  std::optional<FolderLock> m_stagingLock;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "host/base/OpenFolder.h"
 #include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/writing/ProjectWriter.h"
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tidewell-";
-constexpr std::size_t kLongestName = 255;   // bytes: within the limit of every system's names
 constexpr std::size_t kCutNameLength = 200;
 
 }  // namespace
@@ -53,7 +53,7 @@ std::string TemporaryPrefix(const fs::path& target) {
   std::string name = Utf8Text(target.filename());
   // A name too long to take the rest within the system's 255 is cut (at a whole character)
   // and told apart from others cut alike by a hash of the whole name.
-  if (1 + name.size() + kTemporaryInfix.size() + kRandomNameLength > kLongestName) {
+  if (1 + NameLength(name) + kTemporaryInfix.size() + kRandomNameLength > kLongestName) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     std::size_t kept = kCutNameLength;

@@ -21,6 +21,10 @@ std::string RandomLetters(std::size_t count = kRandomNameLength);
 // Whether `name` is `prefix` and a random part.
 bool IsRandomName(std::string_view name, std::string_view prefix);
 
+// Where an exchange that the system makes in three moves keeps the destination's file meanwhile,
+// in the staging folder.
+inline constexpr const char* kExchangeSpareName = "exchanging";
+
 // Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
 // ".NAME.tidewell-": how the names of the temporary files that replace `target` begin (a long

@@ -8,8 +8,8 @@
 #include "host/base/HostError.h"
 #include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
+#include "host/template/TemplateText.h"
 #include "platform/classlib/ResourceChain.h"
-#include "tools/rc/TemplateText.h"
 
 namespace {
 

@@ -12,8 +12,8 @@ namespace {
 constexpr std::string_view kPlaceholder = "XXXXXX";
 constexpr int kAttempts = 100;
 
-// Removes `name` in `folder` and everything under it; a Windows link stays, and so do the folders
-// above it.
+}  // namespace
+
 void RemoveTree(const OpenFolder& folder, const std::string& name) {
   const ErrorOr<EntryIdentity> entry = folder.Identity(name);
   if (!entry || !entry.Value().Exists() || entry.Value().kind == EntryKind::Reparse) return;
@@ -26,8 +26,6 @@ void RemoveTree(const OpenFolder& folder, const std::string& name) {
   }
   static_cast<void>(folder.Remove(name));
 }
-
-}  // namespace
 
 TemporaryFolder::TemporaryFolder(const std::filesystem::path& pattern) {
   const std::string text = Utf8Text(pattern.filename());

@@ -9,6 +9,10 @@
 
 #include "host/base/OpenFolder.h"
 
+// Removes `name` in `folder` and everything under it, as far as it can; a Windows link stays, and
+// so do the folders above it.
+void RemoveTree(const OpenFolder& folder, const std::string& name);
+
 class TemporaryFolder {
  public:
   explicit TemporaryFolder(const std::filesystem::path& pattern);

@@ -200,6 +200,35 @@ class EdgeRuns(tidewell_run.RunFolder):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("--verify: could not check the project: no folder for temporary files", result.stderr)
 
+    def test_verify_without_a_javac_it_can_run_says_why(self):
+        no_jdk, unusable = self.path("no-jdk"), self.path("unusable-jdk")
+        os.mkdir(no_jdk)
+        os.mkdir(unusable)
+        write(os.path.join(unusable, "javac"), "#!/bin/sh\nexit 0\n")  # not executable
+        cases = [(no_jdk, "tidewell: warning: --verify: javac was not found on the PATH; install a JDK"),
+                 (unusable, "tidewell: warning: --verify: could not check the project: cannot run javac: "
+                            "Permission denied\n")]
+        for path, warning in cases:
+            with self.subTest(path=path):
+                result = self.run_tidewell("new", "Mailer", "-o", os.path.basename(path) + "-project", "--verify",
+                                           env={"PATH": path})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(warning, result.stderr)
+
+    def test_verify_that_cannot_write_the_sources_it_checks_gives_the_reason(self):
+        # A limit on the size of files stands in for a full disk, which needs no root: writing
+        # the sources into the temporary folder fails as it would there (SIGXFSZ ignored, as a
+        # full disk sends none).
+        os.mkdir(self.path("tmp"))
+        limited = ["sh", "-c", 'trap "" XFSZ; ulimit -f 1; exec "$0" "$@"']
+        result = self.run_tidewell("new", "Mailer", "--dry-run", "--verify", prefix=limited,
+                                   env={"TMPDIR": self.path("tmp")})
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertRegex(result.stderr, r"(?m)^tidewell: --verify: cannot write " + re.escape(self.path("tmp")) +
+                         r"/tidewell-verify-\w+/\w+\.java: File too large$")
+        self.assertNotIn("javac", result.stderr)
+        self.assertEqual(os.listdir(self.path("tmp")), [])
+
     def test_a_destination_that_cannot_be_read_gives_the_reason(self):
         os.mkdir(self.path("Mailer"), 0o000)
         os.mkdir(self.path("locked"), 0o555)

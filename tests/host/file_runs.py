@@ -150,15 +150,19 @@ class FileRuns(tidewell_run.RunFolder):
         self.assertIn(f"tidewell: warning: {left} was left by an interrupted run that saved answers to "
                       "saved.answers; remove it", again.stderr)
 
+        # Into an existing folder the killed run left its journal: the next run, "-o ." or the
+        # folder's full name alike, rolls it back and says so.
         os.mkdir(self.path("here"))
-        self.killed_before_its_move("new", "Here", "-o", ".", "--force", "--no-input", cwd=self.path("here"))
-        [staging] = [name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")]
-        with open(self.path("here", staging, "destination")) as marker:
-            self.assertEqual(marker.read(), os.path.realpath(self.path("here")) + "\n")
         for arguments in [["-o", "."], ["-o", os.path.realpath(self.path("here"))]]:
             with self.subTest(arguments=arguments):
+                self.killed_before_its_move("new", "Here", "-o", ".", "--force", "--no-input", cwd=self.path("here"))
+                [staging] = [name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")]
+                with open(self.path("here", staging, "destination")) as marker:
+                    self.assertEqual(marker.read(), os.path.realpath(self.path("here")) + "\n")
                 result = self.run_tidewell("new", "Here", *arguments, "--force", cwd=self.path("here"), status=0)
-                self.assertEqual(result.stderr.count(staging + " was left by an interrupted run"), 1, result.stderr)
+                self.assertEqual(result.stderr.count(staging + ") had made 0 of its "), 1, result.stderr)
+                self.assertIn("it was rolled back: the files and the record are as they were before it", result.stderr)
+                self.assertEqual([name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")], [])
 
 
     def test_a_json_report_that_cannot_be_written_before_the_move_cancels_it(self):

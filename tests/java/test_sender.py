@@ -2,6 +2,8 @@
 import concurrent.futures
 import os
 import re
+import socket
+import subprocess
 import sys
 import time
 
@@ -20,7 +22,19 @@ TYPED_BODY = (LONG_LINE + "\n.\na = b == c=\ntrailing blanks   \ntab\tinside\t\n
               "ÆØÅ æøå Ωμέγα\n𝄞 clef 😀\r\n\r\nlast=")
 TYPED_SUBJECT = "Grüße: 😀 status of the Ωμέγα project, part two of three 東京"
 TYPED_FROM = "<jo@example.com> (Jöns Ångström 😀)"
+# A comment must quote its parentheses and backslashes.
+QUOTED_FROM = "<jo@example.com> (Ann :-) Smith \\ (Sales))"
 LONG_SUBJECT = " ".join(["word"] * 300)
+# Why Send failed: the server's reply as it sent it, or what happened.
+REPLIED = 'The server replied "{}".'
+CLOSED = "The server closed the connection."
+NOT_SMTP = 'The server\'s answer "{}" is not SMTP.'
+NO_CONNECTION = "Could not connect to 127.0.0.1:{port}."
+NO_PROXY = "proxySmtpSet is true, but proxySmtpHost or a number in proxySmtpPort is missing."
+RETRY_NOTE = re.compile(r" Retrying at \d\d:\d\d, then every 5 minutes: do not send it again\.")
+
+# How long the late connection may take to come, and then to be closed.
+LATE_DEADLINE = 120
 
 # Headers whose length tells a wrong fold or a long encoded word.
 MAX_LINE = 998
@@ -60,12 +74,29 @@ def WireProblems(case, raw):
     return errors
 
 
+def WhyProblems(case, result, why, port=None):
+    """What is wrong with Send's failure text: the reason, followed by when the retry comes
+    exactly when a retry thread runs."""
+    want = why.format(port=port)
+    got = result.why or ""
+    note = got[len(want):]
+    if got.startswith(want) and (RETRY_NOTE.fullmatch(note) if result.retry_threads else not note):
+        return []
+    return [f"{case}: failure text {got!r}, want {want!r}"
+            + (" and when the retry comes" if result.retry_threads else "")]
+
+
+def CommentName(mail_from):
+    """The name in the closing comment of a sender text, as typed."""
+    close = mail_from.find(">")
+    return [mail_from[mail_from.index("(", close) + 1:-1]] if "(" in mail_from[close:] else []
+
+
 def Delivery(classes, workdir, case, fields, mail_from_address, *server_options):
     mail_from, mail_to, _, subject, body = fields
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
-        sent, threads, others, _, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
-                                                     workdir)
-    errors = [] if sent else [f"{case}: Send returned false"]
+        result = smtp_session.Send(classes, Proxy(server.port), fields, 5, workdir)
+    errors = [] if result.sent else [f"{case}: Send returned false: {result.why}"]
     connections = server.Connections()
     if len(connections) != 1:
         return errors + [f"{case}: {len(connections)} connections, want 1"]
@@ -79,17 +110,21 @@ def Delivery(classes, workdir, case, fields, mail_from_address, *server_options)
         return errors
     headers, got_body = smtp_session.Message(record)
     want = {"MIME-Version": "1.0", "Content-Type": "text/plain; charset=UTF-8",
-            "Content-Transfer-Encoding": "quoted-printable", "To": mail_to,
-            "From": mail_from, "Subject": subject}
+            "Content-Transfer-Encoding": "quoted-printable", "To": mail_to, "Subject": subject}
     for name, value in want.items():
         got = headers.get(name)
         if got != value:
             errors.append(f"{case}: {name} arrived as {got!r}, want {value!r}")
+    addresses, comments, problems = smtp_session.FromParts(record)
+    if (addresses, comments, problems) != ([mail_from_address], CommentName(mail_from), []):
+        errors.append(f"{case}: From read as {addresses} with comments {comments}: {problems}")
+    errors += [f"{case}: {problem}" for problem in smtp_session.StrictProblems(record, "example.com")]
     want_body = re.sub(r"\r\n|\r|\n", "\r\n", body)
     if got_body != want_body:
         errors.append(f"{case}: body arrived as {got_body[:200]!r}, want {want_body[:200]!r}")
-    if threads or others:
-        errors.append(f"{case}: {threads} retry and {others} other threads after a success")
+    if result.retry_threads or result.other_threads:
+        errors.append(f"{case}: {result.retry_threads} retry and {result.other_threads} other threads "
+                      "after a success")
     return errors
 
 
@@ -98,16 +133,17 @@ COMMAND_AFTER = {"greeting": "HELO ", "helo": "MAIL FROM:", "mail": "RCPT TO:",
                  "rcpt": "DATA", "data": "To:", "end": None}
 
 
-def Failure(classes, workdir, case, stage, want_threads, server_options, properties=None):
+def Failure(classes, workdir, case, stage, want_threads, why, server_options, properties=None):
     """An attempt that the server makes fail at `stage`, with a retry interval of 5 minutes:
     a retry thread only for what a retry can fix."""
     with RecordingServer(os.path.join(workdir, "store"), *server_options) as server:
-        sent, threads, others, stderr, _ = smtp_session.Send(
-            classes, Proxy(server.port, **(properties or {})), Fields(), 5, workdir)
-    errors = [f"{case}: Send returned true"] if sent else []
-    if (threads, others) != (want_threads, 0) or "Exception" in stderr:
-        errors.append(f"{case}: {threads} retry threads (want {want_threads}), {others} other "
-                      f"threads, stderr {stderr!r}")
+        result = smtp_session.Send(classes, Proxy(server.port, **(properties or {})), Fields(), 5,
+                                   workdir)
+    errors = [f"{case}: Send returned true"] if result.sent else []
+    if (result.retry_threads, result.other_threads) != (want_threads, 0) or "Exception" in result.stderr:
+        errors.append(f"{case}: {result.retry_threads} retry threads (want {want_threads}), "
+                      f"{result.other_threads} other threads, stderr {result.stderr!r}")
+    errors += WhyProblems(case, result, why)
     raw = "".join(record["raw"] for record in server.Connections())
     following = COMMAND_AFTER[stage]
     if following and following in raw:
@@ -119,24 +155,23 @@ def RetryLoopEnds(classes, workdir, case):
     """The retry loop ends on a 5xx reply: two closed connections, then a refused recipient."""
     with RecordingServer(os.path.join(workdir, "store"), "--first-closed", "2",
                          "--refuse", "rcpt") as server:
-        sent, _, _, stderr, ended = smtp_session.Send(classes, Proxy(server.port), Fields(), 0,
-                                                      workdir, "then-run")
-    errors = [f"{case}: Send returned true"] if sent else []
+        result = smtp_session.Send(classes, Proxy(server.port), Fields(), 0, workdir, "then-run")
+    errors = [f"{case}: Send returned true"] if result.sent else []
     attempts = len(server.Connections())
-    if not ended or attempts != 3:
-        errors.append(f"{case}: loop ended {ended} after {attempts} attempts, want 3; {stderr!r}")
+    if not result.run_ended or attempts != 3:
+        errors.append(f"{case}: loop ended {result.run_ended} after {attempts} attempts, want 3; "
+                      f"{result.stderr!r}")
     return errors
 
 
-def NoServer(classes, workdir, case, properties, retry, want_threads, *options):
-    sent, threads, _, stderr, _ = smtp_session.Send(classes, properties, Fields(), retry, workdir,
-                                                 *options)
-    errors = [f"{case}: Send returned true"] if sent else []
-    if threads != want_threads:
-        errors.append(f"{case}: {threads} retry threads, want {want_threads}")
-    if "Exception" in stderr:
-        errors.append(f"{case}: exception left the class: {stderr}")
-    return errors
+def NoServer(classes, workdir, case, properties, retry, want_threads, why, *options):
+    result = smtp_session.Send(classes, properties, Fields(), retry, workdir, *options)
+    errors = [f"{case}: Send returned true"] if result.sent else []
+    if result.retry_threads != want_threads:
+        errors.append(f"{case}: {result.retry_threads} retry threads, want {want_threads}")
+    if "Exception" in result.stderr:
+        errors.append(f"{case}: exception left the class: {result.stderr}")
+    return errors + WhyProblems(case, result, why, properties.get("proxySmtpPort"))
 
 
 def ConnectionNeverComes(classes, workdir, case):
@@ -144,13 +179,14 @@ def ConnectionNeverComes(classes, workdir, case):
     and retried later, instead of Send waiting minutes for the SYN retries to run out."""
     with smtp_session.FullListener() as listener:
         started = time.monotonic()
-        sent, threads, _, stderr, _ = smtp_session.Send(
-            classes, Proxy(listener.port, proxySmtpTimeout="2"), Fields(), 5, workdir)
+        result = smtp_session.Send(classes, Proxy(listener.port, proxySmtpTimeout="2"), Fields(), 5,
+                                   workdir)
         took = time.monotonic() - started
         still_full = listener.Full()
-    errors = [f"{case}: Send returned true"] if sent else []
-    if threads != 1 or "Exception" in stderr:
-        errors.append(f"{case}: {threads} retry threads, want 1; stderr {stderr!r}")
+    errors = [f"{case}: Send returned true"] if result.sent else []
+    if result.retry_threads != 1 or "Exception" in result.stderr:
+        errors.append(f"{case}: {result.retry_threads} retry threads, want 1; stderr {result.stderr!r}")
+    errors += WhyProblems(case, result, f"Could not connect to 127.0.0.1:{listener.port} within 2 seconds.")
     if not still_full:
         errors.append(f"{case}: the accept queue was not full all along")
     # At least the timeout; the SYN retries alone would take over two minutes.
@@ -159,22 +195,49 @@ def ConnectionNeverComes(classes, workdir, case):
     return errors
 
 
-def RefusedBeforeConnecting(classes, workdir, case, fields, *options):
+def LateConnectionClosed(classes, workdir, case):
+    """A connection that comes after Send gave up waiting for it (the listener's full queue holds
+    it back until then) is closed at once, and nothing is sent on it."""
+    with smtp_session.FullListener() as listener:
+        command = smtp_session.SendCommand(classes, Proxy(listener.port, proxySmtpTimeout="2"),
+                                           Fields(), 0, workdir, "then-hold")
+        driver = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            said = driver.stdout.readline()
+            late = listener.AcceptLate(LATE_DEADLINE) if said == "SENT false\n" else None
+            if late is None:
+                return [f"{case}: Send said {said!r}, and no connection came after it"]
+            with late:
+                late.settimeout(LATE_DEADLINE)
+                late.sendall(b"220 late\r\n")
+                try:
+                    received = late.recv(1024)
+                except ConnectionResetError:
+                    received = b""
+                except socket.timeout:
+                    return [f"{case}: the late connection was left open"]
+            return [f"{case}: sent {received!r} on the late connection"] if received else []
+        finally:
+            driver.stdin.close()
+            driver.wait(timeout=LATE_DEADLINE)
+
+
+def RefusedBeforeConnecting(classes, workdir, case, fields, why, *options):
     with RecordingServer(os.path.join(workdir, "store")) as server:
-        sent, threads, _, stderr, _ = smtp_session.Send(classes, Proxy(server.port), fields, 5,
-                                                     workdir, *options)
-    errors = [f"{case}: Send returned true"] if sent else []
-    if server.Connections() or threads:
+        result = smtp_session.Send(classes, Proxy(server.port), fields, 5, workdir, *options)
+    errors = [f"{case}: Send returned true"] if result.sent else []
+    if server.Connections() or result.retry_threads:
         errors.append(f"{case}: connected or retrying")
-    if "Exception" in stderr:
-        errors.append(f"{case}: exception left the class: {stderr}")
-    return errors
+    if "Exception" in result.stderr:
+        errors.append(f"{case}: exception left the class: {result.stderr}")
+    return errors + WhyProblems(case, result, why)
 
 
 def Cases():
     dead = smtp_session.FreePort()
     cases = {
         "delivered": (Delivery, Fields(), "jo@example.com"),
+        "name quoted in its comment": (Delivery, Fields(mail_from=QUOTED_FROM), "jo@example.com"),
         "bare sender": (Delivery, Fields(mail_from="jo@example.com"), "jo@example.com"),
         "multi-line replies": (Delivery, Fields(), "jo@example.com", "--multiline"),
         "body ending in CR LF": (Delivery, Fields(body="one line\r\n"), "jo@example.com"),
@@ -184,38 +247,54 @@ def Cases():
         "long subject folded": (Delivery, Fields(subject=LONG_SUBJECT), "jo@example.com"),
         "long subject without blanks": (Delivery, Fields(subject="x" * 1200), "jo@example.com"),
     }
-    for stage in ("helo", "mail", "rcpt", "data", "end"):
-        cases[f"refused at {stage}"] = (Failure, stage, 0, ("--refuse", stage))
-    cases["deferred at rcpt"] = (Failure, "rcpt", 1, ("--refuse", "rcpt", "--code", "451"))
+    refusals = {"helo": "550 HELO refused", "mail": "550 sender refused",
+                "rcpt": "550 5.1.1 recipient refused", "data": "554 no data today",
+                "end": "554 message refused"}
+    for stage, reply in refusals.items():
+        cases[f"refused at {stage}"] = (Failure, stage, 0, REPLIED.format(reply), ("--refuse", stage))
+    cases["deferred at rcpt"] = (Failure, "rcpt", 1, REPLIED.format("451 5.1.1 recipient refused"),
+                                 ("--refuse", "rcpt", "--code", "451"))
     for stage in ("greeting", "mail", "data", "end"):
-        cases[f"closed at {stage}"] = (Failure, stage, 1, ("--close", stage))
+        cases[f"closed at {stage}"] = (Failure, stage, 1, CLOSED, ("--close", stage))
+    line_break = "A line break in the subject or an address."
+    not_ascii = "An address is not ASCII."
+    missing = "A text of the message is missing."
     cases.update({
-        "greeted with 554": (Failure, "greeting", 0, ("--greet", "554 no service")),
-        "greeted with 421": (Failure, "greeting", 1, ("--greet", "421 busy")),
-        "greeted with 2200": (Failure, "greeting", 1, ("--greet", "2200 almost")),
-        "HELO answered 2500": (Failure, "helo", 1, ("--helo-reply", "2500 almost")),
+        "greeted with 554": (Failure, "greeting", 0, REPLIED.format("554 no service"),
+                             ("--greet", "554 no service")),
+        "greeted with 421": (Failure, "greeting", 1, REPLIED.format("421 busy"), ("--greet", "421 busy")),
+        "greeted with 2200": (Failure, "greeting", 1, NOT_SMTP.format("2200 almost"),
+                              ("--greet", "2200 almost")),
+        "HELO answered 2500": (Failure, "helo", 1, NOT_SMTP.format("2500 almost"),
+                               ("--helo-reply", "2500 almost")),
         "retry loop ends on a 5xx": (RetryLoopEnds,),
-        "no answer in time": (Failure, "greeting", 1, ("--silent",), {"proxySmtpTimeout": "1"}),
+        "no answer in time": (Failure, "greeting", 1, "No answer within 1 second.", ("--silent",),
+                              {"proxySmtpTimeout": "1"}),
         "connection never comes": (ConnectionNeverComes,),
-        "nothing listens, no retry": (NoServer, Proxy(dead), 0, 0),
-        "nothing listens, retry": (NoServer, Proxy(dead), 5, 1),
+        "connection after the deadline closed": (LateConnectionClosed,),
+        "nothing listens, no retry": (NoServer, Proxy(dead), 0, 0, NO_CONNECTION),
+        "nothing listens, retry": (NoServer, Proxy(dead), 5, 1, NO_CONNECTION),
         "proxy without port": (NoServer, {"proxySmtpSet": "true", "proxySmtpHost": "127.0.0.1"},
-                               5, 0),
-        "proxy port not a number": (NoServer, {**Proxy(dead), "proxySmtpPort": "twenty"}, 5, 0),
+                               5, 0, NO_PROXY),
+        "proxy port not a number": (NoServer, {**Proxy(dead), "proxySmtpPort": "twenty"}, 5, 0,
+                                    NO_PROXY),
         "proxy without host": (NoServer, {"proxySmtpSet": "true", "proxySmtpPort": str(dead)},
-                               5, 0),
-        "proxy port out of range": (NoServer, {**Proxy(dead), "proxySmtpPort": "65536"}, 5, 0),
-        "properties forbidden": (NoServer, Proxy(dead), 5, 0, "deny-properties"),
+                               5, 0, NO_PROXY),
+        "proxy port out of range": (NoServer, {**Proxy(dead), "proxySmtpPort": "65536"}, 5, 0,
+                                    "Port 65536 is not from 1 to 65535."),
+        "properties forbidden": (NoServer, Proxy(dead), 5, 0,
+                                 "The run time does not allow it (java.lang.SecurityException: "
+                                 "no proxySmtpSet).", "deny-properties"),
         "line break in subject": (RefusedBeforeConnecting,
-                                  Fields(subject="Hi\r\nBcc: x@example.com")),
-        "line break in recipient": (RefusedBeforeConnecting, Fields(mail_to=TO + "\n")),
-        "line break in sender": (RefusedBeforeConnecting, Fields(mail_from="<a@b>\rX")),
-        "empty recipient": (RefusedBeforeConnecting, Fields(mail_to="")),
-        "recipient not ASCII": (RefusedBeforeConnecting, Fields(mail_to="jö@example.com")),
+                                  Fields(subject="Hi\r\nBcc: x@example.com"), line_break),
+        "line break in recipient": (RefusedBeforeConnecting, Fields(mail_to=TO + "\n"), line_break),
+        "line break in sender": (RefusedBeforeConnecting, Fields(mail_from="<a@b>\rX"), line_break),
+        "empty recipient": (RefusedBeforeConnecting, Fields(mail_to=""), "No recipient."),
+        "recipient not ASCII": (RefusedBeforeConnecting, Fields(mail_to="jö@example.com"), not_ascii),
         "sender address not ASCII": (RefusedBeforeConnecting,
-                                     Fields(mail_from="<jö@example.com> (Jo)")),
-        "null subject": (RefusedBeforeConnecting, Fields(), "null-subject"),
-        "null body": (RefusedBeforeConnecting, Fields(), "null-body"),
+                                     Fields(mail_from="<jö@example.com> (Jo)"), not_ascii),
+        "null subject": (RefusedBeforeConnecting, Fields(), missing, "null-subject"),
+        "null body": (RefusedBeforeConnecting, Fields(), missing, "null-body"),
     })
     return cases
 

@@ -1,6 +1,8 @@
 """What the generated sources must hold that no run shows: import and member order, the
-layout work-around comment, the setup comments and the commented-out error prints; and what
-README.TXT says of retries."""
+layout work-around comment, the setup comments and the commented-out error prints; what
+README.TXT says of retries, and the whole README.TXT of a few projects against its golden file
+(TIDEWELL_UPDATE_GOLDEN=1 in the environment writes the golden files instead)."""
+import difflib
 import os
 import re
 import sys
@@ -32,7 +34,7 @@ def Read(path):
 
 def DialogMembers(source):
     """Names of the mail dialog's own field declarations, in source order."""
-    body = source.split(" extends DialogBase {\n", 1)[1].split("\n\n", 1)[0]
+    body = source.split(" extends DialogBase implements Runnable {\n", 1)[1].split("\n\n", 1)[0]
     return [re.match(r"\s+(?:final )?\w+ (\w+) =", line).group(1) for line in body.splitlines()]
 
 
@@ -82,20 +84,56 @@ README_RETRIES = [
 ]
 
 
+def ReadMe(tw_expand, root, name, entries):
+    """README.TXT expanded with the entries, with LF line ends."""
+    directory = os.path.join(root, "readme-" + name)
+    os.makedirs(directory)
+    dict_path = os.path.join(directory, "project.dict")
+    project.WriteDict(entries, dict_path)
+    return Read(project.Expand(tw_expand, "README.TXT", dict_path, "README.TXT", directory)).replace("\r\n", "\n")
+
+
 def CheckReadme(tw_expand, root):
     errors = []
     for retry, said, unsaid in README_RETRIES:
-        entries = project.Changed(project.ReadDict(), {"Retry": retry})
-        directory = os.path.join(root, "readme-%s" % retry)
-        os.makedirs(directory)
-        dict_path = os.path.join(directory, "project.dict")
-        project.WriteDict(entries, dict_path)
-        text = Read(project.Expand(tw_expand, "README.TXT", dict_path, "README.TXT", directory))
+        text = ReadMe(tw_expand, root, f"retry-{retry}", project.Changed(project.ReadDict(), {"Retry": retry}))
         retries = " ".join(text[text.index("Failed transmissions"):].split())
         errors += [f"README.TXT with Retry={retry}: does not say {phrase!r}" for phrase in said
                    if phrase not in retries]
         errors += [f"README.TXT with Retry={retry}: says {phrase!r}" for phrase in unsaid
                    if phrase in retries]
+    return errors
+
+
+GOLDEN = os.path.join(project.HERE, "golden")
+# Golden README.TXT files: name: (project kind, field set, further changes). Between them they show
+# each host paragraph (editable, read-only, hidden), the sender as a field, a value or the login
+# name, the body's lines (custom fields, operating system, version), the module's text and the
+# retries.
+README_GOLDEN = {
+    "application-support": ("Main", "support", {}),
+    "applet-everything": ("Applet", "everything", {}),
+    "application-read-only-host": ("Main", "read-only", {"FieldHostValue": "mail.example.org"}),
+    "application-module-nothing-shown": ("Component", "nothing-shown", {}),
+    "applet-module-person": ("AppletBased", "person", {}),
+    "application-module-no-subject-no-retry": ("Component", "no-subject-no-retry", {}),
+}
+
+
+def CheckReadmeGolden(tw_expand, root):
+    errors = []
+    update = os.environ.get("TIDEWELL_UPDATE_GOLDEN") == "1"
+    for name, (kind, field_set, changes) in README_GOLDEN.items():
+        entries = project.Changed(project.ReadDict(), {**project.Kind(kind), **FIELD_SETS[field_set], **changes})
+        text = ReadMe(tw_expand, root, name, entries)
+        path = os.path.join(GOLDEN, f"README-{name}.TXT")
+        if update:
+            with open(path, "w", encoding="utf-8", newline="\n") as file:
+                file.write(text)
+        want = Read(path) if os.path.exists(path) else ""
+        if text != want:
+            diff = "".join(difflib.unified_diff(want.splitlines(True), text.splitlines(True), path, "expanded"))
+            errors.append(f"README.TXT of {name} differs from its golden file:\n{diff}")
     return errors
 
 
@@ -110,6 +148,7 @@ def main():
         errors += CheckMailDialog(kind, Read(mail_dialog))
     errors += CheckSender(Read(sender))
     errors += CheckReadme(tw_expand, root)
+    errors += CheckReadmeGolden(tw_expand, root)
     for error in errors:
         print("FAIL " + error)
     if not errors:

@@ -218,12 +218,18 @@ TEST_F(LoadedResourcesTest, ClassListBoxIsSingleSelectionNotifyingSortedWithScro
   EXPECT_EQ(list->style & ~(WS_CHILD | WS_VISIBLE), styles);
 }
 
-TEST_F(LoadedResourcesTest, VersionBlockIsOneZeroZeroOne) {
+// A Windows DLL's version block: 1.0.0.1, for Windows NT, a DLL, in US English (UTF-16).
+TEST_F(LoadedResourcesTest, VersionBlockIsOneZeroZeroOneOfAWindowsDll) {
   const VersionInfo* version = s_module->version;
   ASSERT_NE(version, nullptr);
   const std::array<std::uint16_t, 4> expected = {1, 0, 0, 1};
   EXPECT_EQ(version->fileVersion, expected);
   EXPECT_EQ(version->productVersion, expected);
+  EXPECT_EQ(version->fileOs, 0x40004u);
+  EXPECT_EQ(version->fileType, 2u);
+  ASSERT_EQ(version->translations.size(), 1u);
+  EXPECT_EQ(version->translations[0].language, 0x409);
+  EXPECT_EQ(version->translations[0].codePage, 1200);
   bool fileVersionText = false;
   for (const VersionString& entry : version->strings) {
     if (entry.key == "FileVersion") fileVersionText = entry.value == "1, 0, 0, 1";

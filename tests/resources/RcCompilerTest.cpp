@@ -75,6 +75,8 @@ TEST_F(RcCompilerTest, GoodScriptBecomesItsResources) {
         "1 VERSIONINFO\n"
         "FILEVERSION 1, 0, 0, 1\n"
         "PRODUCTVERSION 2, 3, 4, 5\n"
+        "FILEOS VOS_NT_WINDOWS32\n"
+        "FILETYPE 0x2\n"
         "BEGIN\n"
         "  BLOCK \"StringFileInfo\"\n"
         "  BEGIN\n"
@@ -82,6 +84,10 @@ TEST_F(RcCompilerTest, GoodScriptBecomesItsResources) {
         "    BEGIN\n"
         "      VALUE \"FileVersion\", \"1, 0, 0, 1\"\n"
         "    END\n"
+        "  END\n"
+        "  BLOCK \"VarFileInfo\"\n"
+        "  BEGIN\n"
+        "    VALUE \"Translation\", 0x409, 1200, 0x407, 1252\n"
         "  END\n"
         "END\n"
         "130 BITMAP \"pic.bmp\"\n"
@@ -121,6 +127,10 @@ TEST_F(RcCompilerTest, GoodScriptBecomesItsResources) {
   EXPECT_EQ(model.version->productVersion, (std::array<std::uint16_t, 4>{2, 3, 4, 5}));
   ASSERT_EQ(model.version->strings.size(), 1u);
   EXPECT_EQ(model.version->strings[0], (std::pair<std::string, std::string>{"FileVersion", "1, 0, 0, 1"}));
+  EXPECT_EQ(model.version->fileOs, 0x40004u);
+  EXPECT_EQ(model.version->fileType, 2u);
+  EXPECT_EQ(model.version->translations,
+            (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{0x409, 1200}, {0x407, 1252}}));
 
   ASSERT_EQ(model.raw.size(), 4u);
   EXPECT_EQ(model.raw[0].type, "BITMAP");
@@ -168,7 +178,10 @@ TEST_F(RcCompilerTest, EachFaultStopsWithFileLineAndMessage) {
       {"/* open\n\n", "bad.rc:1: unterminated comment"},
       {"1 DIALOG 0, 0, 10, 10 @\n", "bad.rc:1: unexpected character '@'"},
       {"1 VERSIONINFO\nFILEVERSION 1, 0, 70000, 1\nBEGIN\nEND\n", "bad.rc:2: number 70000 out of range"},
-      {"1 VERSIONINFO\nBEGIN\n  BLOCK \"VarFileInfo\"\nEND\n", "bad.rc:3: unknown block \"VarFileInfo\""},
+      {"1 VERSIONINFO\nBEGIN\n  BLOCK \"FileInfo\"\nEND\n", "bad.rc:3: unknown block \"FileInfo\""},
+      {"1 VERSIONINFO\nFILEOS VOS_DOS\nBEGIN\nEND\n", "bad.rc:2: unknown id name 'VOS_DOS'"},
+      {"1 VERSIONINFO\nBEGIN\n  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x409\n  END\nEND\n",
+       "bad.rc:6: expected ',', found 'END'"},
       {"#include \"bad.h\"\n", "bad.h:1: #define needs a name and a number"},
   };
   for (const Case& c : cases) {

@@ -163,6 +163,8 @@ TEST_F(TemplateSet, ReadMeDescribesThisProject) {
 TEST_F(TemplateSet, ReadMeNamesTheHostTheRetryAndTheCustomFields) {
   TemplateDictionary dictionary = RunDictionary("Applet");
   dictionary.insert({{"Title", "Brindle"},
+                     {"MessageSent", "Message sent."},
+                     {"TransmitFailMsg", "Mail failed."},
                      {"FieldHostValue", "smtp.example.org"},
                      {"Retry", "5"},
                      {"nField", "2"},

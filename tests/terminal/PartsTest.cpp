@@ -64,7 +64,9 @@ TEST(ModalBoxTest, KeysPressTheButtonsTheTypeOffers) {
 // Every control of every dialog in its own cells: nothing overlaps, everything inside a group
 // box stays inside its frame, and all of it inside the page area.
 TEST(PageLayoutTest, RealDialogsKeepTheirControlsApartAtEverySize) {
-  const LoadedModule module((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tidewell.awx").string());
+  const ErrorOr<LoadedModule> module =
+      LoadedModule::Load((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tidewell.awx").string());
+  ASSERT_TRUE(module) << module.Error().message;
   const struct {
     int width;
     int height;

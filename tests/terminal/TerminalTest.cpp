@@ -16,7 +16,7 @@ std::string ModulePath() {
 }  // namespace
 
 void TerminalTest::SetUp() {
-  m_module.emplace(ModulePath());
+  m_module.emplace(LoadedModule::Load(ModulePath()).ValueOrThrow());
   m_frame.emplace(m_module->Wizard(), "Mailer");
   m_frame->Start();
   m_screen = std::make_unique<WizardScreen>(*m_frame, m_terminal, [] { return std::string(kConfirmation); });

@@ -2,6 +2,7 @@
 then updated with other answers; what ends up on disk, in the record and on the two streams."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -193,7 +194,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         text = self.read("Mailer.java")
         self.assertIn(EDITED_HOST_LINE, text)
         self.assertIn("public class Mailer extends java.applet.Applet {", text)
-        self.assertIn("class Mailer_Dialog extends DialogBase {", text)
+        self.assertIn("class Mailer_Dialog extends DialogBase implements Runnable {", text)
         self.assertIn("kind=applet", self.read(".tidewell/answers").splitlines())
         self.assert_compiles()
 
@@ -284,6 +285,41 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("Mailer.java", staged.stderr)
         self.update("title=Third", "--force")
 
+    def test_a_signal_after_the_last_move_stops_the_run_and_says_what_was_written(self):
+        self.git("init", "-q", self.folder)
+        self.new()
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Write to us");\n')
+        self.git("commit", "-qam", "Edited")
+        # A git and a javac before the real ones that send SIGINT to tidewell when called with
+        # `SIGNAL_AT` in their command line: the signal comes while that call runs, after every
+        # move was made.
+        bin_folder = os.path.join(self.folder, "bin")
+        os.mkdir(bin_folder)
+        for program in ["git", "javac"]:
+            with open(os.path.join(bin_folder, program), "w") as fake:
+                fake.write(f'#!/bin/sh\ncase "{program} $*" in *"$SIGNAL_AT"*) kill -INT "$PPID";; esac\n'
+                           f'exec {shutil.which(program)} "$@"\n')
+            os.chmod(os.path.join(bin_folder, program), 0o755)
+        env = {"PATH": bin_folder + os.pathsep + os.environ["PATH"]}
+        update_stopped = "stopped by SIGINT after the update of . was written (its files and record)\n"
+        cases = [
+            (["title=Support Mail"], "update-index", update_stopped),
+            (["--undo"], "rev-parse",
+             "stopped by SIGINT after the project in . was put back as it was before its last update\n"),
+            (["retry=5", "--verify"], "javac", "--verify: stopped by SIGINT; the project was written but not checked\n"),
+        ]
+        for arguments, keyword, stopped in cases:
+            with self.subTest(arguments=arguments):
+                self.git("reset", "-q", cwd=self.project)  # the unmerged entries of the last round
+                written = self.tree()
+                result = self.update(*arguments, env={**env, "SIGNAL_AT": keyword}, status=1)
+                self.assertIn("tidewell: " + stopped, result.stderr)
+                self.assertNotIn("nothing was written", result.stderr)
+                self.assertNotEqual(self.tree(), written)
+                self.assertFalse([name for name in os.listdir(self.project) if name.startswith(".tidewell-")])
+
     def test_git_paths_are_taken_literally(self):
         # Folder names that pathspecs would read as an escape and as a wildcard.
         for top, sibling in [("a\\b", "ab"), ("x*", "xyz")]:
@@ -348,6 +384,41 @@ class UpdateRuns(tidewell_run.RunFolder):
                     # Refused after the report's beginning went out: still one object, with the refusal.
                     report = tidewell_run.checked_report(update.stdout_text)
                     self.assertEqual((report["status"], report["error"]["status"]), (3, 3))
+
+    def test_a_kill_at_any_move_leaves_the_old_project_or_the_new_one(self):
+        self.new()
+        self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+        before = self.tree()
+        self.update("title=Other", "retry=5")
+        after = self.tree()
+        self.update("--undo")
+        # From here on every round starts from the same folders (the undo keeps those it made).
+        update = self.start_stopping("title=Other", "retry=5")
+        moves = 0
+        while self.wait_stopped(update) is None:
+            moves += 1
+            os.kill(update.pid, signal.SIGCONT)
+        self.assertEqual(update.returncode, 0, update.stderr_text)
+        self.assertEqual(self.tree(), after)
+        self.update("--undo")
+        for killed_at in range(1, moves + 1):
+            with self.subTest(killed_at=killed_at):
+                update = self.start_stopping("title=Other", "retry=5")
+                for stop in range(killed_at):
+                    self.assert_stopped(update)
+                    if stop + 1 < killed_at:
+                        os.kill(update.pid, signal.SIGCONT)
+                os.kill(update.pid, signal.SIGKILL)
+                update.wait(timeout=tidewell_run.DEADLINE)
+                # The next run that writes into the project rolls the killed one back (it had
+                # not made its last move; a file replaced by the same bytes counts as not moved),
+                # and an update after it merges without a conflict.
+                again = self.update()
+                self.assertRegex(again.stderr, f"had made [0-9]+ of its {moves} moves; it was rolled back")
+                self.assertEqual(self.tree(), before)
+                self.update("title=Other", "retry=5")
+                self.assertEqual(self.tree(), after)
+                self.update("--undo")
 
     def test_concurrent_runs_wait_for_each_other(self):
         self.new()
@@ -626,6 +697,29 @@ class UpdateRuns(tidewell_run.RunFolder):
         result = self.update("title=Other", env=env)
         self.assertNotIn("libgit2", result.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "git-ran")))
+
+    def test_git_runs_with_default_signals_or_its_failure_to_start_says_why(self):
+        self.new()
+        self.git("init", "-q", self.folder)
+        fake = os.path.join(self.folder, "bin")
+        os.mkdir(fake)
+        git = os.path.join(fake, "git")
+        seen = os.path.join(self.folder, "seen")
+        # The signals git starts with (tidewell ignores SIGPIPE), then "not a work tree".
+        with open(git, "w") as f:
+            f.write(f"#!/bin/sh\ngrep -E '^Sig(Ign|Blk)' /proc/self/status > {seen}\n"
+                    "echo 'fatal: not a git repository' >&2\nexit 128\n")
+        os.chmod(git, 0o755)
+        self.update("title=Other", env={"PATH": fake + ":/usr/bin:/bin"})
+        with open(seen) as f:
+            signals = dict(line.split(":\t") for line in f.read().splitlines())
+        self.assertEqual(int(signals["SigIgn"], 16) & (1 << (13 - 1)), 0, "SIGPIPE is ignored in git")
+        self.assertEqual(int(signals["SigBlk"], 16), 0)
+        # A git that cannot be started is refused with the system's reason for it.
+        os.chmod(git, 0o644)
+        refused = self.update("title=Third", status=3, env={"PATH": fake})
+        self.assertIn("cannot check the git work tree of .: git cannot be run: Permission denied "
+                      "(--force updates without the check)", refused.stderr)
 
     def test_records_that_cannot_be_used(self):
         self.new()

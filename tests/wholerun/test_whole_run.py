@@ -48,7 +48,7 @@ class WholeRun(tidewell_run.RunFolder):
     def Compile(self, destination):
         with open(os.path.join(destination, "Mailer.java"), newline="") as file:
             source = file.read()
-        for declaration in (r"class Mailer_Dialog extends DialogBase \{",
+        for declaration in (r"class Mailer_Dialog extends DialogBase implements Runnable \{",
                             r"public class Mailer extends java\.applet\.Applet \{",
                             r"class FrameTest extends Frame \{"):
             self.assertRegex(source, re.compile("^" + declaration, re.M))

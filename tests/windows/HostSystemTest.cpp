@@ -14,7 +14,7 @@
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 #include "host/base/ModuleLocation.h"
-#include "host/base/ProgramOnPath.h"
+#include "host/base/ChildProcess.h"
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
@@ -76,22 +76,18 @@ TEST_F(HostSystem, TheModuleIsLookedForBesideTheProgram) {
 
 TEST_F(HostSystem, AModuleThatCannotBeLoadedIsNamedWithTheSystemsReason) {
   const std::string missing = Utf8(m_folder / "gone" / "tidewell.awx");
-  try {
-    const LoadedModule module(missing);
-    FAIL() << "a missing module loaded";
-  } catch (const ModuleLoadError& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(message.rfind("cannot load the wizard module '" + missing + "': ", 0), 0u) << message;
-    EXPECT_GT(message.size(), missing.size() + 36) << "no reason: " << message;
-    EXPECT_NE(message.back(), '\n');
-  }
+  const ErrorOr<LoadedModule> gone = LoadedModule::Load(missing);
+  ASSERT_FALSE(gone) << "a missing module loaded";
+  const std::string& message = gone.Error().message;
+  EXPECT_EQ(message.rfind("cannot load the wizard module (" + missing + "): ", 0), 0u) << message;
+  EXPECT_GT(message.size(), missing.size() + 36) << "no reason: " << message;
+  EXPECT_NE(message.back(), '\n');
+  EXPECT_TRUE(gone.Error().systemError);
   // A DLL that registers no wizard.
-  try {
-    const LoadedModule module(Utf8(ProgramFolder() / "libwinpthread-1.dll"));
-    FAIL() << "a DLL without a wizard was taken for a module";
-  } catch (const ModuleLoadError& error) {
-    EXPECT_NE(std::string(error.what()).find("registered no wizard"), std::string::npos) << error.what();
-  }
+  const std::string other = Utf8(ProgramFolder() / "libwinpthread-1.dll");
+  const ErrorOr<LoadedModule> noWizard = LoadedModule::Load(other);
+  ASSERT_FALSE(noWizard) << "a DLL without a wizard was taken for a module";
+  EXPECT_EQ(noWizard.Error().message, "cannot load the wizard module (" + other + "): it registered no wizard");
 }
 
 TEST_F(HostSystem, ASystemErrorHasTheSystemsTextWithItsPlacesFilled) {

@@ -1,6 +1,6 @@
-// The module tidewell.awx as a Windows DLL: what its entry point does at load and unload, the
-// resources windres put into it, that it exports nothing, and a step made by the system's
-// dialog manager from the module's own dialog resource.
+// The module tidewell.awx as a Windows DLL: what its entry point does at load and unload and on
+// the thread notices, the resources windres put into it, that it exports nothing, and a step made
+// by the system's dialog manager from the module's own dialog resource.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +52,24 @@ TEST_F(WindowsModule, LoadingEntersTheModuleAndUnloadingTakesItOutInTheLinuxModu
   EXPECT_EQ(m_output, "TIDEWELL.AWX Initializing!\nTIDEWELL.AWX Terminating!\n");
   EXPECT_TRUE(AfxGetResourceChain().empty());
   EXPECT_EQ(GetRegisteredWizard(), nullptr);
+}
+
+// A thread that starts and ends while the module is loaded brings the system's thread notices
+// (DLL_THREAD_ATTACH, DLL_THREAD_DETACH) to its DllMain: they write nothing and change nothing.
+TEST_F(WindowsModule, ThreadNoticesWriteNothingAndChangeNothing) {
+  CustomWizardBase* wizard = GetRegisteredWizard();
+  const std::vector<HINSTANCE> chain = AfxGetResourceChain();
+  m_output.clear();
+
+  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr) << "CreateThread failed: " << GetLastError();
+  // The detach notice runs in the ending thread before the thread counts as ended.
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(thread);
+
+  EXPECT_EQ(m_output, "");
+  EXPECT_EQ(GetRegisteredWizard(), wizard);
+  EXPECT_EQ(AfxGetResourceChain(), chain);
 }
 
 TEST_F(WindowsModule, ExportsNoFunction) {
@@ -120,6 +138,13 @@ TEST_F(WindowsModule, HoldsEveryResourceOfTheScript) {
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
   EXPECT_EQ(fixed->dwFileVersionMS, DWORD(MAKELONG(0, 1)));
   EXPECT_EQ(fixed->dwFileVersionLS, DWORD(MAKELONG(1, 0)));
+  EXPECT_EQ(fixed->dwFileOS, DWORD(VOS_NT_WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &size));
+  ASSERT_EQ(size, 2 * sizeof(WORD));
+  EXPECT_EQ(translation[0], 0x409);
+  EXPECT_EQ(translation[1], 1200);
 }
 
 // The first step, made by the dialog manager inside a frame window, takes a click through its

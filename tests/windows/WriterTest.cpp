@@ -171,7 +171,7 @@ class PathOnly {
 TEST_F(WriterTest, JavacMissingFromThePathIsSaidSo) {
   fs::create_directory(Root() / "no-jdk");
   const PathOnly path(Root() / "no-jdk");
-  const JavaVerifier::Result result = JavaVerifier::Verify(SampleProject());
+  const JavaVerifier::Result result = JavaVerifier::Verify(SampleProject()).Value();
   EXPECT_FALSE(result.javacFound);
   EXPECT_EQ(result.problem, "");
 }
@@ -187,7 +187,7 @@ TEST_F(WriterTest, AJavacInTheCurrentFolderIsNotRun) {
   const PathOnly path(Root() / "no-jdk");
   const fs::path before = fs::current_path();
   fs::current_path(FakeJdk());
-  const JavaVerifier::Result result = JavaVerifier::Verify(SampleProject());
+  const JavaVerifier::Result result = JavaVerifier::Verify(SampleProject()).Value();
   fs::current_path(before);
   EXPECT_FALSE(result.javacFound);
 }
@@ -196,7 +196,7 @@ TEST_F(WriterTest, JavacGetsEveryFileAndItsOutputIsKept) {
   const PathOnly path(FakeJdk());
   const fs::path source = Root() / "My Mailer" / "Mailer.java";
   Put(source, "class Mailer {}\n");
-  const JavaVerifier::Result result = JavaVerifier::Verify(std::vector<fs::path>{source, Root() / "README.TXT"});
+  const JavaVerifier::Result result = JavaVerifier::Verify(std::vector<fs::path>{source, Root() / "README.TXT"}).Value();
   EXPECT_TRUE(result.javacFound);
   EXPECT_FALSE(result.compiles);
   EXPECT_NE(result.output.find("argument: -nowarn\n"), std::string::npos) << result.output;

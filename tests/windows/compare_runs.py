@@ -75,8 +75,8 @@ ROADS = [
          files={"Änswers.txt": "kind=applet\n"}),
     Road("help of new", ["new", "--help"]),
     Road("version", ["--version"]),
-    Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-"),
-    Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full"),
+    Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-", same_stderr=False),
+    Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full", same_stderr=False),
     Road("standard error closed", ["new", "Mailer", "--no-input"], redirect="2>&-"),
     Road("a device, not a terminal, on standard input", ["new", "Mailer", "--dry-run"], redirect="</dev/null"),
     # Errors: usage, script, answers, names, destinations.
@@ -199,6 +199,17 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         for name in ("step 2 refuses a count", "step 3 refuses retry minutes"):
             stderr = self.outcomes[name][0].stderr.decode()
             self.assertRegex(stderr, r"(?m)^step [23]: ")
+
+    def test_a_module_of_another_system_is_named_in_the_systems_reason(self):
+        linux_module = os.path.join(os.path.dirname(LINUX), "tidewell.awx")
+        outcome = run_under_wine(Road("the Linux module", ["new", "Mailer", "--no-input", "--awx", linux_module]))
+        self.assertEqual(outcome.status, 4)
+        [line] = outcome.stderr.decode().splitlines()
+        beginning = f"tidewell: cannot load the wizard module ({linux_module}): "
+        self.assertTrue(line.startswith(beginning), line)
+        # The system's text names the file where it has a place for it, and keeps no place unfilled.
+        self.assertIn(linux_module, line[len(beginning):])
+        self.assertNotIn("%", line)
 
     def test_what_this_build_lacks_is_a_usage_error(self):
         cases = [

@@ -196,17 +196,15 @@ TEST(LoadedModuleTest, MissingOrBrokenModulesNameThePathAndTheCause) {
   } cases[] = {
       {missing, "No such file or directory"},
       {broken, "invalid ELF header"},
-      {NO_WIZARD_MODULE_PATH, "registered no wizard"},
+      {NO_WIZARD_MODULE_PATH, "it registered no wizard"},
   };
   for (const Case& c : cases) {
-    try {
-      LoadedModule module(c.path);
-      ADD_FAILURE() << c.path << " loaded";
-    } catch (const ModuleLoadError& error) {
-      const std::string message = error.what();
-      EXPECT_NE(message.find("'" + c.path + "'"), std::string::npos) << message;
-      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-    }
+    const ErrorOr<LoadedModule> module = LoadedModule::Load(c.path);
+    ASSERT_FALSE(module) << c.path << " loaded";
+    const std::string& message = module.Error().message;
+    EXPECT_EQ(module.Error().status, ExitStatus::GenerationFailed);
+    EXPECT_EQ(message.rfind("cannot load the wizard module (" + c.path + "): ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.cause), std::string::npos) << message;
   }
 }
 

@@ -9,7 +9,7 @@ void WizardRunTest::SetUp() {
     return (request.type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDIGNORE : IDOK;
   });
   SetDebugOutputSink([this](std::string_view text) { m_debugOutput += text; });
-  m_module.emplace(TIDEWELL_AWX_PATH);
+  m_module.emplace(LoadedModule::Load(TIDEWELL_AWX_PATH).ValueOrThrow());
 }
 
 void WizardRunTest::TearDown() {

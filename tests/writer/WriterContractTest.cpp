@@ -187,6 +187,7 @@ TEST_F(WriterContractTest, ForceReplacesGeneratedFilesAndKeepsTheRestAndTheirMod
   ProjectWriter writer(Destination(), true);
   writer.CheckDestination();
   writer.Write(SampleProject());
+  writer.Finish();
   EXPECT_EQ(Get(Destination() / "README.TXT"), "read me\r\n");
   EXPECT_FALSE(IsWritable(Destination() / "README.TXT"));
   EXPECT_TRUE(IsWritable(Destination() / "Mailer.java"));
@@ -288,6 +289,7 @@ TEST_F(WriterContractTest, ASecondWriterWaitsForTheLockAndSaysSo) {
   EXPECT_EQ(heard, "waiting for another run that writes into " + Shown(Destination()));
   EXPECT_FALSE(fs::exists(Destination() / "README.TXT"));
   EXPECT_EQ(thread.Join().status, ExitStatus::Done);
+  writer.Finish();
   EXPECT_EQ(Get(Destination() / "README.TXT"), "read me\r\n");
   EXPECT_EQ(Tree(Destination()).size(), 6u);  // 3 generated, docs, lib, notes.txt: no lock left
 }

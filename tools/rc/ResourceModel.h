@@ -41,7 +41,10 @@ struct RawData {
 struct Version {
   std::array<std::uint16_t, 4> fileVersion{};
   std::array<std::uint16_t, 4> productVersion{};
+  std::uint32_t fileOs = 0;    // VOS_*
+  std::uint32_t fileType = 0;  // VFT_*
   std::vector<std::pair<std::string, std::string>> strings;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> translations;  // language, code page
 };
 
 struct ResourceModel {

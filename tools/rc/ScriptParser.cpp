@@ -8,12 +8,12 @@
 #include <limits>
 #include <sstream>
 
+#include "host/template/TemplateText.h"
 #include "platform/win32/Win32.h"
 #include "tools/rc/CompileError.h"
 #include "tools/rc/Lexer.h"
 #include "tools/rc/Number.h"
 #include "tools/rc/StyleNames.h"
-#include "tools/rc/TemplateText.h"
 #include "tools/rc/Utf16.h"
 
 namespace {
@@ -251,16 +251,57 @@ void ScriptParser::ParseVersionInfo() {
       version.productVersion = ParseVersionNumber();
       continue;
     }
+    if (TakeWordIf("FILEOS")) {
+      version.fileOs = ParseVersionConstant();
+      continue;
+    }
+    if (TakeWordIf("FILETYPE")) {
+      version.fileType = ParseVersionConstant();
+      continue;
+    }
     if (TakeWordIf("BEGIN")) break;
     Fail(Peek(), "unknown VERSIONINFO statement " + Describe(Peek()));
   }
   while (!TakeWordIf("END")) {
     ExpectWord("BLOCK");
     const Token& block = Expect(TokenKind::String, "a block name");
-    if (block.text != "StringFileInfo") Fail(block, "unknown block \"" + block.text + "\"");
-    ParseStringFileInfo(version);
+    if (block.text == "StringFileInfo") {
+      ParseStringFileInfo(version);
+    } else if (block.text == "VarFileInfo") {
+      ParseVarFileInfo(version);
+    } else {
+      Fail(block, "unknown block \"" + block.text + "\"");
+    }
   }
   m_model.version = std::move(version);
+}
+
+// FILEOS and FILETYPE: a number or one of the system's names for it.
+std::uint32_t ScriptParser::ParseVersionConstant() {
+  static constexpr std::pair<std::string_view, std::uint32_t> names[] = {
+      {"VOS_UNKNOWN", 0}, {"VOS_NT", 0x40000}, {"VOS__WINDOWS32", 4}, {"VOS_NT_WINDOWS32", 0x40004},
+      {"VFT_UNKNOWN", 0}, {"VFT_APP", 1},      {"VFT_DLL", 2},
+  };
+  for (const auto& [name, value] : names) {
+    if (TakeWordIf(name.data())) return value;
+  }
+  return std::uint32_t(ParseNumber(0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// BLOCK "VarFileInfo" BEGIN VALUE "Translation", language, code page[, language, code page ...] END
+void ScriptParser::ParseVarFileInfo(Version& version) {
+  ExpectWord("BEGIN");
+  while (!TakeWordIf("END")) {
+    ExpectWord("VALUE");
+    const Token& key = Expect(TokenKind::String, "a value name");
+    if (key.text != "Translation") Fail(key, "unknown VarFileInfo value \"" + key.text + "\"");
+    do {
+      Expect(TokenKind::Comma, "','");
+      auto language = std::uint16_t(ParseNumber(0, 0xFFFF));
+      Expect(TokenKind::Comma, "','");
+      version.translations.emplace_back(language, std::uint16_t(ParseNumber(0, 0xFFFF)));
+    } while (Peek().kind == TokenKind::Comma);
+  }
 }
 
 // BLOCK "StringFileInfo" BEGIN BLOCK "040904b0" BEGIN VALUE "Key", "Value" ... END END

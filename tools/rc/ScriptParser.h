@@ -2,7 +2,8 @@
 //   #include "header.h"                    numbers by name, from the header's #define lines
 //   ID DIALOG x, y, cx, cy                 then STYLE, CAPTION, FONT, and BEGIN controls END
 //   STRINGTABLE BEGIN ID, "text" ... END
-//   ID VERSIONINFO                         FILEVERSION, PRODUCTVERSION, a StringFileInfo block
+//   ID VERSIONINFO                         FILEVERSION, PRODUCTVERSION, FILEOS, FILETYPE, then a
+//                                          StringFileInfo and a VarFileInfo block
 //   ID ICON "file" / ID BITMAP "file" / NAME TEMPLATE "file"
 // Controls: LTEXT, CTEXT, GROUPBOX, EDITTEXT, LISTBOX, AUTORADIOBUTTON, AUTOCHECKBOX, CONTROL.
 #pragma once
@@ -40,6 +41,8 @@ class ScriptParser {
   void ParseStringTable();
   void ParseVersionInfo();
   void ParseStringFileInfo(Version& version);
+  void ParseVarFileInfo(Version& version);
+  std::uint32_t ParseVersionConstant();
   void ParseFileResource(const std::string& type, std::string name, int id);
 
   std::int64_t ParseNumber(std::int64_t min, std::int64_t max);

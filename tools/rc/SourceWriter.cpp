@@ -138,13 +138,19 @@ void WriteSource(const ResourceModel& model, const SourceNames& names, std::ostr
       out << "    {" << Narrow(key) << ", " << Narrow(value) << "},\n";
     }
     CloseArray(version.strings.empty(), out);
+    OpenArray("VersionTranslation versionTranslations", version.translations.empty(), out);
+    for (const auto& [language, codePage] : version.translations) {
+      out << "    {" << language << ", " << codePage << "},\n";
+    }
+    CloseArray(version.translations.empty(), out);
     auto numbers = [](const std::array<std::uint16_t, 4>& parts) {
       return "{" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " +
              std::to_string(parts[2]) + ", " + std::to_string(parts[3]) + "}";
     };
     out << "constexpr VersionInfo version = {" << numbers(version.fileVersion) << ", "
-        << numbers(version.productVersion) << ", "
-        << (version.strings.empty() ? "{}" : "versionStrings") << "};\n\n";
+        << numbers(version.productVersion) << ", " << version.fileOs << ", " << version.fileType << ", "
+        << (version.strings.empty() ? "{}" : "versionStrings") << ", "
+        << (version.translations.empty() ? "{}" : "versionTranslations") << "};\n\n";
   }
   out << "}  // namespace\n\n"
       << "extern const ResourceImage " << names.symbol << ";\n"

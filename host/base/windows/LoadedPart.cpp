@@ -22,11 +22,3 @@ bool PartInBuild(Part) { return false; }
 ErrorOr<LoadedPart> LoadedPart::Load(Part part) {
   return Failure(ExitStatus::UsageError, std::string(RowOf(part).description) + " are not in this build");
 }
-
-LoadedPart::LoadedPart(LoadedPart&& other) noexcept
-    : m_pRow(other.m_pRow),
-      m_strPath(std::move(other.m_strPath)),
-      m_pHandle(other.m_pHandle),
-      m_pEntry(other.m_pEntry) {}
-
-LoadedPart::~LoadedPart() = default;

@@ -16,6 +16,7 @@
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
+#include "host/base/windows/CrashPoint.h"
 #include "host/base/windows/WindowsError.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,7 @@ ErrorOr<SystemHandle> OpenEntry(const OpenFolder& folder, const std::string& nam
 }
 
 ErrorOr<void> SetAttributes(HANDLE handle, DWORD attributes) {
+  PassMutatingCall("chmod");
   FILE_BASIC_INFO basic{};
   basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
   if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) return Failed("chmod", GetLastError());
@@ -140,6 +142,7 @@ ErrorOr<void> Rename(HANDLE entry, const OpenFolder& to, const std::string& toNa
   information->FileNameLength = ULONG(name.size() * sizeof(wchar_t));
   std::copy(name.begin(), name.end(), information->FileName);
   IO_STATUS_BLOCK io;
+  PassMutatingCall("rename");
   const NTSTATUS status = NtSetInformationFile(entry, &io, information, ULONG(buffer.size()), FileRenameInformation);
   if (status < 0) return FailedStatus("rename", status);
   return {};
@@ -269,6 +272,7 @@ ErrorOr<std::string> OpenFolder::ReadBytes(const std::string& name, std::size_t 
 }
 
 ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
+  PassMutatingCall("create");
   Opened created = OpenRelative(Raw(*this), name, FILE_GENERIC_WRITE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, 0,
                                 FILE_ATTRIBUTE_NORMAL);
   if (created.status < 0) return FailedStatus("open", created.status);
@@ -277,6 +281,7 @@ ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
 
 // A new folder takes the access rules of the folder it is in: a user's own folders are private.
 ErrorOr<void> OpenFolder::MakeFolder(const std::string& name, bool) const {
+  PassMutatingCall("mkdir");
   const Opened made = OpenRelative(Raw(*this), name, FILE_LIST_DIRECTORY, FILE_CREATE, FILE_DIRECTORY_FILE);
   if (made.status < 0) return FailedStatus("mkdir", made.status);
   return {};
@@ -298,6 +303,7 @@ ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   }
   FILE_DISPOSITION_INFORMATION disposition{TRUE};
   IO_STATUS_BLOCK io;
+  PassMutatingCall("unlink");
   const NTSTATUS status =
       NtSetInformationFile(HANDLE(entry.Get()), &io, &disposition, sizeof disposition, FileDispositionInformation);
   if (status < 0) return FailedStatus("unlink", status);
@@ -308,6 +314,7 @@ ErrorOr<void> OpenFolder::Flush() const { return FlushToDisk(m_handle); }
 
 ErrorOr<std::optional<SystemHandle>> OpenFolder::Lock(bool wait) const {
   if (wait) Sleep(kLockRetryMilliseconds);
+  PassMutatingCall("lock");
   Opened lock = OpenRelative(Raw(*this), std::string(kLockFileName), GENERIC_READ | GENERIC_WRITE | DELETE,
                              FILE_OPEN_IF, FILE_NON_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE, 0, FILE_ATTRIBUTE_HIDDEN);
   if (lock.status >= 0) return std::optional<SystemHandle>(std::move(lock.handle));

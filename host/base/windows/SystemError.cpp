@@ -3,6 +3,7 @@
 #include "host/base/SystemError.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -78,6 +79,8 @@ std::error_code WindowsError(DWORD error) { return {int(error), WindowsCategory(
 std::error_code ErrnoCode(int error) { return {error, std::generic_category()}; }
 
 std::error_code LastSystemError() { return WindowsError(::GetLastError()); }
+
+std::error_code LastRuntimeError() { return _doserrno != 0 ? WindowsError(DWORD(_doserrno)) : ErrnoCode(errno); }
 
 std::string SystemText(const std::error_code& error, const std::string& subject) {
   if (error.category() == WindowsCategory()) return FormattedText(DWORD(error.value()), subject.empty() ? "the file" : subject);

@@ -1,4 +1,4 @@
-// Reading a file whole with the C runtime's _wopen and _read.
+// Reading a file whole with the C runtime's _wopen and _read, and writing a new one.
 #include "host/base/WholeFile.h"
 
 #include <fcntl.h>
@@ -42,4 +42,19 @@ ErrorOr<std::string> ReadWholeFile(const std::filesystem::path& path) {
   ErrorOr<std::string> bytes = ReadAll(in.Get());
   if (!bytes) return failed(bytes.Error().systemError);
   return bytes;
+}
+
+ErrorOr<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  const auto failed = [&](std::error_code error) {
+    const std::u8string shown = path.u8string();
+    return Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + std::string(shown.begin(), shown.end()),
+                               error);
+  };
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return failed(LastRuntimeError());
+  const ErrorOr<void> written = WriteAll(fd, bytes);
+  const std::error_code closed = _close(fd) == 0 ? std::error_code() : LastRuntimeError();
+  if (written && !closed) return {};
+  _wunlink(path.c_str());
+  return failed(written ? closed : written.Error().systemError);
 }

@@ -14,6 +14,9 @@ ExtensionModuleEntry::ExtensionModuleEntry(const ResourceImage*, DllEntryPoint e
 
 ExtensionModuleEntry::~ExtensionModuleEntry() { moduleEntryPoint = nullptr; }
 
+// The system's loader finds it by this name; the system's headers do not declare it.
+extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved);
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved) {
   const BOOL result = moduleEntryPoint ? moduleEntryPoint(hModule, reason, reserved) : TRUE;
   if (reason == DLL_PROCESS_DETACH) AfxTermResourceChainFor(hModule);

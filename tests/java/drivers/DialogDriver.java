@@ -26,7 +26,7 @@ public class DialogDriver {
 
     // The owner frame: records the events the dialog posts to it.
     static class RecordingFrame extends Frame {
-        final List<Event> posted = new ArrayList<>();
+        final List<Event> posted = java.util.Collections.synchronizedList(new ArrayList<>());
 
         public boolean postEvent(Event evt) {
             posted.add(evt);
@@ -228,12 +228,14 @@ public class DialogDriver {
         }
     }
 
-    // The sender's arguments, the body, the result text, the message area and the posted event.
+    // The sender's arguments, the body, the result text, the message area, the dialog shown again
+    // after a failure and the posted events.
     static void CheckDoAction(Dialog dialog, RecordingFrame frame, List<Expected> fields) throws Exception {
         TextArea t = (TextArea) Get(dialog, "t");
         t.setText("Hello\nWorld");
         SmtpMail.fResult = false;
         Expect("Send handled", true, dialog.action(new Event(Get(dialog, "comAction"), Event.ACTION_EVENT, "x"), "x"));
+        Thread sender = AwaitSendResult(dialog);
         SmtpMail mail = SmtpMail.last;
         String user = System.getProperty("user.name");
         String from = "<" + (Has("FieldMailFrom") ? Text(dialog, "tfMailFrom") : user) + ">";
@@ -255,14 +257,24 @@ public class DialogDriver {
         Expect("retry", Has("Retry") ? Integer.parseInt(dict.get("Retry")) : 0, mail.cMinRetry);
         Expect("subject", Has("FieldSubject") ? Text(dialog, "tfSubject") : "", mail.stSubject);
         Expect("body", body.toString(), mail.stText);
-        Expect("failure text", dict.get("TransmitFailMsg"), Get(dialog, "stResult"));
+        Expect("failure text", dict.get("TransmitFailMsg") + " " + SmtpMail.FAILURE, Get(dialog, "stResult"));
         Expect("message kept on failure", "Hello\nWorld", t.getText());
+        Expect("shown again after a failure", true, sender != null && Await(dialog::isShowing, DEADLINE_MS));
+        if (sender != null) {
+            EventQueue.invokeAndWait(() -> dialog.keyDown(Key(dialog, 27, 0), 27));
+            AwaitShowReturned(dialog, sender);
+        }
 
         SmtpMail.fResult = true;
         Set(dialog, "iFocus", ((Component[]) Get(dialog, "aComFocus")).length - 2);
         dialog.keyDown(Key(dialog, 0, 0), 0);  // the action key with Send current
+        sender = AwaitSendResult(dialog);
+        if (sender != null) {
+            sender.join(DEADLINE_MS);
+        }
         Expect("success text", dict.get("MessageSent"), Get(dialog, "stResult"));
         Expect("message emptied on success", "", t.getText());
+        Expect("shown again after a success", false, dialog.isShowing());
 
         boolean reports = Has("Main") || Has("Applet");
         Expect("events posted", reports ? 2 : 0, frame.posted.size());
@@ -306,6 +318,26 @@ public class DialogDriver {
                 return false;
             }, DEADLINE_MS));
         }
+    }
+
+    // The send runs in a thread of its own and leaves its result in stResult: waits for the
+    // result and gives the thread while it lives (after a failure it shows the dialog again), or
+    // null.
+    static Thread AwaitSendResult(Dialog dialog) throws Exception {
+        Field result = Find(dialog, "stResult");
+        Await(() -> {
+            try {
+                return !"".equals(result.get(dialog));
+            } catch (IllegalAccessException e) {
+                throw new IllegalStateException(e);
+            }
+        }, DEADLINE_MS);
+        for (Thread thread : Thread.getAllStackTraces().keySet()) {
+            if (thread.getName().equals("Send")) {
+                return thread;
+            }
+        }
+        return null;
     }
 
     static String Describe(Dialog dialog, Component com) throws Exception {

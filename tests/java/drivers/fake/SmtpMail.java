@@ -2,6 +2,7 @@
 public class SmtpMail {
     static boolean fResult;
     static SmtpMail last;
+    static final String FAILURE = "Why it failed.";
 
     String stMailFrom;
     String stMailTo;
@@ -24,5 +25,17 @@ public class SmtpMail {
         this.stSubject = stSubject;
         this.stText = stText;
         return fResult;
+    }
+
+    public String FailureText() {
+        return FAILURE;
+    }
+
+    public boolean RetryScheduled() {
+        return false;
+    }
+
+    public static boolean RetryPending() {
+        return false;
     }
 }

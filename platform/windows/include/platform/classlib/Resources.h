@@ -1,7 +1,12 @@
-// The class library's resource chain on Windows, in place of platform/classlib/Resources.h:
+// The class library's resource chain on Windows (the headless back-end has its own):
 // modules are the system's module handles, and every look-up of a dialog template or a
 // string-table text goes through the chain to the system's resource calls.
 #pragma once
+
+// The Windows back-end's header: the Linux build has its own, in platform/headless/include.
+#ifndef _WIN32
+#error "the Windows back-end's platform/classlib/Resources.h is included in a build that is not for Windows"
+#endif
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,12 @@
-// The system services on Windows, in place of platform/win32/Win32.h: the system's own types,
+// The system services on Windows (the headless back-end has its own): the system's own types,
 // styles, messages and calls, with debugger output, message boxes and breakpoints passing
 // through the platform first, so the host can take them as it does on Linux.
 #pragma once
+
+// The Windows back-end's header: the Linux build has its own, in platform/headless/include.
+#ifndef _WIN32
+#error "the Windows back-end's platform/win32/Win32.h is included in a build that is not for Windows"
+#endif
 
 #ifndef NOMINMAX
 #define NOMINMAX
