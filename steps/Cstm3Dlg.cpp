@@ -6,26 +6,26 @@
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/DataExchange.h"
 #include "resources/DictionaryKeys.h"
+#include "resources/RetryMinutes.h"
 #include "resources/resource.h"
 #include "wizard/TableText.h"
 #include "wizard/TidewellAw.h"
 
 namespace {
 
-// The generated source takes the minutes as an int literal (the sender sleeps in long
-// milliseconds), so the largest int is the most it can take.
-constexpr long long kMaxRetryMinutes = 2147483647;
-
-// A whole number as the generated source can take it as an int literal: digits only, no leading
-// zero (which would make it octal), and small enough.
-bool IsRetryMinutes(const CString& text) {
-  const std::string& digits = text.str();
-  if (digits.empty() || digits.size() > 10) return false;
-  if (digits.size() > 1 && digits[0] == '0') return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
+// Why step 3 cannot take the typed minutes; empty when it can.
+std::string RetryMinutesRefusal(const RetryMinutes& minutes) {
+  switch (minutes.fault) {
+    case RetryMinutes::Fault::None:
+      return {};
+    case RetryMinutes::Fault::LeadingZero:
+      return "Please enter the retry interval without a leading zero: " + minutes.digits + ".";
+    case RetryMinutes::Fault::NotWhole:
+    case RetryMinutes::Fault::TooMany:
+      break;
   }
-  return std::stoll(digits) <= kMaxRetryMinutes;
+  return "Please enter the retry interval as a whole number of minutes from 0 to " + std::string(kMaxRetryMinutes) +
+         ".";
 }
 
 }  // namespace
@@ -77,17 +77,18 @@ BOOL Cstm3Dlg::Dismiss() {
 
   // The generated sender takes the minutes as an int literal: refuse what it cannot take.
   // With "None" chosen the minutes are not used, so they are not checked.
-  if (m_bRetry && !IsRetryMinutes(m_strRetryMinutes)) {
-    const std::string message = "Please enter the retry interval as a whole number of minutes from 0 to " +
-                                std::to_string(kMaxRetryMinutes) + ".";
-    AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* minutes = GetDlgItem(IDC_S3_RETRY_MINUTES)) minutes->SetFocus();
-    return FALSE;
+  const RetryMinutes minutes = ReadRetryMinutes(m_strRetryMinutes.view());
+  if (m_bRetry) {
+    if (const std::string refusal = RetryMinutesRefusal(minutes); !refusal.empty()) {
+      AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+      if (CWnd* field = GetDlgItem(IDC_S3_RETRY_MINUTES)) field->SetFocus();
+      return FALSE;
+    }
   }
 
   CMapStringToString& dict = Tidewellaw.m_TemplateDict;
   if (m_bNoRetry) dict.RemoveKey(Keys::Retry);
-  if (m_bRetry) dict[Keys::Retry] = m_strRetryMinutes;
+  if (m_bRetry) dict[Keys::Retry] = minutes.digits.c_str();
   dict[Keys::Title] = m_strTitle;
   return TRUE;
 }

@@ -8,7 +8,7 @@
 # holds the X11 part of AWT (libawt_xawt.so). lintian checks the Debian package,
 # python3-jsonschema checks the --json form against its schema, strace which writes are
 # flushed to the disk, and patch applies update's dry-run diff.
-BUILD_PACKAGES=(cmake g++ make pkg-config libcli11-dev libncurses-dev nlohmann-json3-dev scdoc
+BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev scdoc
   libcpp-httplib-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
 # run its tests in a virtual X server, xdotool to give its windows input, and nsis to make its

@@ -29,8 +29,8 @@ constexpr FieldRow kRows[] = {
      IDS_DEFAULT_SUBJECT},
     {"version", "version", IDC_SUP_VERSION_INCLUDE, IDC_SUP_VERSION_VISIBLE, IDC_SUP_VERSION_READONLY,
      IDC_SUP_VERSION_VALUE, 0, 0, 0, false, true, 0},
-    {"product", "product", IDC_SUP_PRODUCT_INCLUDE, IDC_SUP_PRODUCT_VISIBLE, IDC_SUP_PRODUCT_READONLY,
-     IDC_SUP_PRODUCT_VALUE, 0, 0, 0, false, false, 0},
+    {AnswerCatalogue::kProductKey.data(), "product", IDC_SUP_PRODUCT_INCLUDE, IDC_SUP_PRODUCT_VISIBLE,
+     IDC_SUP_PRODUCT_READONLY, IDC_SUP_PRODUCT_VALUE, 0, 0, 0, false, false, 0},
     {"os", "operating system", IDC_SUP_OS_INCLUDE, IDC_SUP_OS_VISIBLE, IDC_SUP_OS_READONLY, 0, 0, 0, 0, false, true, 0},
 };
 
@@ -81,8 +81,8 @@ AnswerCatalogue::AnswerCatalogue() {
                         On(inPerson ? person : 0, row.personValue, ""), {}, 0, name, "the field's initial text"});
     }
   }
-  m_keys.push_back({"custom", AnswerType::Count, "N", On(support, IDC_SUP_CUSTOM_COUNT, "0"), {}, {}, 0, "",
-                    "the number of custom fields"});
+  m_keys.push_back({std::string(kCustomKey), AnswerType::Count, "N", On(support, IDC_SUP_CUSTOM_COUNT, "0"), {}, {},
+                    0, "", "the number of custom fields"});
   {
     auto [s, p] = both(IDD_STEP3, "", IDS_DEFAULT_TITLE);
     s.controlId = p.controlId = IDC_S3_TITLE;

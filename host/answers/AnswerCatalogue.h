@@ -59,6 +59,8 @@ class AnswerCatalogue {
   static constexpr std::string_view kMailKey = "mail";
   static constexpr std::string_view kSupportValue = "support";
   static constexpr std::string_view kPersonValue = "person";
+  static constexpr std::string_view kCustomKey = "custom";
+  static constexpr std::string_view kProductKey = "product";
   // "mail=support" or "mail=person", as messages name the kind of mail.
   static std::string MailAnswerText(MailKind mail);
 

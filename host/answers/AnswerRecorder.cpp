@@ -9,6 +9,7 @@
 #include "host/template/EscapedValue.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Controls.h"
+#include "resources/RetryMinutes.h"
 
 namespace {
 
@@ -46,11 +47,16 @@ std::optional<AnswerRecorder::Recorded> Read(const AnswerKey& key, const AnswerB
       const std::optional<int> count = DDX_IntegerOf(text);
       return AnswerRecorder::Recorded{count ? std::to_string(std::max(*count, 0)) : text, binding.controlId};
     }
-    case AnswerType::Retry:
+    case AnswerType::Retry: {
       if (IsChecked(FindControl(dialog, key.choices.front().controlId))) {
         return AnswerRecorder::Recorded{std::string(key.choices.front().value)};
       }
-      return AnswerRecorder::Recorded{TextOf(FindControl(dialog, key.minutesControlId)), key.minutesControlId};
+      // As the step took them: " 5" and "+5" are 5.
+      const std::string text = TextOf(FindControl(dialog, key.minutesControlId));
+      const RetryMinutes minutes = ReadRetryMinutes(text);
+      return AnswerRecorder::Recorded{minutes.fault == RetryMinutes::Fault::None ? minutes.digits : text,
+                                      key.minutesControlId};
+    }
   }
   return std::nullopt;
 }

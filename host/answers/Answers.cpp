@@ -10,6 +10,7 @@
 #include "host/template/EscapedValue.h"
 #include "host/template/TextLines.h"
 #include "resources/DictionaryKeys.h"
+#include "resources/RetryMinutes.h"
 
 namespace {
 
@@ -19,30 +20,26 @@ bool IsDigits(std::string_view text) {
 
 Failure Refused(std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); }
 
-// As step 3 takes them: 0 to the largest int, without a leading zero.
+// As step 3 takes them (ReadRetryMinutes).
 ErrorOr<void> CheckRetry(std::string_view text) {
-  constexpr std::string_view kLargest = "2147483647";
-  if (!IsDigits(text)) return Refused("expected none or a whole number of minutes from 0 to " + std::string(kLargest));
-  if (text.size() > 1 && text[0] == '0') {
-    const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
-    return Refused("minutes are written without a leading zero (retry=" + std::string(digits) + ")");
+  const RetryMinutes minutes = ReadRetryMinutes(text);
+  switch (minutes.fault) {
+    case RetryMinutes::Fault::None:
+      return {};
+    case RetryMinutes::Fault::NotWhole:
+      return Refused("expected none or a whole number of minutes from 0 to " + std::string(kMaxRetryMinutes));
+    case RetryMinutes::Fault::LeadingZero:
+      return Refused("minutes are written without a leading zero (retry=" + minutes.digits + ")");
+    case RetryMinutes::Fault::TooMany:
+      break;
   }
-  if (text.size() > kLargest.size() || (text.size() == kLargest.size() && text > kLargest)) {
-    return Refused("at most " + std::string(kLargest) + " minutes");
-  }
-  return {};
+  return Refused("at most " + std::string(kMaxRetryMinutes) + " minutes");
 }
 
-// As step 2 can take them: a whole number up to the custom fields that fit.
+// A whole number; how many custom fields fit is checked with the product row (CheckFitsMail).
 ErrorOr<void> CheckCount(std::string_view text) {
-  const std::string range = "from 0 to " + std::to_string(kMaxCustomFieldGroups);
-  if (!IsDigits(text)) return Refused("expected a whole number of custom fields " + range);
-  const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
-  if (text.size() - first > 1 || text[first] - '0' > kMaxCustomFieldGroups) {
-    return Refused("at most " + std::to_string(kMaxCustomFieldGroups) + " custom fields fit (" +
-                   std::to_string(kMaxCustomFieldGroups - 1) + " with product=on)");
-  }
-  return {};
+  if (IsDigits(text)) return {};
+  return Refused("expected a whole number of custom fields from 0 to " + std::to_string(kMaxCustomFieldGroups));
 }
 
 // Fails with why `value` is not a value of `key`.
@@ -185,6 +182,25 @@ void Answers::CheckFitsMail() const {
       ThrowFailure(answer.Error("cannot change with " + mailText + " (the field is always included)"));
     }
   }
+  const Answer* count = Find(AnswerCatalogue::kCustomKey);
+  if (count == nullptr) return;
+  if (std::optional<std::string> misfit = CustomFieldsMisfit(count->value, Includes(AnswerCatalogue::kProductKey))) {
+    ThrowFailure(count->Error(*misfit));
+  }
+}
+
+std::optional<std::string> CustomFieldsMisfit(std::string_view count, bool product) {
+  const int fit = kMaxCustomFieldGroups - (product ? 1 : 0);
+  const std::size_t first = std::min(count.find_first_not_of('0'), count.size() - 1);
+  if (count.size() - first == 1 && count[first] - '0' <= fit) return std::nullopt;
+  const std::string productOn = std::string(AnswerCatalogue::kProductKey) + "=on";
+  if (product) return "at most " + std::to_string(fit) + " custom fields fit with " + productOn;
+  return "at most " + std::to_string(fit) + " custom fields fit (" + std::to_string(fit - 1) + " with " + productOn + ")";
+}
+
+bool Answers::Includes(std::string_view row) const {
+  const Answer* include = Find(row);
+  return include != nullptr && include->value == "on";
 }
 
 const Answer* Answers::Find(std::string_view key) const {

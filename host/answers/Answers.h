@@ -2,12 +2,17 @@
 // checked against the answer catalogue before the wizard starts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/base/HostError.h"
+
+// Why a count of `count` custom fields (digits) cannot fit step 2, with the product row
+// included (`product`) or not; nothing when it fits.
+std::optional<std::string> CustomFieldsMisfit(std::string_view count, bool product);
 
 struct Answer {
   const AnswerKey* key = nullptr;
@@ -47,10 +52,13 @@ class Answers {
   bool Empty() const { return m_answers.empty(); }
   // The chosen kind of mail (support unless answered otherwise).
   MailKind Mail() const;
-  // Throws HostError (usage error) for an answer that does not exist on the chosen kind of mail.
+  // Throws HostError (usage error) for an answer that does not exist on the chosen kind of mail,
+  // or a count of custom fields that step 2 cannot fit beside the product row.
   void CheckFitsMail() const;
 
   const Answer* Find(std::string_view key) const;
+  // Whether the row's include answer is given as on.
+  bool Includes(std::string_view row) const;
   const std::vector<Answer>& All() const { return m_answers; }
 
  private:

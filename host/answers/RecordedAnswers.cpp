@@ -21,6 +21,9 @@ std::optional<std::string> Misfit(const Answer& answer, const Answers& combined,
     const Answer* include = combined.Find(answer.key->row);
     if (include != nullptr && include->value == "off") return answer.key->row + "=off";
   }
+  if (answer.key->name == AnswerCatalogue::kCustomKey) {
+    return CustomFieldsMisfit(answer.value, combined.Includes(AnswerCatalogue::kProductKey));
+  }
   return std::nullopt;
 }
 

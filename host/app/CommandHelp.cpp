@@ -59,16 +59,9 @@ std::string Examples(const std::vector<const ExampleDefinition*>& examples, std:
   return out;
 }
 
-const CommandDefinition& DefinitionOf(CommandLine::Command command) {
-  for (const CommandDefinition& definition : Definition::Commands()) {
-    if (definition.command == command) return definition;
-  }
-  return Definition::Commands().front();
-}
-
 // "tidewell new NAME [KEY=VALUE ...] [OPTIONS]".
 std::string CommandSynopsis(CommandLine::Command command) {
-  const CommandDefinition& definition = DefinitionOf(command);
+  const CommandDefinition& definition = Definition::DefinitionOf(command);
   std::string out = std::string(Definition::kProgram) + " " + std::string(definition.name);
   if (!definition.operands.empty()) out += " " + std::string(definition.operands);
   return Definition::OptionsOf(command).empty() ? out : out + " [OPTIONS]";
@@ -113,7 +106,7 @@ std::string ProgramHelp(std::size_t width) {
 
 std::string CommandHelp(CommandLine::Command command, std::size_t width) {
   width = std::max(width, kNarrowest);
-  const CommandDefinition& definition = DefinitionOf(command);
+  const CommandDefinition& definition = Definition::DefinitionOf(command);
   std::string out = "Usage: " + CommandSynopsis(command) + "\n\n" +
                     WrappedParagraph(std::string(definition.help) + ".", width) + "\n";
   std::vector<Entry> operands;
@@ -130,7 +123,7 @@ std::string CommandHelp(CommandLine::Command command, std::size_t width) {
     options.push_back({Term(row.Spellings(), row.value), std::string(row.help)});
   }
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
-    if (option.names.ends_with("--help")) options.push_back({Term(option.Spellings(), ""), "Show this help"});
+    if (option.shows == CommandLine::Command::Help) options.push_back({Term(option.Spellings(), ""), "Show this help"});
   }
   if (!operands.empty()) out += Section("Operands", operands, width) + "\n";
   out += Section("Options", options, width) + "\n";

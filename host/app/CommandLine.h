@@ -10,14 +10,16 @@
 #include "host/base/ExitStatus.h"
 
 struct CommandLine {
-  // Help is shown while parsing; Parse returns Exit for it.
+  // Help asked for makes Parse return Exit with the help in `output`.
   enum class Command { New, Update, Help, Version, Exit };
 
   Command command = Command::Exit;
-  ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help shown: done)
+  ExitStatus exitStatus = ExitStatus::Done;  // Exit: the status to end with (help asked for: done)
   std::string error;                         // Exit: the usage error for the caller to report
+  std::string output;                        // Exit: the help asked for, for standard output
   CommandOptions options;                    // New, Update; after a usage error only `json`
 
-  // Parses the arguments; help is written to out (or, when no command was given, to err).
-  static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+  // Parses the arguments. Without a command the program's help is written to err (a usage
+  // error, with neither `error` nor `output`).
+  static CommandLine Parse(int argc, const char* const* argv, std::ostream& err);
 };

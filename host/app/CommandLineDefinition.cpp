@@ -1,6 +1,8 @@
 // The rows of tidewell's command line.
 #include "host/app/CommandLineDefinition.h"
 
+#include <algorithm>
+
 namespace {
 
 using Command = CommandLine::Command;
@@ -72,8 +74,8 @@ const OptionDefinition kOptions[] = {
 // clang-format on
 
 constexpr ProgramOptionDefinition kProgramOptions[] = {
-    {"-h,--help", "Show the commands and options (tidewell new --help also lists the answers)"},
-    {"--version", "Show the wizard module's version"},
+    {"-h,--help", "Show the commands and options (tidewell new --help also lists the answers)", Command::Help},
+    {"--version", "Show the wizard module's version", Command::Version},
 };
 
 constexpr ExampleDefinition kExamples[] = {
@@ -137,6 +139,11 @@ std::vector<std::string> SpellingsOf(std::optional<CommandLine::Command> command
   return spellings;
 }
 
+const CommandDefinition& DefinitionOf(CommandLine::Command command) {
+  return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                       [command](const CommandDefinition& definition) { return definition.command == command; });
+}
+
 std::optional<CommandLine::Command> CommandNamed(std::string_view name) {
   for (const CommandDefinition& command : kCommands) {
     if (command.name == name) return command.command;
@@ -152,6 +159,35 @@ bool TakesValue(std::string_view word) {
     }
   }
   return false;
+}
+
+const OptionDefinition* OptionOf(CommandLine::Command command, std::string_view spelling) {
+  for (const OptionDefinition* option : OptionsOf(command)) {
+    const std::vector<std::string> spellings = option->Spellings();
+    if (std::find(spellings.begin(), spellings.end(), spelling) != spellings.end()) return option;
+  }
+  return nullptr;
+}
+
+const ProgramOptionDefinition* ProgramOptionOf(std::string_view spelling) {
+  for (const ProgramOptionDefinition& option : kProgramOptions) {
+    const std::vector<std::string> spellings = option.Spellings();
+    if (std::find(spellings.begin(), spellings.end(), spelling) != spellings.end()) return &option;
+  }
+  return nullptr;
+}
+
+std::string CommandsWithOption(std::string_view spelling) {
+  std::vector<std::string_view> names;
+  for (const CommandDefinition& command : kCommands) {
+    if (OptionOf(command.command, spelling) != nullptr) names.push_back(command.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 std::vector<std::string> CommandNames() {

@@ -53,10 +53,11 @@ struct OptionDefinition {
   std::string_view OperandName() const { return value.empty() ? names : value; }
 };
 
-// The program's own options, before any command.
+// The program's own options, before or after any command.
 struct ProgramOptionDefinition {
   std::string_view names;  // "-h,--help"
   std::string_view help;
+  CommandLine::Command shows;  // Help: the help of the command given, or the program's; Version
 
   std::vector<std::string> Spellings() const;
 };
@@ -85,10 +86,18 @@ inline constexpr std::string_view kLicence =
     "License MIT: <https://opensource.org/licenses/MIT>\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.";
+// The row of a command (New, Update or Help).
+const CommandDefinition& DefinitionOf(CommandLine::Command command);
 // The command whose name is `name`, or nothing.
 std::optional<CommandLine::Command> CommandNamed(std::string_view name);
 // Whether `word` is a spelling of an option of some command that takes a value ("-o").
 bool TakesValue(std::string_view word);
+// The option of `command` spelt `spelling` ("-o", "--output"), or nullptr.
+const OptionDefinition* OptionOf(CommandLine::Command command, std::string_view spelling);
+// The program's own option spelt `spelling`, or nullptr.
+const ProgramOptionDefinition* ProgramOptionOf(std::string_view spelling);
+// The names of the commands that have an option spelt `spelling`: "update", "new and update".
+std::string CommandsWithOption(std::string_view spelling);
 // The options (not operands) of one command, in table order.
 std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command);
 // Every spelling of the options of a command (none: before any command) and of the program's

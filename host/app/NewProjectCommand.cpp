@@ -161,19 +161,19 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   for (const std::string& file : plan.files) {
     if (std::find(plan.replaced.begin(), plan.replaced.end(), file) == plan.replaced.end()) created.push_back(file);
   }
-  // A run that replaced only some files lists which after the summary.
+  // A run that replaced only some files lists which before what was written.
   const bool mixed = !plan.replaced.empty() && !created.empty();
   const std::string_view deed = plan.replaced.empty() ? "Created" : mixed ? "Wrote" : "Replaced";
   // The terminal shows paths from where tidewell started; the page, which knows no such place,
   // the absolute ones.
   const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
-    std::string summary = ProjectSummary(deed, o.name, folder, plan.project.result);
+    std::string details;
     if (!o.noRecord) {
-      summary += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
+      details += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
                  "; tidewell update changes the answers later and keeps your edits.\n";
     }
-    if (mixed) summary += ReplacedSummary(plan.replaced, created);
-    return summary;
+    if (mixed) details += ReplacedSummary(plan.replaced, created);
+    return ProjectSummary(deed, o.name, folder, plan.project.result, details);
   };
   conclusion.summary = WrappedLines(summaryAt(ShownPath(destination), ShownPath(destination / ProjectRecord::kFolder)),
                                     TerminalWidth(STDERR_FILENO));
@@ -222,6 +222,6 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
 }  // namespace
 
 ExitStatus RunNewCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+  RunReport report(o, out, err);
   return report.Reporting([&] { return RunNew(o, report, err); });
 }

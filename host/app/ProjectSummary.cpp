@@ -12,8 +12,10 @@ namespace {
 constexpr std::string_view kReadMe = "README.TXT";
 constexpr std::string_view kNextSection = "the next section";
 
-// The path as one word of a shell command: quoted when it holds anything but safe characters.
+// The path as one word of a shell command: quoted when it holds anything but safe characters,
+// and after "./" when it begins with '-', which a command would take for an option.
 std::string ShellWord(const std::string& path) {
+  if (path.starts_with('-')) return ShellWord("./" + path);
   const bool safe = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                                             "0123456789_./+-") == std::string::npos;
   if (safe) return path;
@@ -62,10 +64,28 @@ std::string BuildAndRunSection(std::string_view readMe) {
   return section;
 }
 
+// The section with each paragraph on one line, so that it is wrapped at the terminal's width as
+// the rest of the summary is: README.TXT's own lines are broken for its file. Blank and indented
+// lines (commands, code), a line of markup to copy ("<applet ...>") and the heading's underline
+// stay lines of their own.
+std::string Unwrapped(std::string_view section) {
+  std::string out;
+  bool inParagraph = false;
+  for (const std::string_view line : Lines(section)) {
+    const bool kept = line.empty() || line.front() == ' ' || line.front() == '\t' || line.front() == '<' ||
+                      IsUnderline(line);
+    if (inParagraph && !kept) out.back() = ' ';
+    out.append(line).append("\n");
+    inParagraph = !kept && line != kBuildAndRunHeading;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ProjectSummary(std::string_view deed, const std::string& projectName,
-                           const std::filesystem::path& shownDestination, const GeneratedProject& project) {
+                           const std::filesystem::path& shownDestination, const GeneratedProject& project,
+                           const std::string& details) {
   const std::string folder = EscapedPath(shownDestination.string());
   std::string files;
   std::string added;
@@ -75,9 +95,10 @@ std::string ProjectSummary(std::string_view deed, const std::string& projectName
     if (file.addToProject) added += (added.empty() ? "" : ", ") + file.path;
     if (file.path == kReadMe) section = BuildAndRunSection(file.bytes);
   }
-  std::string out = std::string(deed) + " " + projectName + " in " + folder + ": " + files + ".\n";
+  std::string out = section.empty() ? std::string() : Unwrapped(section) + "\n";
+  out += details;
+  out += std::string(deed) + " " + projectName + " in " + folder + ": " + files + ".\n";
   if (!added.empty() && added != files) out += "Files of the project: " + added + ".\n";
   out += "Go to the project folder with\n    cd " + ShellWord(folder) + "\n";
-  if (!section.empty()) out += "\n" + section;
   return out;
 }

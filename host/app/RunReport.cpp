@@ -6,12 +6,12 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 
-RunReport::RunReport(OutputMode mode, std::ostream& out, std::ostream& err)
-    : m_mode(mode),
-      m_messages(err, mode == OutputMode::Quiet),
+RunReport::RunReport(const CommandOptions& options, std::ostream& out, std::ostream& err)
+    : m_mode(ModeOf(options)),
+      m_messages(err, options.quiet),
       m_out(out),
-      m_text(mode == OutputMode::Text, m_out, m_messages),
-      m_json(mode == OutputMode::Json, m_out, m_messages) {
+      m_text(m_mode == OutputMode::Text, m_out, m_messages),
+      m_json(m_mode == OutputMode::Json, m_out, m_messages) {
   // A signal that ends the run before the move still leaves its object.
   if (m_mode == OutputMode::Json) CancelSignals::SetCancelReport(m_json.CancelledObject());
 }

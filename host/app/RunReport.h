@@ -22,10 +22,9 @@ enum class OutputMode { Text, Quiet, Json };
 
 class RunReport {
  public:
-  RunReport(OutputMode mode, std::ostream& out, std::ostream& err);
+  // In the mode that --json and -q ask for; -q drops the notes in both modes.
+  RunReport(const CommandOptions& options, std::ostream& out, std::ostream& err);
 
-  // The mode that --json and -q ask for.
-  static OutputMode ModeOf(const CommandOptions& options);
   // The files written or to be written (shown paths) as created, or as replaced where they are
   // among `existing`.
   static std::vector<ReportedFile> WrittenFiles(const std::vector<std::string>& files,
@@ -70,6 +69,8 @@ class RunReport {
   ExitStatus Reporting(const std::function<ExitStatus()>& work);
 
  private:
+  static OutputMode ModeOf(const CommandOptions& options);
+
   OutputMode m_mode;
   Messages m_messages;
   StandardOutput m_out;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/DestinationText.h"
@@ -148,27 +149,59 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
          " conflict markers of an earlier update (resolve them, or give --force)");
 }
 
-// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
-// the project or the record that are modified or staged. A project git does not track is updated.
-void CheckWorkTree(const std::optional<GitWorkTree>& git, const fs::path& destination,
-                   const std::map<std::string, std::string>& base) {
-  if (!git) return;
-  std::vector<std::string> paths{ProjectRecord::kFolder};
-  for (const auto& [path, bytes] : base) paths.push_back(path);
-  const std::vector<std::string> changed = git->ChangedTracked(paths).ValueOrThrow();
-  if (changed.empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
-         JoinedList(changed) + " (commit or stash them, or give --force)");
+// What a failure of git during the project's checks says.
+std::string GitCheckFailed(const fs::path& destination, const Failure& failure) {
+  return "cannot check the git work tree of " + ShownPath(destination).string() + ": " + failure.message;
 }
 
+// Refuses an update that could overwrite work git holds but not as it is now: tracked files of
+// the project or the record that are modified or staged. A project git does not track is updated.
+void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const std::map<std::string, std::string>& base) {
+  std::vector<std::string> paths{ProjectRecord::kFolder};
+  for (const auto& [path, bytes] : base) paths.push_back(path);
+  const ErrorOr<std::vector<std::string>> changed = git.ChangedTracked(paths);
+  if (!changed) Refuse(GitCheckFailed(destination, changed.Error()) + " (--force updates without the check)");
+  if (changed.Value().empty()) return;
+  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+         JoinedList(changed.Value()) + " (commit or stash them, or give --force)");
+}
+
+// The files of the record's base that git's sparse checkout leaves out of the work tree.
+ErrorOr<std::set<std::string>> LeftOutFiles(const GitWorkTree& git, const std::map<std::string, std::string>& base) {
+  std::set<std::string> leftOut;
+  if (base.empty()) return leftOut;  // no paths would ask git for every file
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : base) paths.push_back(path);
+  for (const GitWorkTree::TrackedFile& file : TRY(git.Tracked(paths))) {
+    if (file.leftOut) leftOut.insert(file.path);
+  }
+  return leftOut;
+}
+
+// The git work tree the project is in, and the files its sparse checkout leaves out.
+struct ProjectInGit {
+  std::optional<GitWorkTree> workTree;
+  std::set<std::string> leftOut;
+};
+
 // The project's checks before the wizard (unless --force): no conflict markers left, and git
-// holding nothing that the update would overwrite. Gives the git work tree the project is in.
-std::optional<GitWorkTree> CheckProject(const CommandOptions& o, const fs::path& destination,
-                                        const std::map<std::string, std::string>& base) {
+// holding nothing that the update would overwrite. With --force, where git cannot be used, the
+// update goes on without it, with a warning.
+ProjectInGit CheckProject(const CommandOptions& o, const fs::path& destination,
+                          const std::map<std::string, std::string>& base, RunReport& report) {
   if (!o.force) RefuseUnresolved(destination, base);
-  std::optional<GitWorkTree> git = GitWorkTree::Of(destination).ValueOrThrow();
-  if (!o.force) CheckWorkTree(git, destination, base);
-  return git;
+  const auto withoutGit = [&](const Failure& failure) {
+    if (!o.force) Refuse(GitCheckFailed(destination, failure) + " (--force updates without git)");
+    report.Warn(GitCheckFailed(destination, failure) + "; updating without git, as --force asks");
+    return ProjectInGit();
+  };
+  ErrorOr<std::optional<GitWorkTree>> git = GitWorkTree::Of(destination);
+  if (!git) return withoutGit(git.Error());
+  if (!git.Value()) return {};
+  if (!o.force) CheckWorkTree(*git.Value(), destination, base);
+  ErrorOr<std::set<std::string>> leftOut = LeftOutFiles(*git.Value(), base);
+  if (!leftOut) return withoutGit(leftOut.Error());
+  return {std::move(git.Value()), std::move(leftOut.Value())};
 }
 
 // The dotted numbers of a version, for comparing.
@@ -197,11 +230,11 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
 // The confirm stage, which plans the merge: the wizard on the steps the record presets, whose
 // confirmation describes the merge of the answers as they stand; the last merge it described
 // is the one for the run's final answers, which the run carries out. False when cancelled.
-bool ConfirmUpdate(const fs::path& destination, const RecordedProject& recorded,
-                    UpdateInput& update, WizardSession& session,
-                    std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
+bool ConfirmUpdate(const fs::path& destination, const RecordedProject& recorded, const std::set<std::string>& leftOut,
+                   UpdateInput& update, WizardSession& session, std::optional<MergePlan>& merge, RunReport& report,
+                   std::ostream& err) {
   session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
-    merge.emplace(destination, project, recorded.base);
+    merge.emplace(destination, project, recorded.base, leftOut);
     return merge->Description();
   });
   if (update.preset) session.PresetSteps(recorded.answers.All(), update.notes);
@@ -259,35 +292,40 @@ void WriteUpdate(ProjectWriter& writer, const ProjectPlan& plan, bool gitIndexAf
 }
 
 // Enters the conflicted files git tracks as unmerged in its index, as git merge leaves them.
-void MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& merge, RunReport& report) {
+// Whether git's index now sees any.
+bool MarkConflictsInIndex(const GitWorkTree& git, const MergePlan& merge, RunReport& report) {
   std::vector<std::string> conflicted;
   for (const MergePlan::File& file : merge.Files()) {
     if (file.outcome == MergePlan::Outcome::Conflicts) conflicted.push_back(file.path);
   }
-  const ErrorOr<void> marked = [&]() -> ErrorOr<void> {
-    const std::vector<std::string> tracked = TRY(git.Tracked(conflicted));
+  if (conflicted.empty()) return false;  // no paths would ask git for every file
+  const ErrorOr<bool> marked = [&]() -> ErrorOr<bool> {
     std::vector<GitWorkTree::Unmerged> unmerged;
-    for (const MergePlan::File& file : merge.Files()) {
-      if (std::find(tracked.begin(), tracked.end(), file.path) == tracked.end()) continue;
-      unmerged.push_back({file.path, file.base, *file.before, file.theirs});
+    for (const GitWorkTree::TrackedFile& tracked : TRY(git.Tracked(conflicted))) {
+      for (const MergePlan::File& file : merge.Files()) {
+        if (file.path == tracked.path) unmerged.push_back({file.path, file.base, *file.before, file.theirs});
+      }
     }
-    if (!unmerged.empty()) TRY(git.MarkUnmerged(unmerged));
-    return {};
+    if (unmerged.empty()) return false;
+    TRY(git.MarkUnmerged(unmerged));
+    return true;
   }();
   if (!marked) report.Warn("the conflicts were not entered in git's index: " + marked.Error().message);
+  return marked && marked.Value();
 }
 
 // After the writing stage: the conflicts written go into git's index, and each file with
-// conflict markers is named.
-void ReportConflicts(const std::optional<GitWorkTree>& git, const MergePlan& merge, bool dryRun, RunReport& report) {
-  if (git && !dryRun && !merge.Conflicts().empty()) MarkConflictsInIndex(*git, merge, report);
+// conflict markers is named. Whether git's index sees conflicts.
+bool ReportConflicts(const std::optional<GitWorkTree>& git, const MergePlan& merge, bool dryRun, RunReport& report) {
+  const bool entered = git && !dryRun && MarkConflictsInIndex(*git, merge, report);
   for (const std::string& warning : merge.ConflictWarnings(dryRun)) report.Warn(warning);
+  return entered;
 }
 
 // The report stage's texts: the counts of the files, how to resolve the conflicts written, and
 // exit status 6 for conflicts.
 Conclusion ConcludeUpdate(const MergePlan& merge, const std::string& name, const fs::path& destination, bool dryRun,
-                          bool inGit) {
+                          bool inGitIndex) {
   const std::string counts = merge.Counts();
   const std::string project = "project " + name + " in " + EscapedPath(ShownPath(destination).string());
   Conclusion conclusion;
@@ -297,7 +335,7 @@ Conclusion ConcludeUpdate(const MergePlan& merge, const std::string& name, const
                      : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
                            EscapedPath(ShownPath(destination / ProjectRecord::kPrevious).string()) + ".\n";
   conclusion.pageSummary = conclusion.summary;
-  if (const std::optional<std::string> resolving = merge.ResolvingNote(inGit); resolving && !dryRun) {
+  if (const std::optional<std::string> resolving = merge.ResolvingNote(inGitIndex); resolving && !dryRun) {
     conclusion.notes.push_back(*resolving);
   }
   conclusion.status = merge.Conflicts().empty() ? ExitStatus::Done : ExitStatus::Conflicts;
@@ -347,7 +385,8 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   const std::string putBack = "the project in " + MessagePath(ShownPath(destination)) +
                               " was put back as it was before its last update";
   if (!o.dryRun) StopIfSignalled(putBack, {});
-  if (GitWorkTree::Of(destination).ValueOrThrow()) {
+  // git is not needed here: where it cannot say, the note stands as well.
+  if (const ErrorOr<std::optional<GitWorkTree>> git = GitWorkTree::Of(destination); !git || git.Value()) {
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
   if (!o.dryRun) StopIfSignalled(putBack, {});
@@ -378,17 +417,17 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   CheckRecordVersion(recorded.answers, running, o.force, report);
   ReadRecordedAnswers(recorded, destination, o.force, report);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
-  const std::optional<GitWorkTree> git = CheckProject(o, destination, recorded.base);
+  const ProjectInGit git = CheckProject(o, destination, recorded.base, report);
 
   std::optional<MergePlan> merge;
-  if (!ConfirmUpdate(destination, recorded, update, session, merge, report, err)) {
+  if (!ConfirmUpdate(destination, recorded, git.leftOut, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
   const ProjectPlan plan =
       PlanUpdate(o, *merge, destination, recorded, answersText, update.input.interactive, session, report);
 
-  const bool gitIndexAfter = git && !merge->Conflicts().empty();
+  const bool gitIndexAfter = git.workTree && !merge->Conflicts().empty();
   std::optional<ProjectWriter> writer;
   const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
   if (o.dryRun) {
@@ -400,20 +439,20 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
     if (gitIndexAfter) notDone.insert(notDone.begin(), "entering its conflicts in git's index");
     StopIfSignalled(written, notDone);
   }
-  ReportConflicts(git, *merge, o.dryRun, report);
+  const bool inGitIndex = ReportConflicts(git.workTree, *merge, o.dryRun, report);
   if (writer) {
     writer->Finish();
     StopIfSignalled(written, VerifyStep(plan, o));
   }
   const std::optional<JavaVerifier::Result> verified = VerifyStage(plan, o, report);
-  return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, git.has_value()), plan,
+  return ReportStage(ConcludeUpdate(*merge, recorded.answers.Name(), destination, o.dryRun, inGitIndex), plan,
                      verified, o.dryRun, report, session);
 }
 
 }  // namespace
 
 ExitStatus RunUpdateCommand(const CommandOptions& o, std::ostream& out, std::ostream& err) {
-  RunReport report(RunReport::ModeOf(o), out, err);
+  RunReport report(o, out, err);
   report.SetUpdate("");  // every update's object has its diff, a failed one's empty
   return report.Reporting([&] { return RunUpdate(o, report, err); });
 }

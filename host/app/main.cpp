@@ -2,11 +2,13 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "host/app/CommandLine.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/NewProjectCommand.h"
 #include "host/app/RunReport.h"
+#include "host/app/StandardOutput.h"
 #include "host/app/StandardStreams.h"
 #include "host/app/UpdateCommand.h"
 #include "host/base/CancelSignals.h"
@@ -18,12 +20,14 @@
 
 namespace {
 
-// Help and version go to standard output; a failure to write it is a usage error.
-int Flushed(int status) {
-  std::cout.flush();
-  if (std::cout) return status;
-  std::cerr << Messages::MessageLine("cannot write standard output");
-  return int(ExitStatus::UsageError);
+// Help and version go to standard output; one that cannot be written fails as every run's
+// output does (generation failed), with the system's reason.
+int Written(const std::string& text) {
+  if (const std::optional<std::string> failure = StandardOutput(std::cout).Write(text)) {
+    std::cerr << Messages::MessageLine("cannot write standard output: " + *failure);
+    return int(ExitStatus::GenerationFailed);
+  }
+  return int(ExitStatus::Done);
 }
 
 int ShowVersion() {
@@ -37,23 +41,21 @@ int ShowVersion() {
     std::cerr << Messages::MessageLine("the wizard module " + module.Value().Path() + " has no version block");
     return int(ExitStatus::GenerationFailed);
   }
-  std::cout << CommandLineDefinition::kProgram << ' ' << *version << '\n'
-            << CommandLineDefinition::kCopyright << '\n'
-            << CommandLineDefinition::kLicence << '\n';
-  return Flushed(int(ExitStatus::Done));
+  return Written(std::string(CommandLineDefinition::kProgram) + ' ' + *version + '\n' +
+                 std::string(CommandLineDefinition::kCopyright) + '\n' + std::string(CommandLineDefinition::kLicence) +
+                 '\n');
 }
 
 int Run(int argc, char** argv) {
   // Boxes are captioned with the product's name, as the pages' own boxes and title line are.
   CWinApp app(CommandLineDefinition::kProductName.data());
-  const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cout, std::cerr);
-  const OutputMode mode = RunReport::ModeOf(commandLine.options);
+  const CommandLine commandLine = CommandLine::Parse(argc, argv, std::cerr);
   if (commandLine.command == CommandLine::Command::Exit) {
     if (!commandLine.error.empty()) {
-      RunReport(mode, std::cout, std::cerr).PrintFailure(commandLine.exitStatus, commandLine.error);
-      return int(commandLine.exitStatus);
+      RunReport(commandLine.options, std::cout, std::cerr).PrintFailure(commandLine.exitStatus, commandLine.error);
     }
-    return Flushed(int(commandLine.exitStatus));
+    if (!commandLine.output.empty()) return Written(commandLine.output);
+    return int(commandLine.exitStatus);
   }
   if (commandLine.command == CommandLine::Command::Version) return ShowVersion();
   if (commandLine.options.trace) {
@@ -65,7 +67,7 @@ int Run(int argc, char** argv) {
     }
     return int(RunNewCommand(commandLine.options, std::cout, std::cerr));
   } catch (const HostError& error) {
-    RunReport(mode, std::cout, std::cerr).PrintFailure(error.GetFailure());
+    RunReport(commandLine.options, std::cout, std::cerr).PrintFailure(error.GetFailure());
     return int(error.Status());
   }
 }

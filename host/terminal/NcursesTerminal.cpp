@@ -2,6 +2,7 @@
 #include "host/terminal/NcursesTerminal.h"
 
 #include "host/base/HostError.h"
+#include "host/terminal/KeySequence.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -70,6 +72,22 @@ struct SavedTerminal {
 
 SavedTerminal g_saved;
 
+// The rest of an escape sequence that ncurses did not know for TERM, read whole after ESC and
+// `introducer`: the key it stands for; nothing for a key the pages do not use. Alt+[ or Alt+O
+// when nothing follows.
+std::optional<Key> ReadKeySequence(char introducer) {
+  std::string body;
+  while (!EndsKeySequence(introducer, body)) {
+    wint_t next = 0;
+    if (get_wch(&next) != OK) {
+      if (body.empty()) return Key::Alt(static_cast<char32_t>(introducer));
+      return std::nullopt;
+    }
+    body += next < 0x80 ? static_cast<char>(next) : '\0';
+  }
+  return KeyOfSequence(introducer, body);
+}
+
 }  // namespace
 
 void NcursesTerminal::CheckUsable() {
@@ -121,12 +139,9 @@ int NcursesTerminal::Height() const { return getmaxy(stdscr); }
 void NcursesTerminal::Show(const CellGrid& grid) {
   const int rows = std::min(grid.Height(), Height());
   const int cols = std::min(grid.Width(), Width());
-  // Blank first: the last cell is skipped below and would keep what an earlier size left there.
   erase();
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      // The last cell of the screen cannot be written without scrolling it.
-      if (r == Height() - 1 && c == Width() - 1) continue;
       const Cell& cell = grid.At(r, c);
       if (cell.ch == Cell::kRightHalf) continue;  // drawn with the wide character before it
       const wchar_t text[] = {static_cast<wchar_t>(cell.ch), static_cast<wchar_t>(cell.mark), L'\0'};
@@ -178,6 +193,12 @@ Key NcursesTerminal::ReadKey() {
         timeout(kAltWaitMs);
         wint_t next = 0;
         const int nextKind = get_wch(&next);
+        if (nextKind == OK && (next == '[' || next == 'O')) {
+          const std::optional<Key> key = ReadKeySequence(static_cast<char>(next));
+          timeout(-1);
+          if (key) return *key;
+          continue;
+        }
         timeout(-1);
         if (nextKind == OK && next >= ' ' && next <= '~') return Key::Alt(static_cast<char32_t>(next));
         if (nextKind == OK) unget_wch(static_cast<wchar_t>(next));

@@ -69,8 +69,8 @@ bool WizardScreen::TooSmall() const {
 WizardScreen::Outcome WizardScreen::HandleKey(const Key& key) {
   if (key.code == KeyCode::Closed) return Outcome::Cancelled;
   if (key.code == KeyCode::Resize) return Outcome::Running;
-  // Too small for any box: Esc cancels at once.
-  if (TooSmall()) return key.code == KeyCode::Escape ? Outcome::Cancelled : Outcome::Running;
+  // Too small for the pages: only Esc, which asks as it always does.
+  if (TooSmall()) return key.code == KeyCode::Escape && AskCancel() ? Outcome::Cancelled : Outcome::Running;
 
   if (m_pConfirmation) {
     const std::optional<bool> answer = m_pConfirmation->HandleKey(key);
@@ -203,6 +203,8 @@ void WizardScreen::Render(CellGrid& grid) {
       const int col = std::max(0, (grid.Width() - TextWidth(lines[i])) / 2);
       grid.Text(top + static_cast<int>(i), col, lines[i], CellAttr::Bold);
     }
+    // A box stays answerable: the question of Esc, or one a step raised before the terminal shrank.
+    if (m_pBox != nullptr) m_pBox->Render(grid);
     return;
   }
   const FrameState state = State();
@@ -232,7 +234,7 @@ int WizardScreen::ShowBox(ModalBox& box) {
       answer = box.AnswerWhenClosed();
       break;
     }
-    if (key.code == KeyCode::Resize || TooSmall()) continue;
+    if (key.code == KeyCode::Resize) continue;
     if (const std::optional<int> pressed = box.HandleKey(key)) {
       answer = *pressed;
       break;

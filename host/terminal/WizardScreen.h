@@ -19,7 +19,9 @@
 
 class WizardScreen {
  public:
-  static constexpr std::string_view kTooSmall = "Make the terminal at least 80 x 24";
+  static constexpr std::string_view kTooSmall =
+      "Make the terminal at least 80 x 24, or press Esc to cancel and run without pages: --no-input, answers or "
+      "--script.";
 
   enum class Outcome { Running, Confirmed, Cancelled };
 

@@ -74,15 +74,22 @@ const char* MergePlan::OutcomeName(Outcome outcome) {
     case Outcome::Removed: return "removed";
     case Outcome::KeptChanged: return "kept";
     case Outcome::NotText: return "not-text";
+    case Outcome::LeftOut: return "kept";
   }
   return "kept";
 }
 
 MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,
-                     const std::map<std::string, std::string>& base)
+                     const std::map<std::string, std::string>& base, const std::set<std::string>& leftOut)
     : m_destination(destination) {
   for (const GeneratedFile& theirs : generated.files) {
     File file{theirs.path, Outcome::Unchanged, ReadYours(destination, theirs.path), theirs.bytes, theirs.bytes, {}};
+    if (leftOut.contains(theirs.path)) {
+      file.outcome = Outcome::LeftOut;
+      file.after = file.before;
+      m_files.push_back(std::move(file));
+      continue;
+    }
     const auto found = base.find(theirs.path);
     const std::optional<std::string> ancestor =
         found != base.end() ? std::optional<std::string>(WithLfEnds(found->second)) : std::nullopt;
@@ -121,6 +128,12 @@ MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& genera
     for (const GeneratedFile& theirs : generated.files) generatedNow = generatedNow || theirs.path == path;
     if (generatedNow) continue;
     File file{path, Outcome::Unchanged, ReadYours(destination, path), std::nullopt, {}, {}};
+    if (leftOut.contains(path)) {
+      file.outcome = Outcome::LeftOut;
+      file.after = file.before;
+      m_files.push_back(std::move(file));
+      continue;
+    }
     if (!file.before) continue;
     file.outcome = WithLfEnds(*file.before) == WithLfEnds(bytes) ? Outcome::Removed : Outcome::KeptChanged;
     if (file.outcome == Outcome::KeptChanged) file.after = file.before;
@@ -191,6 +204,10 @@ std::vector<Message> MergePlan::Findings(bool dryRun, bool answersChanged,
       case Outcome::StaysDeleted:
         note(shown(file.path) + " stays deleted (you removed it); the new answers' version is in " +
              inRecord(ProjectRecord::kBase, file.path));
+        break;
+      case Outcome::LeftOut:
+        note(shown(file.path) + " is left out by git's sparse checkout (skip-worktree), so it " +
+             (dryRun ? "would not be" : "was not") + " updated, and its base stays as last generated");
         break;
       case Outcome::NotText:
         findings.push_back({Message::Kind::Warning,
@@ -284,8 +301,19 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
     change.files.push_back({Undo::kManifest, Undo::Manifest(undo), false});
   }
   replaceFolder(ProjectRecord::kNew, newVersions);
-  ProjectRecord::Add(change, generated, answersText, m_destination);
+  // A file left out was not updated: its base stays the one it was generated from.
+  GeneratedProject based = generated;
+  std::erase_if(based.files, [&](const GeneratedFile& file) { return IsLeftOut(file.path); });
+  for (const auto& [path, bytes] : recordedBase) {
+    if (IsLeftOut(path)) based.files.push_back({path, bytes, false});
+  }
+  ProjectRecord::Add(change, based, answersText, m_destination);
   return change;
+}
+
+bool MergePlan::IsLeftOut(const std::string& path) const {
+  return std::any_of(m_files.begin(), m_files.end(),
+                     [&](const File& file) { return file.path == path && file.outcome == Outcome::LeftOut; });
 }
 
 std::string MergePlan::Diff() const {

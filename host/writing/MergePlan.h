@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class MergePlan {
     Removed,        // no longer generated and unchanged by you: removed
     KeptChanged,    // no longer generated, but you changed it: kept
     NotText,        // both changed it, and yours is not text: kept, the new version beside it
+    LeftOut,        // sparse checkout leaves it out of the work tree: not updated, its base kept
   };
 
   // The outcome as the JSON report names it: "kept", "replaced", "merged", "conflict",
@@ -39,10 +41,11 @@ class MergePlan {
     std::string base;                   // as last generated, with the line ends of `before`
   };
 
+  // `leftOut`: the files git's sparse checkout leaves out (skip-worktree), present or not.
   // Throws HostError (input refused) for a file of the project that cannot be read, is a
   // symbolic link or a folder.
   MergePlan(const std::filesystem::path& destination, const GeneratedProject& generated,
-            const std::map<std::string, std::string>& base);
+            const std::map<std::string, std::string>& base, const std::set<std::string>& leftOut = {});
 
   const std::vector<File>& Files() const { return m_files; }
   bool ChangesProject() const;
@@ -57,19 +60,21 @@ class MergePlan {
   // removes: "1 replaced, 2 merged with your edits"; empty when it changes none.
   std::string Counts() const;
   // What a run says of the files before it writes them (a dry run, what it would do): a note for
-  // each file that stays deleted or is kept though no longer generated (why: `answersChanged`,
+  // each file that stays deleted, is left out by sparse checkout, or is kept though no longer
+  // generated (why: `answersChanged`,
   // and whether the templates still list it), a warning for each that is not text.
   std::vector<Message> Findings(bool dryRun, bool answersChanged,
                                 const std::function<bool(const std::string& path)>& templatesList) const;
   // The warnings, once written, on the files written with conflict markers.
   std::vector<std::string> ConflictWarnings(bool dryRun) const;
-  // How to resolve the conflict markers written, with git's mergetool `inGit`; nothing when
-  // no file has them.
+  // How to resolve the conflict markers written, with git mergetool when `inGit` (git's index
+  // sees the conflicts); nothing when no file has them.
   std::optional<std::string> ResolvingNote(bool inGit) const;
 
   // The files to write and remove: the changed files of the project, the versions they replace
   // (kept in previous/, instead of those of the last update), the new versions of files that are
-  // not text (in new/) and the new record; every file read is expected to be as it was read.
+  // not text (in new/) and the new record, whose base keeps the recorded one of each file left
+  // out; every file read is expected to be as it was read.
   // The record as it was (`recordedAnswers`, `recordedBase`) goes to previous/.tidewell/, and the
   // undo list names what the update does to each file.
   GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText,
@@ -78,6 +83,8 @@ class MergePlan {
   std::string Diff() const;
 
  private:
+  bool IsLeftOut(const std::string& path) const;
+
   std::filesystem::path m_destination;
   std::vector<File> m_files;
 };

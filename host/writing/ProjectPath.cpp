@@ -16,7 +16,7 @@ std::string Unsafe(std::string_view name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "it holds a control character";
     // A '\' or a ':' would make a Windows path of its own (a separator, a drive, a stream).
     if (c == '\\') return "it holds a backslash";
-    if (c == ':') return "it holds a drive or a stream name (':')";
+    if (c == ':') return "it holds ':' (a drive or a stream)";
   }
   return {};
 }

@@ -59,10 +59,44 @@ class Messages(Runs):
          "tidewell: answer: custom=-1: expected a whole number of custom fields from 0 to 9\n"),
         (["new", "Mailer", "custom=2147483647"], 2,
          "tidewell: answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)\n"),
+        (["new", "Mailer", "custom=9", "product=on"], 2,
+         "tidewell: answer: custom=9: at most 8 custom fields fit with product=on\n"),
+        (["new", "Mailer", "custom=10", "mail=person"], 2,
+         "tidewell: answer: custom=10: does not fit mail=person (the step for person-to-person mail has no such "
+         "control)\n"),
         (["new", "Mailer", "retry=007"], 2,
          "tidewell: answer: retry=007: minutes are written without a leading zero (retry=7)\n"),
-        (["new"], 2, "tidewell: NAME is required (tidewell new --help shows the usage)\n"),
-        (["new", "Mailer", "-o"], 2, "tidewell: --output: 1 required DIR missing (tidewell new --help shows the usage)\n"),
+        (["new"], 2, "tidewell: NAME is missing: tidewell new NAME [KEY=VALUE ...] (tidewell new --help shows the usage)\n"),
+        # The option parser's words, never the library's; an option's value that looks like an option is a value
+        # forgotten, unless it is written as one.
+        (["new", "Mailer", "-o"], 2, "tidewell: -o needs a value: DIR (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "-o", "--dry-run"], 2,
+         "tidewell: -o needs a value: DIR; '--dry-run' looks like an option: if it is the DIR, write "
+         "--output=--dry-run or -o ./--dry-run (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "--output", "-weird"], 2,
+         "tidewell: --output needs a value: DIR; '-weird' looks like an option: if it is the DIR, write "
+         "--output=-weird or --output ./-weird (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "-o", ""], 2,
+         "tidewell: -o needs a value: DIR, not an empty text (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "--script="], 2,
+         "tidewell: --script needs a value: FILE|-, not an empty text (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "--dry-run=maybe"], 2,
+         "tidewell: --dry-run takes no value: it is on when given (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "--dry-run=false"], 2,
+         "tidewell: --dry-run takes no value: it is on when given (tidewell new --help shows the usage)\n"),
+        (["new", "Mailer", "--json=no"], 2,
+         "tidewell: --json takes no value: it is on when given (tidewell new --help shows the usage)\n"),
+        (["--version=1"], 2, "tidewell: --version takes no value (tidewell --help shows the usage)\n"),
+        (["new", "Mailer", "-o", "a", "--output", "b"], 2,
+         "tidewell: --output is given twice; give it once (tidewell new --help shows the usage)\n"),
+        (["new", "--hepl"], 2,
+         "tidewell: unknown option '--hepl'; did you mean '--help'? (tidewell new --help lists the options)\n"),
+        (["new", "Mailer", "--undo"], 2,
+         "tidewell: --undo is an option of update, not of new (tidewell new --help lists the options)\n"),
+        (["--dry-run"], 2,
+         "tidewell: --dry-run is an option of new and update: give the command too (tidewell --help shows the usage)\n"),
+        (["help", "new", "update"], 2,
+         "tidewell: help takes one COMMAND, not 'update' too (tidewell help --help shows the usage)\n"),
         (["new", "Mailer", "--script", "/nonexistent/road.script"], 2,
          "tidewell: cannot read the script /nonexistent/road.script: No such file or directory\n"),
         (["new", "Mailer", "--answers", "/"], 2, None),  # a folder: the system's reason, whatever it is
@@ -148,6 +182,23 @@ class CommandLine(Runs):
         operand = self.run_tidewell("new", "Mailer", "--", "--force")
         self.assertEqual((operand.returncode, operand.stderr),
                          (2, "tidewell: answer: '--force' is not an answer (KEY=VALUE)\n"))
+        # The command is the first operand, also after "--".
+        command_after_the_end = self.run_tidewell("--dry-run", "--", "new", "Mailer")
+        self.assertEqual(command_after_the_end.returncode, 0, command_after_the_end.stderr)
+        self.assertIn("tidewell: note: dry run; nothing was written to Mailer", command_after_the_end.stderr)
+        version = self.run_tidewell("new", "Mailer", "--version")
+        self.assertEqual((version.returncode, version.stderr), (0, ""))
+        self.assertRegex(version.stdout, r"^tidewell \d")
+        self.assertEqual(os.listdir(self.folder), ["out"])
+
+    def test_a_folder_that_begins_with_a_dash_is_written_as_an_option_value_and_reached_after_dot_slash(self):
+        for arguments, folder in [(["--output=--x"], "--x"), (["-o", "./-weird"], "-weird"), (["-o-y"], "-y")]:
+            with self.subTest(arguments=arguments):
+                result = self.run_tidewell("new", "Mailer", "--no-input", *arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(folder + "/Mailer.java", result.stdout.splitlines())
+                self.assertIn("\n    cd ./" + folder + "\n", result.stderr)
+                self.assertTrue(os.path.isfile(os.path.join(self.folder, folder, "Mailer.java")))
 
 
 class OnATerminalWidth(Runs):
@@ -172,11 +223,24 @@ class OnATerminalWidth(Runs):
             shown += os.read(main, 65536)
         return shown.decode().split("\r\n")
 
-    def test_the_summary_is_wrapped_to_the_terminal(self):
-        lines = self.shown_on_terminal(50, b"keeps your edits", ["new", "Mailer", "--no-input"], "stderr")
-        self.assertIn("Created Mailer in Mailer: README.TXT,", lines)
-        # Indented lines are commands to copy, never broken.
-        self.assertLessEqual(max(len(line) for line in lines if not line.startswith(" ")), 50)
+    def test_the_summary_is_wrapped_to_the_terminal_and_ends_with_what_was_created(self):
+        for columns in (50, 120):
+            with self.subTest(columns=columns):
+                folder = "wide" if columns > 80 else "narrow"
+                lines = self.shown_on_terminal(columns, f"    cd {folder}\r\n".encode(),
+                                               ["new", "Mailer", "--no-input", "-o", folder], "stderr")
+                # What matters stays in view above the next prompt, however long the rest.
+                created = next(i for i, line in enumerate(lines) if line.startswith(f"Created Mailer in {folder}: "))
+                self.assertEqual(lines[-3:], ["Go to the project folder with", f"    cd {folder}", ""])
+                self.assertGreaterEqual(created, len(lines) - 5)
+                # Indented lines are commands to copy, never broken; README.TXT's paragraphs are wrapped at the
+                # terminal's width as the rest.
+                widest = max(len(line) for line in lines if not line.startswith(" "))
+                self.assertLessEqual(widest, columns)
+                self.assertGreater(widest, 80 if columns > 80 else columns - 10)
+                self.assertIn("The compiler warns that some Java 1.0 methods are deprecated; the warnings are expected "
+                              "and the classes work." if columns > 80 else "deprecated; the warnings are expected and the",
+                              lines)
 
     def test_help_is_wrapped_to_the_terminal(self):
         lines = self.shown_on_terminal(60, b"See tidewell(1).\r\n", ["new", "--help"], "stdout")
@@ -220,6 +284,10 @@ class Modes(Runs):
         self.assertEqual(refused.returncode, 2)
         self.assertTrue(refused.stderr.startswith("tidewell: answer: version=on: does not fit mail=person"),
                         refused.stderr)
+        # The notes go with -q in both modes; --json still holds them.
+        quiet_json = self.run_tidewell("new", "Mailer", "-o", "q", "-q", "--json", "--dry-run")
+        self.assertEqual((quiet_json.returncode, quiet_json.stderr), (0, ""))
+        self.assertIn("dry run; nothing was written to q", " ".join(quiet_json.report["notes"]))
         # A step's refusal still shows.
         script = os.path.join(self.folder, "refuse.script")
         with open(script, "w") as out:

@@ -49,8 +49,8 @@ TEST(Answers, RefusesUnknownKeysAndValuesThatDoNotFit) {
       {"retry=99999999999", "answer: retry=99999999999: at most 2147483647 minutes"},
       {"custom=two", "answer: custom=two: expected a whole number of custom fields from 0 to 9"},
       {"custom=-1", "answer: custom=-1: expected a whole number of custom fields from 0 to 9"},
-      {"custom=10", "answer: custom=10: at most 9 custom fields fit (8 with product=on)"},
-      {"custom=2147483647", "answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)"},
+      {"retry=+05", "answer: retry=+05: minutes are written without a leading zero (retry=5)"},
+      {"retry=5 5", "answer: retry=5 5: expected none or a whole number of minutes from 0 to 2147483647"},
       {"os.value=Linux", "answer: unknown answer 'os.value' (tidewell new --help lists them)"},
   };
   for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST(Answers, RefusesUnknownKeysAndValuesThatDoNotFit) {
   }
 }
 
-TEST(Answers, RefusesWhatDoesNotFitTheKindOfMail) {
+TEST(Answers, RefusesWhatDoesNotFitTheKindOfMailOrTheFieldTable) {
   struct Case {
     std::vector<const char*> arguments;
     const char* error;
@@ -71,6 +71,17 @@ TEST(Answers, RefusesWhatDoesNotFitTheKindOfMail) {
       {{"mail=person", "subject=off"}, "answer: subject=off: cannot change with mail=person (the field is always included)"},
       {{"mail=person", "subject=on", "to.visible=on", "host.value=smtp"}, ""},
       {{"version=on", "os.visible=off", "custom=3", "retry=2147483647"}, ""},
+      // Steps 2 and 3 take these, and so do the answers: one rule.
+      {{"retry=+5"}, ""},
+      {{"retry= 5 "}, ""},
+      {{"custom=09", "product=off"}, ""},
+      {{"custom=8", "product=on"}, ""},
+      {{"custom=10"}, "answer: custom=10: at most 9 custom fields fit (8 with product=on)"},
+      {{"custom=2147483647"}, "answer: custom=2147483647: at most 9 custom fields fit (8 with product=on)"},
+      {{"custom=9", "product=on"}, "answer: custom=9: at most 8 custom fields fit with product=on"},
+      {{"product=on", "custom=10"}, "answer: custom=10: at most 8 custom fields fit with product=on"},
+      {{"custom=10", "mail=person"},
+       "answer: custom=10: does not fit mail=person (the step for person-to-person mail has no such control)"},
   };
   for (const Case& c : cases) {
     Answers answers;

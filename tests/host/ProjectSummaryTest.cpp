@@ -34,41 +34,58 @@ GeneratedProject WithReadMe(std::string readMe) {
   return project;
 }
 
-TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMe) {
+// The text with every run of blanks and line ends as one blank.
+std::string Flat(std::string_view text) {
+  std::string flat;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r';
+    if (!blank) flat += c;
+    else if (!flat.empty() && flat.back() != ' ') flat += ' ';
+  }
+  return flat;
+}
+
+TEST(ProjectSummary, RepeatsTheBuildAndRunSectionOfTheProjectsReadMeThenWhatWasCreatedLast) {
   const struct {
     const char* kindKey;
     std::vector<const char*> lines;
   } cases[] = {
-      {"Main", {"    javac *.java\n", "    java Mailer\n"}},
-      {"Applet", {"JDK 26 removed", "            new Mailer().init();\n", "<applet code=\"Mailer.class\""}},
+      {"Main",
+       {"    javac *.java\n", "    java Mailer\n",
+        // A paragraph is one line, for the terminal's width.
+        "\nThe compiler warns that some Java 1.0 methods are deprecated; the warnings are expected and the classes "
+        "work.\n"}},
+      {"Applet",
+       {"JDK 26 removed", "            new Mailer().init();\n",
+        "with the tag\n<applet code=\"Mailer.class\" width=300 height=100></applet>.\n"}},
       {"AppletBased", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
       {"Component", {"It is a module", "as the section \"Using the module\" of README.TXT shows."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kindKey);
     const std::string readMe = ReadMe(c.kindKey);
-    const std::string summary = ProjectSummary("Created", "Mailer", "Mailer", WithReadMe(readMe));
-    EXPECT_TRUE(summary.starts_with("Created Mailer in Mailer: README.TXT, Mailer.java.\n"
-                                    "Go to the project folder with\n    cd Mailer\n\n"
-                                    "Building and running\n--------------------\n"))
-        << summary;
+    const std::string created =
+        "Its record is in Mailer/.tidewell.\nCreated Mailer in Mailer: README.TXT, Mailer.java.\n"
+        "Go to the project folder with\n    cd Mailer\n";
+    const std::string summary =
+        ProjectSummary("Created", "Mailer", "Mailer", WithReadMe(readMe), "Its record is in Mailer/.tidewell.\n");
+    EXPECT_TRUE(summary.starts_with("Building and running\n--------------------\n")) << summary;
+    EXPECT_TRUE(summary.ends_with("\n\n" + created)) << summary;
     for (const char* line : c.lines) EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
     // The section ends before the next heading, without its blank lines, and is the read-me's own
     // text, but for naming the section it points at.
-    std::string section = summary.substr(summary.find("Building and running"));
+    std::string section = summary.substr(0, summary.size() - created.size() - 2);
     EXPECT_EQ(section.find("the next section"), std::string::npos) << summary;
     const std::string named = "the section \"Using the module\" of README.TXT";
     if (const std::size_t at = section.find(named); at != std::string::npos) section.replace(at, named.size(), "the next section");
     EXPECT_EQ(section.find("The SMTP server"), std::string::npos) << summary;
-    EXPECT_FALSE(section.ends_with("\n\n"));
-    std::string readMeLf = readMe;
-    std::erase(readMeLf, '\r');
-    EXPECT_NE(readMeLf.find(section), std::string::npos);
+    EXPECT_FALSE(section.ends_with("\n"));
+    EXPECT_NE(Flat(readMe).find(Flat(section)), std::string::npos);
   }
 }
 
 TEST(ProjectSummary, WithoutTheSectionNamesOnlyTheFolder) {
-  EXPECT_EQ(ProjectSummary("Created", "Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n")),
+  EXPECT_EQ(ProjectSummary("Created", "Mailer", "Mailer", WithReadMe("Other text.\r\nBuilding and running\r\n"), ""),
             "Created Mailer in Mailer: README.TXT, Mailer.java.\nGo to the project folder with\n    cd Mailer\n");
 }
 
@@ -80,9 +97,11 @@ TEST(ProjectSummary, QuotesAFolderThatIsNotOneShellWord) {
       {"out/Mailer", "    cd out/Mailer\n"},
       {"my projects/Mailer", "    cd 'my projects/Mailer'\n"},
       {"Ann's $HOME", "    cd 'Ann'\\''s $HOME'\n"},
+      {"-weird", "    cd ./-weird\n"},
+      {"--x y", "    cd './--x y'\n"},
   };
   for (const auto& c : cases) {
-    const std::string summary = ProjectSummary("Created", "Mailer", c.folder, WithReadMe(""));
+    const std::string summary = ProjectSummary("Created", "Mailer", c.folder, WithReadMe(""), "");
     EXPECT_NE(summary.find(c.command), std::string::npos) << summary;
   }
 }

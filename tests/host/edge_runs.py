@@ -186,13 +186,19 @@ class EdgeRuns(tidewell_run.RunFolder):
     # Descriptors, terminals and temporary folders
 
     def test_standard_output_that_cannot_be_written(self):
+        # Help and the version fail as a run's output does: status 4, with the system's reason.
         with open("/dev/full", "wb") as full:
-            for arguments, status in [(["new", "Mailer"], 4), (["new", "Mailer", "--dry-run"], 4),
-                                      (["--help"], 2), (["--version"], 2)]:
+            for arguments in [["new", "Mailer"], ["new", "Mailer", "--dry-run"], ["--help"], ["help", "new"],
+                              ["--version"]]:
                 with self.subTest(arguments=arguments):
-                    self.assertEqual(self.run_tidewell(*arguments, stdout=full).returncode, status)
-        closed = self.run_tidewell("new", "Mailer", prefix=["sh", "-c", 'exec "$0" "$@" >&-'])
-        self.assertEqual(closed.returncode, 4, closed.stderr)
+                    result = self.run_tidewell(*arguments, stdout=full)
+                    self.assertEqual(result.returncode, 4, result.stderr)
+                    self.assertIn("tidewell: cannot write standard output: No space left on device", result.stderr)
+        for arguments in [["new", "Mailer"], ["--help"], ["--version"]]:
+            with self.subTest(closed=arguments):
+                closed = self.run_tidewell(*arguments, prefix=["sh", "-c", 'exec "$0" "$@" >&-'])
+                self.assertEqual(closed.returncode, 4, closed.stderr)
+                self.assertIn("tidewell: cannot write standard output: Bad file descriptor", closed.stderr)
         self.assertEqual(os.listdir(self.path()), [])
 
     def test_verify_without_a_temporary_folder_says_it_could_not_check(self):

@@ -232,7 +232,7 @@ class ProgramRuns(tidewell_run.RunFolder):
             (["os=on", "os.read-only=off"],
              "os.read-only=off: cannot be given on step 2: the check box of os.read-only is disabled"),
             (["version.value=1.0"], "version.value=1.0: needs version=on"),
-            (["product=on", "custom=9"], "step 2 could not be left with these answers"),
+            (["product=on", "custom=9"], "custom=9: at most 8 custom fields fit with product=on"),
         ]
         for answers, message in cases:
             with self.subTest(answers=answers):

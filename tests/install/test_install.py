@@ -3,6 +3,7 @@ completion made from the command-line table, and the entry scripts without dpkg.
 import gzip
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -94,6 +95,48 @@ class StagedInstall(Workspace):
             self.assertEqual(compressed.read(), plain.read())
 
 
+class ReadMe(Workspace):
+    """The README's examples as a newcomer runs them, from the root of a checkout."""
+
+    def test_its_examples_run_and_leave_the_checkout_as_it_was(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        blocks = re.findall(r"(?ms)^```\n(.*?)^```", text)
+        commands = [line for block in blocks for line in block.splitlines()] + re.findall(r"`(\./tidewell [^`]+)`", text)
+        self.assertEqual([line for line in commands if line.startswith("sudo ")], [],
+                         "a Debian image may have no sudo: say \"as root\"")
+        examples = [line.split("  #")[0] for line in commands if line.startswith("./tidewell ")]
+        self.assertGreater(len(examples), 4, examples)
+        checkout, home = os.path.join(self.folder, "checkout"), os.path.join(self.folder, "home")
+        os.makedirs(home)
+        os.makedirs(checkout)
+        shutil.copy(os.path.join(SOURCE, ".gitignore"), checkout)
+        for git in (["init", "-q"], ["add", ".gitignore"], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "."]):
+            self.assertEqual(run(["git"] + git, cwd=checkout).returncode, 0)
+        script = next(block for block in blocks if block.startswith("# Mailer as an applet"))
+        with open(os.path.join(home, "applet.script"), "w") as saved:
+            saved.write(script)
+        for example in examples:
+            with self.subTest(example=example):
+                words = [home + word[1:] if word.startswith("~/") else word for word in shlex.split(example)]
+                result = run([PROGRAM] + words[1:], cwd=checkout, env=dict(os.environ, HOME=home))
+                self.assertEqual(result.returncode, 0, result.stderr)
+        untracked = run(["git", "status", "--porcelain", "--untracked-files=all"], cwd=checkout).stdout
+        self.assertEqual(untracked, "", "the README's examples leave these in the checkout")
+
+    def test_the_install_list_names_every_file_installed_outside_the_program_folders(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as readme:
+            text = re.sub(r"\s+", " ", readme.read())
+        stage = os.path.join(self.folder, "stage")
+        result = run(["cmake", "--install", BUILD, "--prefix", "/p"], env=dict(os.environ, DESTDIR=stage))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for folder, _, names in os.walk(os.path.join(stage, "p", "share")):
+            for name in names:
+                path = os.path.relpath(os.path.join(folder, name), os.path.join(stage, "p"))
+                if not path.startswith("share/doc/"):
+                    self.assertTrue("`%s`" % path in text, "README.md's install list leaves out " + path)
+
+
 class BuildTree(unittest.TestCase):
     def test_search_paths_name_only_folders_of_the_file_itself(self):
         # An empty entry is the current folder: a library left there would be loaded.
@@ -129,14 +172,16 @@ class DebianPackage(Workspace):
         self.assertEqual(self.build.returncode, 0, self.build.stdout + self.build.stderr)
         self.assertTrue(os.path.isfile(self.package), os.listdir(self.out))
 
-    def test_lintian_finds_no_error_or_warning(self):
+    def test_lintian_finds_nothing_but_the_documented_override(self):
         require(self, "lintian", "lintian")
+        # Not even information or pedantic tags (a binary's unneeded .comment section).
         result = run(["lintian", "-i", "-I", "-E", "--pedantic", "--show-overrides", self.package])
-        tags = [line for line in result.stdout.splitlines() if re.match(r"[A-Z]: ", line)]
-        self.assertEqual([tag for tag in tags if tag[0] in "EW"], [], result.stdout + result.stderr)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[A-MO-Z]: ", line)]  # N: explains
         # The one override is still needed and still matches.
-        self.assertTrue(any(tag.startswith("O: tidewell: spelling-error-in-binary apropriate") for tag in tags),
-                        result.stdout)
+        self.assertEqual(tags, ["O: tidewell: spelling-error-in-binary apropriate appropriate [usr/%s/tidewell.awx]"
+                                % MODULE_FOLDER], result.stdout + result.stderr)
+        overridden = run(["lintian", "-i", "-I", "-E", "--pedantic", self.package])
+        self.assertEqual(overridden.stdout, "")
 
     def test_the_package_lists_its_dependencies_has_no_scripts_and_runs_unpacked(self):
         depends = run(["dpkg-deb", "-f", self.package, "Depends"]).stdout
@@ -237,6 +282,8 @@ class ManPage(unittest.TestCase):
         environment = section("ENVIRONMENT")
         for variable in sorted(read) + ["TERM", "TMPDIR", "BROWSER"]:
             self.assertRegex(environment, r"(?m)^ {7}%s$" % variable)
+        # Without BROWSER the program tries sensible-browser first (host/web/BrowserLauncher.cpp).
+        self.assertRegex(re.sub(r"\s+", " ", environment), r"BROWSER .*\bsensible-browser, else xdg-open\b")
         self.assertRegex(section("FILES"), r"(?m)^ {7}NAME/\.tidewell/$")
         json_section = section("JSON OUTPUT")
         for word in ["schema", "status", "dry_run", "destination", "files", "path", "outcome", "created", "replaced",
@@ -317,7 +364,39 @@ class Completion(Workspace):
         bash.wait_for("tidewell new Mailer kind=applet-module")
 
 
+FAKE_CMAKE = r"""#!/usr/bin/env bash
+# Stands in for CMake: configuring makes the cache, building prints make's progress and writes a
+# program that says how it was run.
+case $1 in
+  -S) mkdir -p "$4/bin" && touch "$4/CMakeCache.txt" ;;
+  --build)
+    for percent in 0 5 12 30 55 80 100; do printf '[%3d%%] Building CXX object step%d.o\n' "$percent" "$percent"; done
+    printf '#!/bin/sh\necho "ran $*"\n' >"$2/bin/tidewell" && chmod +x "$2/bin/tidewell" ;;
+esac
+"""
+
+
 class EntryScripts(Workspace):
+    def test_the_first_build_shows_its_progress_and_a_later_one_is_quiet(self):
+        checkout = os.path.join(self.folder, "checkout")
+        os.makedirs(os.path.join(checkout, "tools"))
+        shutil.copy(os.path.join(SOURCE, "tidewell"), checkout)
+        shutil.copy(os.path.join(SOURCE, "tools", "packages.sh"), os.path.join(checkout, "tools"))
+        fake = os.path.join(self.folder, "fake")
+        os.mkdir(fake)
+        with open(os.path.join(fake, "cmake"), "w") as script:
+            script.write(FAKE_CMAKE)
+        os.chmod(os.path.join(fake, "cmake"), 0o755)
+        env = dict(os.environ, PATH=fake + os.pathsep + os.environ["PATH"])
+        first = run([os.path.join(checkout, "tidewell"), "new", "Mailer"], env=env)
+        self.assertEqual((first.returncode, first.stdout), (0, "ran new Mailer\n"), first.stderr)
+        lines = first.stderr.splitlines()
+        self.assertTrue(lines[0].startswith("tidewell: building tidewell for the first time: "), first.stderr)
+        # Without a terminal, a line at every tenth.
+        self.assertEqual(lines[1:], ["tidewell: building, %d%% done" % p for p in (12, 30, 55, 80, 100)])
+        again = run([os.path.join(checkout, "tidewell"), "--version"], env=env)
+        self.assertEqual((again.returncode, again.stdout, again.stderr), (0, "ran --version\n", ""))
+
     def test_without_dpkg_both_scripts_name_the_missing_programs(self):
         tools = os.path.join(self.folder, "bin")
         os.mkdir(tools)

@@ -1,4 +1,4 @@
-// Preloaded into a run by tmux_run.sh: appends the name each dlopen call is given to the file
+// Preloaded into a run by tests/terminal/tmux_runs.py: appends the name each dlopen call is given to the file
 // that DLOPEN_TRACE names, one a line, then opens it as asked.
 #include <dlfcn.h>
 #include <fcntl.h>

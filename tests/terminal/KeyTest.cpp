@@ -198,16 +198,30 @@ TEST_F(TerminalTest, RunWalksToFinishAndConfirms) {
   EXPECT_TRUE(Term().Showed("Classes to be created:"));
 }
 
-TEST_F(TerminalTest, SmallTerminalSaysSoUntilResized) {
+TEST_F(TerminalTest, SmallTerminalSaysSoAndWhatElseToDoUntilResized) {
   Term().PushResize(60, 20);
   Term().Push(Key::Of(KeyCode::Enter));  // ignored at this size
+  Term().Push(Key::Of(KeyCode::Escape));  // asks, as on the pages
+  Term().Push(Key::Char('n'));
   Term().PushResize(80, 24);
+  Term().Push(Key::Of(KeyCode::Enter));
+  EXPECT_FALSE(Screen().Run()) << "the input ends: cancelled";
+  EXPECT_EQ(Frame().StepNumber(), 2) << "No kept the run, and the pages took the keys again";
+  for (const char* text : {"Make the terminal at least 80 x 24, or press Esc", "--no-input, answers or --script.",
+                           "Cancel the wizard?"}) {
+    EXPECT_TRUE(Term().Showed(text)) << text;
+  }
+
+  // Yes on the small terminal cancels.
+  TearDown();
+  SetUp();
+  Term().PushResize(60, 20);
   Term().Push(Key::Of(KeyCode::Escape));
   Term().Push(Key::Char('y'));
+  Term().PushResize(80, 24);
+  Term().Push(Key::Of(KeyCode::Enter));
   EXPECT_FALSE(Screen().Run());
-  EXPECT_TRUE(Term().Showed(std::string(WizardScreen::kTooSmall)));
   EXPECT_EQ(Frame().StepNumber(), 1);
-  EXPECT_TRUE(Term().Showed("Cancel the wizard?"));
 }
 
 TEST_F(TerminalTest, AssertionBoxesOfferAbortRetryIgnoreAndAbortGivesTheTerminalBack) {

@@ -75,4 +75,10 @@ TEST_F(TerminalTest, BoxesAndSmallTerminalMatchTheirGoldenScreens) {
   CellGrid small(79, 24);
   Screen().Render(small);
   ExpectGoldenText("too-small", small.ToAnnotatedText());
+
+  // Esc asks there too, over the message.
+  Term().PushResize(60, 20);
+  EXPECT_EQ(Screen().HandleKey(Term().ReadKey()), WizardScreen::Outcome::Running);
+  EXPECT_EQ(Screen().HandleKey(Key::Of(KeyCode::Escape)), WizardScreen::Outcome::Running);
+  ExpectGoldenText("too-small-ask-cancel", Term().LastScreen()->ToAnnotatedText());
 }

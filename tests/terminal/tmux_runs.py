@@ -1,6 +1,7 @@
 """Real interactive runs in a tmux window (standard input and output both on it): walk the four
 steps, go back, change the project kind, finish, confirm, and check the screens and the project
-written; a run resized smaller and larger; text beyond ASCII typed into an edit."""
+written; a run resized smaller and larger; text beyond ASCII typed into an edit, with keys that
+xterm's terminal type does not describe."""
 import os
 import sys
 import unittest
@@ -28,9 +29,16 @@ class TerminalRuns(tidewell_run.RunFolder):
         terminal.send("M-f")
         terminal.wait_for("[ OK ]")
         terminal.wait_for("The project will be written to %s/" % self.folder)
+        self.assert_box_has_its_corners(terminal)
         terminal.send("Enter")
         status = terminal.exit_status()
         self.assertEqual(status, 0, tidewell_run.read(self.path(project + "-stderr")).decode())
+
+    def assert_box_has_its_corners(self, terminal):
+        """The confirmation box fills the screen below the title line, its bottom-right corner in the
+        screen's last cell."""
+        last = terminal.screen().rstrip("\n").splitlines()[-1]
+        self.assertTrue(last.startswith("+") and last.endswith("+"), "the confirmation box's bottom line is %r" % last)
 
     def test_walking_back_and_changing_the_kind_writes_the_applet(self):
         trace = self.path("dlopen")
@@ -69,21 +77,37 @@ class TerminalRuns(tidewell_run.RunFolder):
         self.assertNotIn("Mailer/Mailer.java", terminal.screen(), "the files were listed again after the confirmation")
         stderr = tidewell_run.read(self.path("Mailer-stderr")).decode()
         self.assertEqual(sum(line.startswith("Created Mailer in ") for line in stderr.splitlines()), 1, stderr)
+        # The applet's summary is longer than the terminal: what was created and the cd line come
+        # last, in view with what follows.
+        last = stderr.splitlines()[-4:]
+        self.assertTrue(any(line.startswith("Created Mailer in ") for line in last), stderr)
+        self.assertTrue(any(line.startswith("    cd ") for line in last), stderr)
         # The terminal pages are loaded once in the run, for all its steps and the confirmation.
         loaded = tidewell_run.read(trace).decode().splitlines()
         self.assertEqual(sum(line.endswith("/tidewell-pages.so") for line in loaded), 1, loaded)
 
-    def test_a_terminal_too_small_says_only_so_and_larger_again_redraws(self):
+    def test_a_terminal_too_small_says_so_and_what_else_to_do_and_larger_again_redraws(self):
         terminal = self.run_in_terminal("Resized", width=100, height=30)
         terminal.wait_for("Step 1 of 4")
         terminal.send("Enter")
         terminal.wait_for("How many custom fields")
         terminal.resize(60, 20)
         small = terminal.wait_for("Make the terminal at least 80 x 24")
-        leftover = "".join("".join(line.split()) for line in small.splitlines() if "Make the terminal" not in line)
-        self.assertEqual(leftover, "", "the too-small screen keeps what the larger page showed")
-        terminal.resize(120, 40)
+        # Nothing is left over from the larger page.
+        self.assertEqual(" ".join(small.split()),
+                         "Make the terminal at least 80 x 24, or press Esc to cancel and run without pages: "
+                         "--no-input, answers or --script.")
+        # Esc asks there too; No goes back to waiting for a larger terminal.
+        terminal.send("Escape")
+        terminal.wait_for("Cancel the wizard?")
+        terminal.send("n")
+        terminal.wait_for("press Esc to cancel")
+        # Larger again redraws, and the confirmation fills that size.
+        terminal.resize(100, 30)
         terminal.wait_for("Step 2 of 4")
+        terminal.send("M-f")
+        terminal.wait_for("[ OK ]")
+        self.assert_box_has_its_corners(terminal)
 
     def test_text_beyond_ascii_reaches_the_edit_the_screen_and_the_project(self):
         terminal = self.run_in_terminal("Wide", utf8=True)
@@ -92,7 +116,11 @@ class TerminalRuns(tidewell_run.RunFolder):
         terminal.wait_for("Step 2 of 4")
         terminal.send("Enter")
         terminal.wait_for("Step 3 of 4")
-        terminal.send("End", *["BSpace"] * 10)
+        # tmux sends Home and End as ESC [ 1 ~ and ESC [ 4 ~, which xterm's terminal type does not
+        # describe: they still move the cursor, and a sequence of no key is dropped whole.
+        terminal.send("Home", "End")
+        terminal.type("\x1b[99~")
+        terminal.send(*["BSpace"] * 7)
         terminal.wait_for("|           ____")
         terminal.type("Zoë ß Ж 中文")
         terminal.wait_for("Zoë ß Ж 中文")

@@ -68,6 +68,18 @@ TEST(RecordedAnswers, NewAnswersOverrideAndMisfitsAreDropped) {
   }
 }
 
+TEST(RecordedAnswers, ARecordedCountThatNoLongerFitsBesideTheProductRowIsDropped) {
+  const RecordedAnswers record = RecordedAnswers::Read(".tidewell/answers", "# tidewell 1.0.0.1\n# name M\ncustom=9\n");
+  Answers fresh;
+  fresh.AddArgument("product=on");
+  std::vector<std::string> notes;
+  const Answers combined = record.Under(fresh, notes);
+  EXPECT_EQ(Lines(combined), "product=on\n");
+  EXPECT_EQ(notes, std::vector<std::string>{"dropped the recorded answer custom=9: at most 8 custom fields fit with "
+                                            "product=on"});
+  combined.CheckFitsMail();
+}
+
 TEST(RecordedAnswers, AFileWithoutTheHeaderIsNoRecord) {
   for (const char* text : {"", "mail=support\n", "# tidewell 1.0.0.1\nmail=support\n"}) {
     try {

@@ -342,6 +342,106 @@ class UpdateRuns(tidewell_run.RunFolder):
                 refused = self.update("title=Third", status=3)
                 self.assertIn("Mailer.java", refused.stderr)
 
+    def committed_project(self):
+        """A new project in a git repository around it, committed."""
+        shutil.rmtree(self.folder)
+        os.makedirs(self.folder)
+        self.git("init", "-q", self.folder)
+        self.new()
+        self.git("add", "-A")
+        self.git("commit", "-qm", "Mailer")
+
+    def test_git_dir_and_work_tree_from_the_environment(self):
+        # As a hook or a tool exports them; relative values are relative to where tidewell starts.
+        for env in [{"GIT_DIR": "GIT"}, {"GIT_DIR": ".git"}, {"GIT_DIR": ".git", "GIT_WORK_TREE": "."}]:
+            with self.subTest(env):
+                self.committed_project()
+                if env["GIT_DIR"] == "GIT":
+                    env = {"GIT_DIR": os.path.join(self.folder, ".git")}
+                self.edit("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
+                refused = self.run_tidewell("update", "Mailer", "title=Team", env=env, status=3)
+                self.assertIn("git reports uncommitted changes to Mailer.java", refused.stderr)
+                self.git("commit", "-qam", "Our title")
+                conflict = self.run_tidewell("update", "Mailer", "title=Team", env=env, status=6)
+                self.assertIn("git mergetool", conflict.stderr)
+                self.assertIn("UU Mailer/Mailer.java", self.git("status", "--porcelain").stdout)
+
+    def test_files_that_sparse_checkout_leaves_out_are_not_updated(self):
+        for case in ["left out of the work tree", "present"]:
+            with self.subTest(case):
+                self.committed_project()
+                original = self.tree()
+                if case == "present":
+                    self.git("update-index", "--skip-worktree", "Mailer/Mailer.java")
+                else:
+                    self.git("sparse-checkout", "set", "--no-cone", "/*", "!/Mailer/Mailer.java")
+                    self.assertNotIn("Mailer.java", self.tree())
+                result = self.update("title=Other")
+                self.assertIn("Mailer.java is left out by git's sparse checkout (skip-worktree), so it was not updated, "
+                              "and its base stays as last generated", result.stderr)
+                self.assertNotIn("stays deleted", result.stderr)
+                self.assertEqual(self.tree().get("Mailer.java"), original.get("Mailer.java") if case == "present" else None)
+                self.assertEqual(self.tree()[".tidewell/base/Mailer.java"], original[".tidewell/base/Mailer.java"])
+                # Checked out in full again, the file is brought up to date by the next update.
+                if case == "present":
+                    self.git("update-index", "--no-skip-worktree", "Mailer/Mailer.java")
+                else:
+                    self.git("sparse-checkout", "disable")
+                self.git("commit", "-qam", "Other")
+                self.update("title=Other")
+                self.assertEqual(self.tree()["Mailer.java"], self.generated_by_new("title=Other")["Mailer.java"])
+
+    def test_force_updates_where_git_cannot_be_used(self):
+        empty = tempfile.mkdtemp(prefix="tidewell-no-git-")
+        self.addCleanup(shutil.rmtree, empty, ignore_errors=True)
+        for case in ["no git on PATH", "dubious ownership"]:
+            with self.subTest(case):
+                self.committed_project()
+                env = {}
+                if case == "no git on PATH":
+                    env = {"PATH": empty}
+                elif os.geteuid() == 0:
+                    os.chown(self.folder, 65534, 65534)  # not the user's: git refuses the repository
+                else:
+                    self.skipTest("needs root to give the repository to another user")
+                refused = self.update("title=Other", env=env, status=3)
+                self.assertIn("--force updates without", refused.stderr)
+                forced = self.update("title=Other", "--force", env=env, status=0)
+                self.assertIn("warning: cannot check the git work tree of .: ", forced.stderr)
+                self.assertIn("updating without git, as --force asks", forced.stderr)
+                self.assertIn('"Other"', self.read("Mailer.java"))
+                os.chown(self.folder, os.getuid(), os.getgid())
+
+    def test_unmerged_entries_keep_the_executable_bit(self):
+        self.committed_project()
+        os.chmod(self.path("Mailer.java"), 0o755)
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
+        self.git("commit", "-qam", "Our title, executable")
+        self.update("title=Team", status=6)
+        stages = self.git("ls-files", "-s", "Mailer.java", cwd=self.project).stdout.splitlines()
+        self.assertEqual([line.split()[0] for line in stages], ["100755"] * 3, stages)
+        self.git("checkout", "--ours", "Mailer.java", cwd=self.project)
+        self.assertEqual(os.stat(self.path("Mailer.java")).st_mode & 0o777, 0o755)
+
+    def test_a_file_that_is_not_text_enters_nothing_in_git_s_index(self):
+        self.committed_project()
+        with open(self.path("README.TXT"), "wb") as f:
+            f.write(self.read("README.TXT").encode("utf-16"))
+        self.git("commit", "-qam", "README in UTF-16")
+        self.update("retry=5", status=6)
+        self.assertEqual(self.git("ls-files", "--unmerged", cwd=self.project).stdout, "")
+
+    def test_a_held_index_lock_tells_one_story(self):
+        self.committed_project()
+        self.edit("Mailer.java", TITLE_LINE, '        super(f, "Our Mail");\n')
+        self.git("commit", "-qam", "Our title")
+        with open(os.path.join(self.folder, ".git", "index.lock"), "w"):
+            pass
+        result = self.update("title=Team", status=6)
+        self.assertIn("to resolve a conflict", result.stderr)
+        self.assertNotIn("git mergetool", result.stderr)
+        self.assertIn("the conflicts were not entered in git's index: git update-index failed: ", result.stderr)
+
     def test_a_file_that_is_not_text_is_never_merged(self):
         self.new()
         utf16 = self.read("README.TXT").replace("\n", "\r\n").encode("utf-16")
@@ -607,18 +707,21 @@ class UpdateRuns(tidewell_run.RunFolder):
                 self.assertTrue(os.path.exists(victim) and os.path.exists(os.path.join(outside, "victim.txt")))
                 self.assertEqual(self.tree(), before)
 
-    def test_counts_are_recorded_as_the_step_took_them(self):
-        for typed, recorded in [(" 3", "custom=3"), ("+2", "custom=2"), ("-1", None)]:
+    def test_counts_and_minutes_are_recorded_as_the_step_took_them(self):
+        count, minutes = 'next\ntext 1073 "{}"\nfinish\n', 'next\nnext\nclick 1056\ntext 1057 "{}"\nfinish\n'
+        for script, typed, recorded, saved_line in [
+                (count, " 3", "custom=3", None), (count, "+2", "custom=2", None), (count, "-1", None, "custom=0"),
+                (minutes, " 7", "retry=7", None), (minutes, "+7 ", "retry=7", None)]:
             with self.subTest(typed):
                 shutil.rmtree(self.project, ignore_errors=True)
                 saved = os.path.join(self.folder, "saved.answers")
-                script = f'next\ntext 1073 "{typed}"\nfinish\n'
-                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved, stdin=script)
+                made = self.run_tidewell("new", "Mailer", "--script", "-", "--save-answers", saved,
+                                         stdin=script.format(typed))
                 self.assertEqual(made.returncode, 0, made.stderr)
                 # Below 0 makes what the initial 0 makes: no answer given, and 0 saved.
                 self.assertEqual(self.read(".tidewell/answers").splitlines()[2:], [recorded] if recorded else [])
                 with open(saved) as f:
-                    self.assertIn(recorded or "custom=0", f.read().splitlines())
+                    self.assertIn(saved_line or recorded, f.read().splitlines())
                 project = self.tree()
                 self.update()  # the record is accepted and gives the same project
                 self.assertEqual({n: d for n, d in self.tree().items() if not n.startswith(".tidewell")},
@@ -719,7 +822,7 @@ class UpdateRuns(tidewell_run.RunFolder):
         os.chmod(git, 0o644)
         refused = self.update("title=Third", status=3, env={"PATH": fake})
         self.assertIn("cannot check the git work tree of .: git cannot be run: Permission denied "
-                      "(--force updates without the check)", refused.stderr)
+                      "(--force updates without git)", refused.stderr)
 
     def test_records_that_cannot_be_used(self):
         self.new()

@@ -4,6 +4,6 @@
 #include "host/app/RunReport.h"
 
 ExitStatus RunUpdateCommand(const CommandOptions& options, std::ostream& out, std::ostream& err) {
-  RunReport(RunReport::ModeOf(options), out, err).PrintFailure(ExitStatus::UsageError, "update is not in this build");
+  RunReport(options, out, err).PrintFailure(ExitStatus::UsageError, "update is not in this build");
   return ExitStatus::UsageError;
 }
