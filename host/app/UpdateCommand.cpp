@@ -77,10 +77,10 @@ struct RecordedProject {
 // The record's header: its answers are read once its version was looked at (ReadRecordedAnswers).
 RecordedProject ReadRecordedProject(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
-  const std::string shown = ShownPath(path).string();
+  const std::string shown = MessagePath(ShownPath(path));
   ErrorOr<std::string> read = ReadWholeFile(path);
   if (!read && read.Error().systemError == std::errc::no_such_file_or_directory) {
-    Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
+    Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
   if (!read) Refuse("the record " + shown + " cannot be read: " + read.Error().SystemReason());
@@ -100,7 +100,7 @@ RecordedProject ReadRecordedProject(const fs::path& destination) {
 // The record's answers and base; with `force`, answers whose key this version does not know
 // (a newer one's) are dropped, with a note.
 void ReadRecordedAnswers(RecordedProject& recorded, const fs::path& destination, bool force, RunReport& report) {
-  const std::string shown = ShownPath(destination / ProjectRecord::kAnswers).string();
+  const std::string shown = MessagePath(ShownPath(destination / ProjectRecord::kAnswers));
   std::vector<std::string> unknown;
   try {
     recorded.answers.ReadAnswers(shown, recorded.text, force ? &unknown : nullptr);
@@ -141,17 +141,17 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
   std::vector<std::string> unresolved;
   for (const auto& [path, bytes] : base) {
     const ErrorOr<std::string> yours = ReadWholeFile(destination / path);
-    if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(ShownPath(destination / path).string());
+    if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(MessagePath(ShownPath(destination / path)));
   }
   if (unresolved.empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
+  Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": " + JoinedList(unresolved) +
          (unresolved.size() == 1 ? " still holds" : " still hold") +
          " conflict markers of an earlier update (resolve them, or give --force)");
 }
 
 // What a failure of git during the project's checks says.
 std::string GitCheckFailed(const fs::path& destination, const Failure& failure) {
-  return "cannot check the git work tree of " + ShownPath(destination).string() + ": " + failure.message;
+  return "cannot check the git work tree of " + MessagePath(ShownPath(destination)) + ": " + failure.message;
 }
 
 // Refuses an update that could overwrite work git holds but not as it is now: tracked files of
@@ -162,7 +162,7 @@ void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const st
   const ErrorOr<std::vector<std::string>> changed = git.ChangedTracked(paths);
   if (!changed) Refuse(GitCheckFailed(destination, changed.Error()) + " (--force updates without the check)");
   if (changed.Value().empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+  Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": git reports uncommitted changes to " +
          JoinedList(changed.Value()) + " (commit or stash them, or give --force)");
 }
 
@@ -327,13 +327,13 @@ bool ReportConflicts(const std::optional<GitWorkTree>& git, const MergePlan& mer
 Conclusion ConcludeUpdate(const MergePlan& merge, const std::string& name, const fs::path& destination, bool dryRun,
                           bool inGitIndex) {
   const std::string counts = merge.Counts();
-  const std::string project = "project " + name + " in " + EscapedPath(ShownPath(destination).string());
+  const std::string project = "project " + name + " in " + MessagePath(ShownPath(destination));
   Conclusion conclusion;
   conclusion.dryRunNote = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
   conclusion.summary =
       counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
                      : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                           EscapedPath(ShownPath(destination / ProjectRecord::kPrevious).string()) + ".\n";
+                           MessagePath(ShownPath(destination / ProjectRecord::kPrevious)) + ".\n";
   conclusion.pageSummary = conclusion.summary;
   if (const std::optional<std::string> resolving = merge.ResolvingNote(inGitIndex); resolving && !dryRun) {
     conclusion.notes.push_back(*resolving);
@@ -356,7 +356,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   for (const UpdateUndo::Undone& file : changed) {
     const std::string shown = ShownPath(destination / file.path).string();
     reported.push_back({shown, file.removed ? "removed" : "restored"});
-    listing += shown + "\n";
+    listing += EscapedPath(shown) + "\n";
     const auto now = change.expected.find(file.path);
     const auto old = std::find_if(change.files.begin(), change.files.end(),
                                   [&](const GeneratedFile& put) { return put.path == file.path; });
@@ -380,7 +380,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& path : discarded) shownDiscarded.push_back(EscapedPath(path));
     report.Note(std::string(o.dryRun ? "would keep" : "kept") + " what --force discards of " +
                 JoinedList(shownDiscarded) + " in " +
-                EscapedPath(ShownPath(destination / ProjectRecord::kDiscarded).string()));
+                MessagePath(ShownPath(destination / ProjectRecord::kDiscarded)));
   }
   const std::string putBack = "the project in " + MessagePath(ShownPath(destination)) +
                               " was put back as it was before its last update";
@@ -396,7 +396,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     report.Note("dry run; nothing was written (the undo would put back " + std::to_string(changed.size() - removed) +
                 " and remove " + std::to_string(removed) + (changed.size() == 1 ? " file)" : " files)"));
   } else {
-    report.PrintSummary("Put back the project in " + ShownPath(destination).string() +
+    report.PrintSummary("Put back the project in " + MessagePath(ShownPath(destination)) +
                         " as it was before its last update.\n");
   }
   report.PrintJson(ExitStatus::Done);
@@ -429,7 +429,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
 
   const bool gitIndexAfter = git.workTree && !merge->Conflicts().empty();
   std::optional<ProjectWriter> writer;
-  const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
+  const std::string written = "the update of " + MessagePath(ShownPath(destination)) + " was written (its files and record)";
   if (o.dryRun) {
     PrintDryRun(plan, report);
   } else {

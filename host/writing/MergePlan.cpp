@@ -20,7 +20,7 @@ namespace {
 std::optional<std::string> ReadYours(const fs::path& destination, const std::string& path) {
   const fs::path file = destination / path;
   const auto refuse = [&](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot update " + ShownPath(file).string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot update " + MessagePath(ShownPath(file)) + ": " + why);
   };
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);
@@ -193,7 +193,7 @@ std::string MergePlan::Counts() const {
 
 std::vector<Message> MergePlan::Findings(bool dryRun, bool answersChanged,
                                          const std::function<bool(const std::string& path)>& templatesList) const {
-  const auto shown = [&](const std::string& path) { return ShownPath(m_destination / path).string(); };
+  const auto shown = [&](const std::string& path) { return MessagePath(ShownPath(m_destination / path)); };
   const auto inRecord = [&](const char* folder, const std::string& path) {
     return shown(std::string(folder) + "/" + path);
   };
@@ -233,7 +233,7 @@ std::vector<std::string> MergePlan::ConflictWarnings(bool dryRun) const {
   std::vector<std::string> warnings;
   for (const File& file : m_files) {
     if (file.outcome != Outcome::Conflicts) continue;
-    warnings.push_back(ShownPath(m_destination / file.path).string() + (dryRun ? ": would have" : ": has") +
+    warnings.push_back(MessagePath(ShownPath(m_destination / file.path)) + (dryRun ? ": would have" : ": has") +
                        " conflicts: you and the new answers changed the same lines (marked " + Merger::kYoursMarker +
                        " and " + Merger::kTheirsMarker + ")");
   }
@@ -249,7 +249,7 @@ std::optional<std::string> MergePlan::ResolvingNote(bool inGit) const {
          " (new), and remove the marker lines" +
          (inGit ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
                 : "") +
-         "; your versions are in " + ShownPath(m_destination / ProjectRecord::kPrevious).string();
+         "; your versions are in " + MessagePath(ShownPath(m_destination / ProjectRecord::kPrevious));
 }
 
 GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,

@@ -217,7 +217,7 @@ class MoveIntoFolder {
     return false;
   }
 
-  std::string Shown(const std::string& path) const { return Utf8Text(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
+  std::string Shown(const std::string& path) const { return MessagePath(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
 
   // A folder of one of the trees, which the plan has opened or throws for.
   const OpenFolder& OpenedFolder(OpenedTree& tree, const std::vector<std::string>& parts, std::size_t count) const {
@@ -241,7 +241,7 @@ class MoveIntoFolder {
       const std::string& name = parts[i - 1];
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const EntryIdentity entry = IdentityOf(parent, parts, i);
-      const std::string shown = Utf8Text(PathBelow(m_shown, parts, i));
+      const std::string shown = MessagePath(PathBelow(m_shown, parts, i));
       if (!entry.Exists()) {
         // Missing: the staged entry moves in whole, with everything below it.
         m_moves.push_back({path, &OpenedFolder(m_stagedTree, parts, i - 1), name, &parent, name, false, false, {}});
@@ -279,7 +279,7 @@ class MoveIntoFolder {
       if (entry && !entry.Value().Exists()) return;
       if (const ErrorOr<const OpenFolder*> folder = m_destinationTree.Folder(parts, i); !folder) {
         throw HostError(ExitStatus::InputRefused, "cannot remove " + Shown(path) + ": " +
-                                                      Utf8Text(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
+                                                      MessagePath(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
                                                       Reason(folder.Error()) + " (links are not followed)");
       }
     }
@@ -423,7 +423,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
     if (!m_bLockHeld) {
-      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
+      destinationLock.emplace(*destination, MessagePath(m_destination), waiting);
       for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
         if (waiting) waiting(note);
       }
@@ -434,7 +434,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (staging->Path().empty()) {
     Fail("cannot create a temporary folder in " + MessagePath(stagingParent) + ": " + staging->Error());
   }
-  const std::string shownStaging = Utf8Text(staging->Path());
+  const std::string shownStaging = MessagePath(staging->Path());
   ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging->Path());
   if (!openedStaging) Fail("cannot lock " + shownStaging + ": " + Reason(openedStaging.Error()));
   const OpenFolder stagingFolder = std::move(openedStaging).ReleaseValue();
@@ -448,7 +448,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   std::optional<SystemHandle> journal;
   if (m_bExisted) {
     ErrorOr<SystemHandle> made = stagingFolder.CreateNewFile(MoveJournal::kName);
-    if (!made) Fail("cannot write " + Utf8Text(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
+    if (!made) Fail("cannot write " + MessagePath(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
     journal.emplace(std::move(made).ReleaseValue());
   }
   const fs::path staged = staging->Path() / kStagedFolderName;
@@ -480,14 +480,14 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     planned.gitIndexAfter = m_bGitIndexAfter;
     const fs::path shownJournal = staging->Path() / MoveJournal::kName;
     if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
-      Fail("cannot write " + Utf8Text(shownJournal) + ": " + Reason(written.Error()));
+      Fail("cannot write " + MessagePath(shownJournal) + ": " + Reason(written.Error()));
     }
     // The staged files, the folders that hold them and the journal reach the disk together.
     durable.Keep(std::move(*journal));
     for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
     durable.Add(stagingFolder.Handle().Get());
     if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
-      Fail("cannot flush " + Utf8Text(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+      Fail("cannot flush " + MessagePath(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
     }
   }
   CancelSignals::CancelIfArrived();

@@ -54,14 +54,14 @@ std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
   const fs::path path = destination / UpdateUndo::kManifest;
   ErrorOr<std::string> read = ReadWholeFile(path);
   if (!read && read.Error().systemError == std::errc::no_such_file_or_directory) {
-    Refuse("cannot undo: " + ShownPath(destination).string() + " has no update to undo (" + ShownPath(path).string() +
+    Refuse("cannot undo: " + MessagePath(ShownPath(destination)) + " has no update to undo (" + MessagePath(ShownPath(path)) +
            " is missing)");
   }
-  if (!read) Refuse("cannot undo: " + ShownPath(path).string() + " cannot be read: " + read.Error().SystemReason());
+  if (!read) Refuse("cannot undo: " + MessagePath(ShownPath(path)) + " cannot be read: " + read.Error().SystemReason());
   const std::optional<std::string> text = std::move(read.Value());
-  if (!text->starts_with(kHeader)) Refuse("cannot undo: " + ShownPath(path).string() + " is not a tidewell undo list");
+  if (!text->starts_with(kHeader)) Refuse("cannot undo: " + MessagePath(ShownPath(path)) + " is not a tidewell undo list");
   std::vector<ReadEntry> entries;
-  const std::string shown = ShownPath(path).string();
+  const std::string shown = MessagePath(ShownPath(path));
   int lineNumber = 1;
   for (std::size_t at = kHeader.size(); at < text->size();) {
     const std::size_t end = std::min(text->find('\n', at), text->size());
@@ -109,7 +109,7 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
   GeneratedProject change;
   std::vector<std::string> changedSince;
   const ErrorOr<OpenFolder> project = OpenFolder::Open(destination);
-  if (!project) Refuse("cannot undo: " + ShownPath(destination).string() + " cannot be opened: " + project.Error().SystemReason());
+  if (!project) Refuse("cannot undo: " + MessagePath(ShownPath(destination)) + " cannot be opened: " + project.Error().SystemReason());
   for (const ReadEntry& entry : entries) {
     const fs::path file = destination / entry.path;
     const ErrorOr<ProjectEntry> read = ReadProjectEntry(project.Value(), entry.parts, kLargestFile);
@@ -119,7 +119,7 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
              " lies beyond a link or a file, which is not followed");
     }
     if (!read) {
-      Refuse("cannot undo: " + entry.place + ": " + EscapedPath(ShownPath(file).string()) +
+      Refuse("cannot undo: " + entry.place + ": " + MessagePath(ShownPath(file)) +
              " cannot be read: " + read.Error().SystemReason());
     }
     const bool exists = read.Value().kind != EntryKind::Missing;
@@ -127,7 +127,7 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
     if (read.Value().kind == EntryKind::File) now = read.Value().bytes;
     if (now) change.expected.emplace(entry.path, *now);
     const bool asWritten = entry.kind == Kind::Removed ? !exists : now && Fingerprint(*now) == entry.fingerprint;
-    if (!asWritten) changedSince.push_back(EscapedPath(ShownPath(file).string()));
+    if (!asWritten) changedSince.push_back(MessagePath(ShownPath(file)));
     if (!asWritten && now) {
       change.files.push_back({std::string(ProjectRecord::kDiscarded) + "/" + entry.path, *now, false});
       discarded.push_back(entry.path);
@@ -140,7 +140,7 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
       const auto old = previous.find(entry.path);
       if (old == previous.end()) {
         Refuse("cannot undo: the old version of " + entry.path + " is missing from " +
-               ShownPath(destination / ProjectRecord::kPrevious).string());
+               MessagePath(ShownPath(destination / ProjectRecord::kPrevious)));
       }
       change.files.push_back({entry.path, old->second, false});
       if (inProject) changed.push_back({entry.path, false});

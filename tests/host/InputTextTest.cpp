@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "host/base/ShownPath.h"
+
 TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
   struct Case {
     std::string text;
@@ -47,4 +49,10 @@ TEST(InputTextTest, TypedTextShowsWhatWasTypedAndEscapesOnlyControlCharacters) {
       {std::string(199, 'x') + "\n\n", std::string(199, 'x') + "\\n\xe2\x80\xa6"},
   };
   for (const Case& c : cases) EXPECT_EQ(TypedText(c.text), c.shown) << c.text;
+}
+
+TEST(InputTextTest, PathsAreEscapedAsTypedTextIs) {
+  for (const char* text : {"one\ntwo\r\tthree", "\x1b[2J\x7f", "\xc2\x9b" "1m", "caf\xe9/Mailer.java"}) {
+    EXPECT_EQ(EscapedPath(text), TypedText(text)) << text;
+  }
 }

@@ -226,22 +226,22 @@ class FileRuns(tidewell_run.RunFolder):
         listed = self.run_tidewell("new", "Mailer", "-o", odd)
         self.assertEqual(listed.returncode, 0, listed.stderr)
         lines = listed.stdout.splitlines()
-        self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
+        self.assertIn("a\\x1b[31mb\\nc/Mailer.java", lines)
         self.assertNotIn("\x1b", listed.stdout)
         # The summary on standard error names the folder as the listing does.
         updated = self.run_tidewell("update", odd, "subject=on")
         self.assertEqual(updated.returncode, 0, updated.stderr)
         for run in (listed, updated):
-            self.assertIn("a\\x1b[31mb\\x0ac", run.stderr)
+            self.assertIn("a\\x1b[31mb\\nc", run.stderr)
             self.assertNotIn("\x1b", run.stderr)
             self.assertNotIn("b\nc", run.stderr)
         # Refusals and failures escape the paths they name as well.
         os.mkdir(self.path("t\tfolder"))
         refusals = [(["new", "Mailer", "--save-answers", "t\tfolder"], 2,
-                     "cannot save the answers to t\\x09folder: it is a folder"),
+                     "cannot save the answers to t\\tfolder: it is a folder"),
                     (["new", "Mailer", "-o", "no\nsuch/x"], 3,
-                     "cannot create the project in no\\x0asuch/x: the folder no\\x0asuch does not exist"),
-                    (["new", "Mailer", "--save-answers", "no\tsuch/a"], 4, "cannot write no\\x09such/a: ")]
+                     "cannot create the project in no\\nsuch/x: the folder no\\nsuch does not exist"),
+                    (["new", "Mailer", "--save-answers", "no\tsuch/a"], 4, "cannot write no\\tsuch/a: ")]
         for arguments, status, message in refusals:
             with self.subTest(arguments=arguments):
                 refused = self.run_tidewell(*arguments)
