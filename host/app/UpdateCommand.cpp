@@ -349,8 +349,8 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
   std::vector<UpdateUndo::Undone> changed;
-  std::vector<std::string> discarded;
-  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed, discarded);
+  std::vector<std::string> discarded, folders;
+  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed, discarded, folders);
   std::vector<ReportedFile> reported;
   std::string listing, diff;  // the files alone: an undo has no confirmation
   for (const UpdateUndo::Undone& file : changed) {
@@ -374,6 +374,7 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.BeforeMove(listing); });
     report.Moved();
+    UpdateUndo::RemoveEmptyFolders(destination, folders);
   }
   if (!discarded.empty()) {
     std::vector<std::string> shownDiscarded;

@@ -156,6 +156,11 @@ ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   return {};
 }
 
+ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {
+  if (unlinkat(Fd(*this), name.c_str(), AT_REMOVEDIR) != 0) return Failed("rmdir");
+  return {};
+}
+
 ErrorOr<void> OpenFolder::Flush() const { return FlushToDisk(m_handle); }
 
 ErrorOr<std::optional<SystemHandle>> OpenFolder::Lock(bool wait) const {

@@ -95,6 +95,9 @@ class OpenFolder {
   // Removes the file, the link or the empty folder `name` (a read-only one too); never what a
   // link leads to: a Windows link is refused.
   ErrorOr<void> Remove(const std::string& name) const;
+  // Removes the folder `name` only while it is empty (a link or a file is never removed); fails
+  // (directory_not_empty) where it holds anything.
+  ErrorOr<void> RemoveEmptyFolder(const std::string& name) const;
   // Flushes its entries to the disk.
   ErrorOr<void> Flush() const;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
@@ -36,6 +37,7 @@ const char* NameOf(UpdateUndo::Kind kind) {
     case UpdateUndo::Kind::Written: return "written";
     case UpdateUndo::Kind::Created: return "created";
     case UpdateUndo::Kind::Removed: return "removed";
+    case UpdateUndo::Kind::Folder: return "folder";
   }
   return "";
 }
@@ -79,6 +81,8 @@ std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
       entry.kind = UpdateUndo::Kind::Created;
     } else if (kind == "removed") {
       entry.kind = UpdateUndo::Kind::Removed;
+    } else if (kind == "folder") {
+      entry.kind = UpdateUndo::Kind::Folder;
     } else if (kind != "written") {
       Refuse("cannot undo: " + shown + ":" + std::to_string(lineNumber) + " is a broken line");
     }
@@ -96,21 +100,26 @@ std::vector<ReadEntry> ReadManifest(const fs::path& destination) {
 std::string UpdateUndo::Manifest(const std::vector<Entry>& entries) {
   std::string text(kHeader);
   for (const Entry& entry : entries) {
-    text += std::string(NameOf(entry.kind)) + " " + (entry.kind == Kind::Removed ? "-" : Fingerprint(entry.bytes)) + " " +
-            entry.path + "\n";
+    const bool file = entry.kind != Kind::Removed && entry.kind != Kind::Folder;
+    text += std::string(NameOf(entry.kind)) + " " + (file ? Fingerprint(entry.bytes) : "-") + " " + entry.path + "\n";
   }
   return text;
 }
 
 GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std::vector<Undone>& changed,
-                                    std::vector<std::string>& discarded) {
+                                    std::vector<std::string>& discarded, std::vector<std::string>& folders) {
   const std::vector<ReadEntry> entries = ReadManifest(destination);
   const std::map<std::string, std::string> previous = ProjectRecord::ReadFolder(destination, ProjectRecord::kPrevious);
   GeneratedProject change;
   std::vector<std::string> changedSince;
   const ErrorOr<OpenFolder> project = OpenFolder::Open(destination);
   if (!project) Refuse("cannot undo: " + MessagePath(ShownPath(destination)) + " cannot be opened: " + project.Error().SystemReason());
+  std::set<std::string> emptied;
   for (const ReadEntry& entry : entries) {
+    if (entry.kind == Kind::Folder) {
+      emptied.insert(entry.path);
+      continue;
+    }
     const fs::path file = destination / entry.path;
     const ErrorOr<ProjectEntry> read = ReadProjectEntry(project.Value(), entry.parts, kLargestFile);
     if (!read && (read.Error().systemError == std::errc::not_a_directory ||
@@ -178,5 +187,35 @@ GeneratedProject UpdateUndo::Change(const fs::path& destination, bool force, std
     if (std::find(discarded.begin(), discarded.end(), path) == discarded.end()) change.removals.push_back(full);
   }
   change.removals.push_back(kManifest);
+  // The record's folders that the undo empties held only what the undone update put there.
+  for (const std::string& removal : change.removals) {
+    for (std::size_t slash = removal.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = removal.rfind('/', slash - 1)) {
+      const std::string folder = removal.substr(0, slash);
+      if (ProjectRecord::Holds(folder) && folder != ProjectRecord::kFolder) emptied.insert(folder);
+    }
+  }
+  folders.assign(emptied.begin(), emptied.end());
+  std::stable_sort(folders.begin(), folders.end(), [](const std::string& one, const std::string& other) {
+    return std::count(one.begin(), one.end(), '/') > std::count(other.begin(), other.end(), '/');
+  });
   return change;
+}
+
+void UpdateUndo::RemoveEmptyFolders(const fs::path& destination, const std::vector<std::string>& folders) {
+  const ErrorOr<OpenFolder> project = OpenFolder::Open(destination);
+  if (!project) return;
+  for (const std::string& folder : folders) {
+    const ErrorOr<std::vector<std::string>> parts = CheckedProjectPath(folder, kManifest, 0);
+    if (!parts) continue;
+    std::optional<OpenFolder> parent;
+    bool reached = true;
+    for (std::size_t i = 0; reached && i + 1 < parts.Value().size(); ++i) {
+      ErrorOr<OpenFolder> below = (parent ? *parent : project.Value()).OpenBelow(parts.Value()[i]);
+      reached = below.HasValue();
+      if (reached) parent.emplace(std::move(below).ReleaseValue());
+    }
+    // One that holds anything, or is gone, stays as it is.
+    if (reached) static_cast<void>((parent ? *parent : project.Value()).RemoveEmptyFolder(parts.Value().back()));
+  }
 }

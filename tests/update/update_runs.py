@@ -55,6 +55,11 @@ class UpdateRuns(tidewell_run.RunFolder):
         """Every file under the project with its bytes."""
         return tidewell_run.snapshot(self.project)
 
+    def folders(self):
+        """Every folder under the project, by its path."""
+        return {os.path.relpath(os.path.join(top, name), self.project).replace(os.sep, "/")
+                for top, names, _ in os.walk(self.project) for name in names}
+
     def generated_by_new(self, *answers):
         """The files tidewell new writes for these answers, from a project of its own."""
         other = tempfile.mkdtemp(dir=self.folder)
@@ -647,6 +652,24 @@ class UpdateRuns(tidewell_run.RunFolder):
         after_undo = self.tree()
         self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
         self.assertEqual(after_undo, before)
+
+    def test_undo_removes_the_folders_the_update_made_where_empty(self):
+        self.new()
+        folders = self.folders()
+        self.update("title=Other")
+        self.update("--undo")
+        self.assertEqual(self.folders(), folders)  # previous/ goes with what it held
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tdocs/applet/APPLET.TXT\n$$ENDIF\n")
+        self.update("kind=applet", env=env)
+        self.assertIn("docs/applet", self.folders())
+        self.update("--undo", env=env)
+        self.assertEqual(self.folders(), folders)
+        # A folder that holds a file of the user's stays, with the file.
+        self.update("kind=applet", env=env)
+        self.write("docs/mine.txt", "mine\n")
+        self.update("--undo", env=env)
+        self.assertEqual(self.folders(), folders | {"docs"})
+        self.assertEqual(self.read("docs/mine.txt"), "mine\n")
 
     @unittest.skipUnless(hasattr(os, "geteuid") and os.geteuid() == 0,
                          "only root can give a file a group of its own choosing")
