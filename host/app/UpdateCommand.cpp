@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 
+#include "host/answers/AnswerCatalogue.h"
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
@@ -19,6 +20,7 @@
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 #include "host/base/SystemError.h"
+#include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
@@ -36,7 +38,8 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-// The operands: the project's folder (the first without '=') and the answers.
+// The operands: the project's folder (the first without '=', or with a '/' or '\' before its
+// first '=', which no answer's key holds: ./a=b) and the answers.
 struct Operands {
   std::string folder;
   std::vector<std::string> answers;
@@ -45,11 +48,18 @@ struct Operands {
 Operands SplitOperands(const std::vector<std::string>& operands) {
   Operands split;
   for (const std::string& operand : operands) {
-    if (split.folder.empty() && operand.find('=') == std::string::npos) {
+    const std::size_t equals = operand.find('=');
+    if (split.folder.empty() && (equals == std::string::npos || operand.find_last_of("/\\", equals) != std::string::npos)) {
       split.folder = operand;
-    } else {
-      split.answers.push_back(operand);
+      continue;
     }
+    std::error_code error;
+    if (equals != std::string::npos && AnswerCatalogue::Get().Find(operand.substr(0, equals)) == nullptr &&
+        fs::is_directory(fs::symlink_status(Utf8Path(operand), error))) {
+      throw HostError(ExitStatus::UsageError, "'" + EscapedPath(operand) + "' reads as an answer, and is a folder: write ./" +
+                                                  EscapedPath(operand) + " for the folder");
+    }
+    split.answers.push_back(operand);
   }
   return split;
 }

@@ -653,6 +653,13 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
         self.assertEqual(after_undo, before)
 
+    def test_a_folder_whose_name_holds_an_equals_sign(self):
+        self.run_tidewell("new", "Mailer", "-o", "a=b", status=0)
+        refused = self.run_tidewell("update", "a=b", "title=Other", status=2)
+        self.assertIn("'a=b' reads as an answer, and is a folder: write ./a=b for the folder", refused.stderr)
+        self.run_tidewell("update", "./a=b", "title=Other", status=0)
+        self.assertIn("Other", open(os.path.join(self.folder, "a=b", "Mailer.java")).read())
+
     def test_undo_removes_the_folders_the_update_made_where_empty(self):
         self.new()
         folders = self.folders()
