@@ -384,6 +384,8 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
     writer.Write(change, [&] { report.BeforeMove(listing); });
     report.Moved();
+    // Once the journal is gone: the next run's recovery may need every folder it names.
+    writer.Finish();
     UpdateUndo::RemoveEmptyFolders(destination, folders);
   }
   if (!discarded.empty()) {
