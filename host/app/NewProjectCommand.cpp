@@ -28,6 +28,7 @@
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +60,8 @@ void CheckDestination(ProjectWriter& writer, const NewInput& taken, RunReport& r
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   if (taken.answersTarget) {
     for (const fs::path& left : PendingFile::Leftovers(*taken.answersTarget)) {
-      report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
-                  ShownPath(*taken.answersTarget).string() + "; remove it");
+      report.Warn(MessagePath(ShownPath(left)) + " was left by an interrupted run that saved answers to " +
+                  MessagePath(ShownPath(*taken.answersTarget)) + "; remove it");
     }
   }
   if (taken.input.noTerminal) {
@@ -76,6 +77,24 @@ void PendAnswers(std::optional<PendingFile>& saved, const CommandOptions& o, con
                             session.AnswerLines());
   std::error_code unlike;
   if (fs::equivalent(saved->Folder(), writer.Destination(), unlike)) writer.IgnoreOwnFile(saved->TemporaryName());
+}
+
+// Refuses --save-answers naming a file the project writes, or one in its record's folder.
+void RefuseProjectFile(const CommandOptions& o, const fs::path& target, const fs::path& destination,
+                       const GeneratedProject& project) {
+  std::error_code error;
+  const fs::path saved = fs::weakly_canonical(fs::absolute(target, error), error);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(destination, error), error);
+  const auto refuse = [&](const std::string& why) {
+    throw HostError(ExitStatus::UsageError,
+                    "cannot save the answers to " + EscapedPath(o.saveAnswersPath) + ": " + why);
+  };
+  for (const GeneratedFile& file : project.files) {
+    if (saved == (folder / Utf8Path(file.path)).lexically_normal()) refuse("the project writes that file");
+  }
+  const fs::path record = folder / ProjectRecord::kFolder;
+  const auto [recordEnd, savedAt] = std::mismatch(record.begin(), record.end(), saved.begin(), saved.end());
+  if (recordEnd == record.end()) refuse("it lies in the project's record, " + MessagePath(ShownPath(record)));
 }
 
 // Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
@@ -110,6 +129,11 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
                        destination);
     report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
   }
+  // A new project has no update to undo: an old project's undo list goes.
+  std::error_code unlisted;
+  if (fs::symlink_status(destination / UpdateUndo::kManifest, unlisted).type() != fs::file_type::not_found) {
+    plan.project.change.removals.push_back(UpdateUndo::kManifest);
+  }
   for (const GeneratedFile& file : session.Project().files) {
     const fs::path path = destination / file.path;
     plan.files.push_back(ShownPath(path).string());
@@ -130,7 +154,7 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
 Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const fs::path& destination = plan.project.destination;
   Conclusion conclusion;
-  conclusion.dryRunNote = "dry run; nothing was written to " + ShownPath(destination).string() +
+  conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(ShownPath(destination)) +
                           (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
                                                             JoinedList(plan.replaced));
   std::vector<std::string> created;
@@ -169,6 +193,7 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
     return ExitStatus::Cancelled;
   }
+  if (taken.answersTarget) RefuseProjectFile(o, *taken.answersTarget, writer.Destination(), session.Project());
   // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
   // temporary file is left behind; after it the run stops after the step at hand.
   const CancelSignals::Deferral deferral;
@@ -186,9 +211,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
   } else {
     WriteStage(writer, plan.project, report);
-    const std::string written = "the project was written to " + ShownPath(writer.Destination()).string();
+    const std::string written = "the project was written to " + MessagePath(ShownPath(writer.Destination()));
     std::vector<std::string> notDone = VerifyStep(plan.project, o);
-    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + ShownPath(*taken.answersTarget).string());
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + MessagePath(ShownPath(*taken.answersTarget)));
     StopIfSignalled(written, notDone);
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
     StopIfSignalled(written, VerifyStep(plan.project, o));

@@ -33,6 +33,7 @@ enum class EntryKind {
 struct EntryIdentity {
   EntryKind kind = EntryKind::Missing;
   std::uint32_t mode = 0;     // the permission bits (Unix) or the attributes (Windows)
+  std::uint32_t group = 0;    // the owning group (Unix)
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // the last write, in the system's units
   std::uint64_t device = 0;   // the device, or the volume's serial number
@@ -95,11 +96,15 @@ class OpenFolder {
   // a Windows folder takes the access rules of the one it is in, a user's own in the user's
   // folders).
   ErrorOr<void> MakeFolder(const std::string& name, bool privateToUser = false) const;
-  // Gives the entry `name` what a replacing file keeps of `replaced`: its mode, or its attributes.
+  // Gives the entry `name` what a replacing file keeps of `replaced`: its group where this user
+  // may give it, and its mode; or its attributes.
   ErrorOr<void> KeepMode(const std::string& name, const EntryIdentity& replaced) const;
   // Removes the file, the link or the empty folder `name` (a read-only one too); never what a
   // link leads to: a Windows link is refused.
   ErrorOr<void> Remove(const std::string& name) const;
+  // Removes the folder `name` only while it is empty (a link or a file is never removed); fails
+  // (directory_not_empty) where it holds anything.
+  ErrorOr<void> RemoveEmptyFolder(const std::string& name) const;
   // Flushes its entries to the disk.
   ErrorOr<void> Flush() const;
 

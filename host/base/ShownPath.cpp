@@ -1,6 +1,9 @@
 // Showing paths relative to the current folder.
 #include "host/base/ShownPath.h"
 
+#include "host/base/EscapedText.h"
+#include "host/base/Utf8Path.h"
+
 namespace fs = std::filesystem;
 
 // Separated by "/" on every system, so a listing reads the same everywhere.
@@ -11,16 +14,6 @@ fs::path ShownPath(const fs::path& path) {
   return fs::path((relative.empty() ? path : relative).generic_u8string());
 }
 
-std::string EscapedPath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+std::string EscapedPath(std::string_view path) { return EscapedText(path); }
+
+std::string MessagePath(const fs::path& path) { return EscapedPath(Utf8Text(path)); }

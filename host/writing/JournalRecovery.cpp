@@ -3,6 +3,7 @@
 
 #include "host/base/HostError.h"
 #include "host/base/OpenFolder.h"
+#include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/writing/FlushBatch.h"
 #include "host/writing/FolderLock.h"
@@ -89,9 +90,9 @@ class InterruptedRun {
       }
       if (!back) {
         throw HostError(ExitStatus::GenerationFailed, "cannot roll back the interrupted run into " +
-                                                          Utf8Text(m_shown.parent_path()) + ": moving " + move.path +
+                                                          MessagePath(m_shown.parent_path()) + ": moving " + move.path +
                                                           " back failed: " + Reason(back.Error()) +
-                                                          "; what it had replaced is in " + Utf8Text(m_shown));
+                                                          "; what it had replaced is in " + MessagePath(m_shown));
       }
       changed.Add(into.Handle().Get());
       changed.Add(staged.Handle().Get());
@@ -101,14 +102,14 @@ class InterruptedRun {
 
  private:
   std::vector<std::string> Parts(const JournalMove& move) const {
-    ErrorOr<std::vector<std::string>> parts = CheckedRelativePath(move.path);
+    ErrorOr<std::vector<std::string>> parts = CheckedProjectPath(move.path, MoveJournal::kName, 0);
     return std::move(parts).ReleaseValue();  // MoveJournal::Read checked it
   }
 
   const OpenFolder& Folder(OpenedTree& tree, const std::vector<std::string>& parts) {
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
     if (!folder) {
-      throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + Utf8Text(m_shown) +
+      throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + MessagePath(m_shown) +
                                                     ": the folder of " + JoinedParts(parts, parts.size()) +
                                                     " cannot be opened: " + Reason(folder.Error()) +
                                                     " (links are not followed)");
@@ -171,11 +172,11 @@ class InterruptedRun {
 
 // What is found of the run in `staging` and what is done about it.
 std::string Recover(const OpenFolder& destination, const OpenFolder& staging, const fs::path& shown, bool dryRun) {
-  const std::string shownJournal = Utf8Text(shown / MoveJournal::kName);
+  const std::string shownJournal = MessagePath(shown / MoveJournal::kName);
   const ErrorOr<std::string> text = staging.ReadBytes(MoveJournal::kName, kLongestJournal);
   if (!text) throw HostError(ExitStatus::InputRefused, "cannot read " + shownJournal + ": " + Reason(text.Error()));
   const MoveJournal journal = MoveJournal::Read(text.Value(), shownJournal);
-  const std::string run = "the run into " + Utf8Text(shown.parent_path()) + " that was interrupted (" + Utf8Text(shown) + ")";
+  const std::string run = "the run into " + MessagePath(shown.parent_path()) + " that was interrupted (" + MessagePath(shown) + ")";
   if (!journal.complete) {
     return run + (dryRun ? " had made no move; the next run that writes into it removes what it left"
                          : " had made no move; what it left was removed");

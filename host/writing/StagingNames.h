@@ -27,7 +27,8 @@ inline constexpr const char* kExchangeSpareName = "exchanging";
 
 // Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
-// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin.
+// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin (a long
+// NAME cut and followed by "~" and a hash of it, so that the whole name fits).
 std::string TemporaryPrefix(const std::filesystem::path& target);
 // The destination the marker of `staging` names, or "" when it has none.
 std::string StagingMarkerOf(const std::filesystem::path& staging);

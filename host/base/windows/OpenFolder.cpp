@@ -314,6 +314,20 @@ ErrorOr<void> OpenFolder::KeepMode(const std::string& name, const EntryIdentity&
   return SetAttributes(HANDLE(entry.Get()), kept);
 }
 
+ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {
+  const SystemHandle entry = TRY(OpenEntry(*this, name, DELETE | FILE_READ_ATTRIBUTES));
+  const EntryIdentity identity = TRY(IdentityOfHandle(HANDLE(entry.Get())));
+  if (identity.kind != EntryKind::Folder) return Failed("rmdir", ERROR_DIRECTORY);
+  // A folder that holds anything refuses its removal (STATUS_DIRECTORY_NOT_EMPTY).
+  FILE_DISPOSITION_INFORMATION disposition{TRUE};
+  IO_STATUS_BLOCK io;
+  PassMutatingCall("unlink");
+  const NTSTATUS status =
+      NtSetInformationFile(HANDLE(entry.Get()), &io, &disposition, sizeof disposition, FileDispositionInformation);
+  if (status < 0) return FailedStatus("rmdir", status);
+  return {};
+}
+
 ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   const SystemHandle entry = TRY(OpenEntry(*this, name, DELETE | FILE_WRITE_ATTRIBUTES));
   const EntryIdentity identity = TRY(IdentityOfHandle(HANDLE(entry.Get())));
