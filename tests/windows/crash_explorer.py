@@ -85,11 +85,15 @@ def NewAgain(case, folder):
 
 
 def Everything(folder):
-    """Every folder and file below the folder, files with their bytes."""
+    """Every folder and file below the folder, files with their bytes; but the lock file of the run
+    that was ended, which the system removes when it closes the run's handles, after Wine has
+    reported the end."""
     found = {}
     for root, folders, names in os.walk(folder):
         found.update({os.path.join(root, name): None for name in folders})
         for name in names:
+            if name == ".tidewell-lock":
+                continue
             with open(os.path.join(root, name), "rb") as file:
                 found[os.path.join(root, name)] = file.read()
     return found
