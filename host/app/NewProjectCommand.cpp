@@ -176,6 +176,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (taken.answersTarget) {
     SavingAnswers([&] { PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer); }, kNothingWritten);
   }
+  // The record's base is read under the lock, once an interrupted run into the folder is whole.
+  const auto note = [&](const std::string& text) { report.Note(text); };
+  for (const std::string& recovered : writer.LockAndRecover(note, o.dryRun)) report.Note(recovered);
   const NewPlan plan = PlanNew(o, taken.input, session, writer.Destination(), report);
 
   if (o.dryRun) {

@@ -1,5 +1,5 @@
-// The check of a project name: an ASCII Java identifier that is no keyword or literal and
-// no name the generated sources give a class or use.
+// The check of a project name: an ASCII Java identifier that is no keyword or literal, no name
+// the generated sources give a class or use, and no name a file cannot take on Windows.
 #include "host/app/ProjectName.h"
 
 #include <algorithm>
@@ -8,9 +8,12 @@
 #include <string>
 
 #include "host/answers/InputText.h"
+#include "host/base/DeviceNames.h"
 #include "host/base/Utf8Sequence.h"
 
 namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct UsedJavaName {
   std::string_view name;
@@ -32,11 +35,29 @@ bool IsGeneratedClass(std::string_view name) {
          std::end(kGeneratedClassNames);
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// The generated class that `name` differs from only by case, if any.
+std::optional<std::string_view> GeneratedClassButForCase(std::string_view name) {
+  for (const std::string_view generated : kGeneratedClassNames) {
+    if (generated != name && SameIgnoringCase(generated, name)) return generated;
+  }
+  return std::nullopt;
+}
+
 Failure Refused(std::string problem) { return Failure(ExitStatus::InputRefused, std::move(problem)); }
 
 ErrorOr<void> CheckClash(std::string_view name) {
   const std::string quoted = "the project name '" + std::string(name) + "' ";
+  if (IsWindowsDeviceName(name)) return Refused(quoted + "is a name that Windows reserves for a device");
   if (IsGeneratedClass(name)) return Refused(quoted + "is the name of a class the project generates");
+  if (auto generated = GeneratedClassButForCase(name)) {
+    return Refused(quoted + "differs from " + std::string(*generated) +
+                   ", a class the project generates, only by case; their files cannot both be where file names "
+                   "ignore case");
+  }
   if (auto use = UseOf(name)) return Refused(quoted + "is " + std::string(*use));
   for (const std::string_view suffix : kGeneratedClassSuffixes) {
     const std::string derived = std::string(name) + std::string(suffix);

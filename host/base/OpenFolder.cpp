@@ -77,10 +77,14 @@ std::size_t NameLength(std::string_view name) { return name.size(); }
 
 const char* NameLengthUnit() { return "bytes"; }
 
+std::optional<std::string> NameTheSystemChanges(std::string_view) { return std::nullopt; }
+
 const char* KeptModeName() { return "mode"; }
 
 // flock locks the folder itself: nothing is made inside it.
 bool IsLockEntryName(std::string_view) { return false; }
+
+ErrorOr<bool> OpenFolder::IsOpenElsewhere(const std::string&) const { return false; }
 
 ErrorOr<OpenFolder> OpenFolder::Open(const fs::path& path, bool followLink) {
   const int fd = open(path.c_str(), kFolderFlags | (followLink ? 0 : O_NOFOLLOW));

@@ -61,6 +61,9 @@ ErrorOr<void> CheckCanAddEntries(const std::filesystem::path& folder);
 inline constexpr std::size_t kLongestName = 255;
 std::size_t NameLength(std::string_view name);
 const char* NameLengthUnit();
+// Why the system would not keep `name` as given to it for a file or a folder (Windows drops a dot
+// or a space at its end and opens a device for a device's name), or nothing where it keeps it.
+std::optional<std::string> NameTheSystemChanges(std::string_view name);
 // What the system calls what a replacing file keeps of the file it replaces: "mode", "attributes".
 const char* KeptModeName();
 
@@ -81,6 +84,10 @@ class OpenFolder {
   ErrorOr<EntryIdentity> Identity(const std::string& name) const;
   // The bytes of the file `name`, not through a link; more than `cap` fails (EFBIG).
   ErrorOr<std::string> ReadBytes(const std::string& name, std::size_t cap) const;
+
+  // Whether another program holds the file `name` open, so that it cannot be replaced or
+  // removed whole (Windows); never on Unix, where an open file is replaced as any other.
+  ErrorOr<bool> IsOpenElsewhere(const std::string& name) const;
 
   // A new file `name`, open for writing; fails (file_exists) when anything stands there.
   ErrorOr<SystemHandle> CreateNewFile(const std::string& name) const;
@@ -121,8 +128,20 @@ ErrorOr<void> MoveWithoutReplacing(const OpenFolder& from, const std::string& fr
 ErrorOr<void> MoveReplacing(const OpenFolder& from, const std::string& fromName, const OpenFolder& to,
                             const std::string& toName);
 // Swaps two entries: `oneName` of `one` takes the place of `otherName` of `other` and the other
-// way round. Where the system has no such call (Windows) it makes three moves that replace
-// nothing, by way of `spareName` in `spare`, which must be free, and moves back what it moved
-// when one fails.
+// way round. Where the system has no such call (Windows) it is ExchangeThroughSpare.
 ErrorOr<void> Exchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
                        const std::string& otherName, const OpenFolder& spare, const std::string& spareName);
+// An exchange in three moves that replace nothing: `oneName` to `spareName` in `spare` (which
+// must be free), `otherName` to `oneName`, `spareName` to `otherName`; when one fails it moves
+// back what it moved. A crash between them leaves the entry of `oneName` at the spare and one of
+// the two places free.
+ErrorOr<void> ExchangeThroughSpare(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
+                                   const std::string& otherName, const OpenFolder& spare,
+                                   const std::string& spareName);
+// Puts back the entries of an ExchangeThroughSpare that a crash cut short (the spare is taken,
+// one of the two places is free), each as itself: as it stood before the exchange, or, for an
+// exchange the other way round, after it. A swap in one call is never cut short, so this state
+// is the same on every system and one recovery serves all.
+ErrorOr<void> UndoCutShortExchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
+                                   const std::string& otherName, const OpenFolder& spare,
+                                   const std::string& spareName);

@@ -255,6 +255,7 @@ class MoveIntoFolder {
         if (entry.kind == EntryKind::Folder) Fail("cannot write " + shown + ": a folder of that name is in the way");
         const OpenFolder& stagedParent = OpenedFolder(m_stagedTree, parts, i - 1);
         if (entry.kind != EntryKind::Link) {
+          RefuseInUse(parent, name, "replace", shown);
           if (const ErrorOr<void> kept = stagedParent.KeepMode(name, entry); !kept) {
             Fail("cannot keep the " + std::string(KeptModeName()) + " of " + shown + ": " + Reason(kept.Error()));
           }
@@ -267,6 +268,14 @@ class MoveIntoFolder {
       }
       OpenedFolder(m_destinationTree, parts, i);
     }
+  }
+
+  // A file that another program holds open would stay behind in the staging folder, or not move.
+  static void RefuseInUse(const OpenFolder& parent, const std::string& name, const std::string& doing,
+                          const std::string& shown) {
+    const ErrorOr<bool> inUse = parent.IsOpenElsewhere(name);
+    if (!inUse) Fail("cannot " + doing + " " + shown + ": " + Reason(inUse.Error()));
+    if (inUse.Value()) Fail("cannot " + doing + " " + shown + ": it is in use by another program (close it there and run again)");
   }
 
   // A file to remove is moved aside into the staging folder; a missing one needs nothing.
@@ -287,6 +296,7 @@ class MoveIntoFolder {
     if (!entry.Exists()) return;
     if (entry.kind == EntryKind::Folder) Fail("cannot remove " + Shown(path) + ": it is a folder");
     if (entry.kind == EntryKind::Reparse) RefuseLink(Shown(path), entry.kind);
+    if (entry.kind != EntryKind::Link) RefuseInUse(parent, parts.back(), "remove", Shown(path));
     m_moves.push_back(
         {path, &parent, parts.back(), &m_staging, AsideName(m_moves.size()), false, true, entry, 0, m_moves.size()});
   }
@@ -364,6 +374,10 @@ void ProjectWriter::Refuse(const std::string& why) const {
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
+  for (const fs::path& part : m_destination.relative_path()) {
+    if (part == "." || part == "..") continue;
+    if (const std::optional<std::string> changed = NameTheSystemChanges(Utf8Text(part))) Refuse(*changed);
+  }
   const std::size_t length = NameLength(Utf8Text(m_destination.filename()));
   if (length > kLongestName) {
     Refuse("the folder's name is " + std::to_string(length) + " " + NameLengthUnit() + " long; at most " +
@@ -411,25 +425,41 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   return warnings;
 }
 
+std::vector<std::string> ProjectWriter::LockAndRecover(const std::function<void(const std::string&)>& waiting,
+                                                       bool dryRun) {
+  if (!m_bChecked) CheckDestination();
+  if (!m_bExisted || m_bLockHeld) return {};
+  m_destinationLock.emplace(Locked(waiting));
+  m_bLockHeld = true;
+  return RecoverInterruptedRuns(m_destination, dryRun);
+}
+
+FolderLock ProjectWriter::Locked(const std::function<void(const std::string&)>& waiting) const {
+  const ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+  return FolderLock(opened.Value(), Utf8Text(m_destination), waiting);
+}
+
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  std::optional<OpenFolder> destination;
+  // A lock taken here goes when the run fails, and is kept from the last move to Finish.
   std::optional<FolderLock> destinationLock;
+  if (m_bExisted && !m_bLockHeld) {
+    destinationLock.emplace(Locked(waiting));
+    for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
+      if (waiting) waiting(note);
+    }
+  }
+  std::optional<OpenFolder> destination;
   if (m_bExisted) {
     ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
-    if (!m_bLockHeld) {
-      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
-      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
-        if (waiting) waiting(note);
-      }
-    }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
-  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"));
+  auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"), kMarkerName);
   if (staging->Path().empty()) {
     Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging->Error());
   }

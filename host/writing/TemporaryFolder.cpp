@@ -14,7 +14,7 @@ constexpr int kAttempts = 100;
 
 }  // namespace
 
-void RemoveTree(const OpenFolder& folder, const std::string& name) {
+void RemoveTree(const OpenFolder& folder, const std::string& name, const std::string& lastName) {
   const ErrorOr<EntryIdentity> entry = folder.Identity(name);
   if (!entry || !entry.Value().Exists() || entry.Value().kind == EntryKind::Reparse) return;
   if (entry.Value().kind == EntryKind::Folder) {
@@ -22,12 +22,21 @@ void RemoveTree(const OpenFolder& folder, const std::string& name) {
     if (!below) return;
     const ErrorOr<std::vector<std::string>> names = below.Value().List();
     if (!names) return;
-    for (const std::string& inside : names.Value()) RemoveTree(below.Value(), inside);
+    for (const std::string& inside : names.Value()) {
+      if (inside != lastName) RemoveTree(below.Value(), inside);
+    }
+    if (!lastName.empty()) {
+      // A file removed while another program holds it open stays listed until it is closed.
+      const ErrorOr<std::vector<std::string>> left = below.Value().List();
+      if (!left || (!left.Value().empty() && left.Value() != std::vector<std::string>{lastName})) return;
+      RemoveTree(below.Value(), lastName);
+    }
   }
   static_cast<void>(folder.Remove(name));
 }
 
-TemporaryFolder::TemporaryFolder(const std::filesystem::path& pattern) {
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& pattern, std::string lastName)
+    : m_strLastName(std::move(lastName)) {
   const std::string text = Utf8Text(pattern.filename());
   if (!text.ends_with(kPlaceholder)) {
     m_strError = "the name " + text + " does not end in " + std::string(kPlaceholder);
@@ -56,5 +65,5 @@ TemporaryFolder::TemporaryFolder(const std::filesystem::path& pattern) {
 }
 
 TemporaryFolder::~TemporaryFolder() {
-  if (!m_path.empty()) RemoveTree(*m_parent, m_strName);
+  if (!m_path.empty()) RemoveTree(*m_parent, m_strName, m_strLastName);
 }

@@ -10,12 +10,14 @@
 #include "host/base/OpenFolder.h"
 
 // Removes `name` in `folder` and everything under it, as far as it can; a Windows link stays, and
-// so do the folders above it.
-void RemoveTree(const OpenFolder& folder, const std::string& name);
+// so do the folders above it. `lastName` in it goes once it is the only entry left.
+void RemoveTree(const OpenFolder& folder, const std::string& name, const std::string& lastName = {});
 
 class TemporaryFolder {
  public:
-  explicit TemporaryFolder(const std::filesystem::path& pattern);
+  // `lastName`: an entry removed only once nothing else is left, so that a folder that cannot be
+  // removed whole (a file in it held open elsewhere) keeps it.
+  explicit TemporaryFolder(const std::filesystem::path& pattern, std::string lastName = {});
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -29,6 +31,7 @@ class TemporaryFolder {
  private:
   std::optional<OpenFolder> m_parent;  // the folder it was made in
   std::string m_strName;
+  std::string m_strLastName;
   std::filesystem::path m_path;
   std::string m_strError;
 };

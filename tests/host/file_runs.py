@@ -131,6 +131,38 @@ class FileRuns(tidewell_run.RunFolder):
                 self.assertEqual([name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")], [])
 
 
+    def test_new_force_reads_the_base_once_an_interrupted_run_is_rolled_back(self):
+        """A run ended after it had replaced a base copy: the next new --force rolls it back before
+        it reads the base, so it replaces that copy again and takes the rollback for no change."""
+        def journal_hash(data):
+            value = 0xcbf29ce484222325
+            for byte in data:
+                value = ((value ^ byte) * 0x100000001b3) % (1 << 64)
+            return f"{value:016x}"
+
+        def read(*parts):
+            with open(self.path(*parts), "rb") as file:
+                return file.read()
+
+        self.run_tidewell("new", "Mailer", "-o", "p", "title=Old", status=0)
+        self.run_tidewell("new", "Mailer", "-o", "n", "title=New", status=0)
+        staging = self.path("p", ".tidewell-abc123")
+        os.makedirs(os.path.join(staging, "project", ".tidewell", "base"))
+        with open(os.path.join(staging, "destination"), "w") as marker:
+            marker.write(os.path.realpath(self.path("p")) + "\n")
+        # The base copy of README.TXT was exchanged, Mailer.java not yet.
+        base = os.path.join(".tidewell", "base", "README.TXT")
+        os.rename(self.path("p", base), os.path.join(staging, "project", base))
+        shutil.copy(self.path("n", base), self.path("p", base))
+        shutil.copy(self.path("n", "Mailer.java"), os.path.join(staging, "project", "Mailer.java"))
+        with open(os.path.join(staging, "journal"), "w") as journal:
+            journal.write(f"tidewell journal 1\nexchange {journal_hash(read('n', base))} .tidewell/base/README.TXT\n"
+                          f"exchange {journal_hash(read('n', 'Mailer.java'))} Mailer.java\nend 2\n")
+        result = self.run_tidewell("new", "Mailer", "-o", "p", "--force", "title=New", status=0)
+        self.assertIn("had made 1 of its 2 moves; it was rolled back", result.stderr)
+        for name in ["README.TXT", "Mailer.java", base, os.path.join(".tidewell", "answers")]:
+            self.assertEqual(read("p", name), read("n", name), name)
+
     def test_a_json_report_that_cannot_be_written_before_the_move_cancels_it(self):
         reading, writing = os.pipe()
         os.close(reading)

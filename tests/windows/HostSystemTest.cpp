@@ -1,16 +1,19 @@
 // The host's system-facing pieces on Windows: finding programs on a PATH with PATHEXT, the module
 // beside the program, loading a module that is not there, the parts this build does not have,
 // and input files opened through the wide calls, capped as on Linux.
+#include <io.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "host/answers/InputFile.h"
+#include "host/app/StandardStreams.h"
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 #include "host/base/ModuleLocation.h"
@@ -18,6 +21,7 @@
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
+#include "host/base/windows/ConsoleText.h"
 #include "host/base/windows/WindowsError.h"
 #include "tests/support/TestFolder.h"
 
@@ -133,6 +137,43 @@ TEST_F(HostSystem, InputFilesAreReadByTheirUtf8NamesAsTheyStand) {
   EXPECT_EQ(refusal(Utf8(large)), "the script " + Utf8(large) + " is larger than 16 MiB");
   const fs::path largest = Make("largest.script", std::string(kMaxInputFileBytes, '#'));
   EXPECT_EQ(ReadInputFile(Utf8(largest), "script").size(), kMaxInputFileBytes);
+}
+
+// UTF-8 written to standard error on a real console, a character split between two writes,
+// shows as typed there whatever the console's code page; a pipe is no console.
+TEST(ConsoleText, AConsoleShowsUtf8AsTypedAndAPipeIsNoConsole) {
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_TRUE(IsConsole(console));
+  SetConsoleOutputCP(437);
+  ASSERT_TRUE(SetConsoleCursorPosition(console, COORD{0, 0}));
+  const int savedErr = _dup(2);
+  std::streambuf* const savedBuffer = std::cerr.rdbuf();
+  const int onConsole = _open_osfhandle(reinterpret_cast<intptr_t>(console), 0);
+  ASSERT_EQ(_dup2(onConsole, 2), 0);
+  PrepareStandardStreams();
+  std::cerr << "D\xc3\xa9st_\xe6\x97" << std::flush;
+  std::cerr << "\xa5\xe2\x82\xac!" << std::flush;
+  EXPECT_TRUE(std::cerr);
+  wchar_t shown[6] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(console, shown, 6, COORD{0, 0}, &read));
+  std::cerr.rdbuf(savedBuffer);
+  _dup2(savedErr, 2);
+  _close(savedErr);
+  _close(onConsole);
+  FreeConsole();
+  EXPECT_EQ(std::wstring(shown, 5), L"D\u00e9st_");
+  EXPECT_EQ(shown[5], L'\u65e5');
+
+  HANDLE pipeRead = nullptr;
+  HANDLE pipeWrite = nullptr;
+  ASSERT_TRUE(CreatePipe(&pipeRead, &pipeWrite, nullptr, 0));
+  EXPECT_FALSE(IsConsole(pipeWrite));
+  CloseHandle(pipeRead);
+  CloseHandle(pipeWrite);
 }
 
 }  // namespace

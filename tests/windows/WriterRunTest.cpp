@@ -145,6 +145,71 @@ TEST(WriterRuns, TheCurrentFolderAndASlashedNameAreDestinationsLikeAnyOther) {
   EXPECT_EQ(Tree(folder.Path()).size(), 2 * Tree(folder.Path() / "here").size() + 2);
 }
 
+// Names whose files Windows cannot hold are refused before anything is written.
+TEST(WriterRuns, ADeviceNameOrAGeneratedClassButForCaseIsRefused) {
+  const TestFolder folder;
+  for (const wchar_t* name : {L"Nul", L"CON", L"Aux", L"CONIN$", L"Dialogbase"}) {
+    const RunResult run = RunTidewell(folder.Path(), std::wstring(L"new ") + name + L" --no-input -o proj");
+    EXPECT_EQ(run.status, std::optional<DWORD>(3)) << run.err;
+    EXPECT_TRUE(run.err.starts_with("tidewell: cannot use \"")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(folder.Path() / "proj"));
+  }
+}
+
+// Names that Windows would change into another (foo) or into a device are refused, with --force
+// too, and nothing is written.
+TEST(WriterRuns, ADestinationNameWindowsChangesIsRefused) {
+  const TestFolder folder;
+  Put(folder.Path() / "foo" / "notes.txt", "mine");
+  const std::vector<std::string> before = Tree(folder.Path());
+  struct Case {
+    const wchar_t* destination;
+    std::string problem;
+  } cases[] = {
+      {L"NUL", "the name 'NUL' is a name that Windows reserves for a device"},
+      {L"com1.txt", "the name 'com1.txt' is a name that Windows reserves for a device"},
+      {L"foo.", "the name 'foo.' ends in a dot, which Windows drops from a name"},
+      {L"foo..", "the name 'foo..' ends in a dot, which Windows drops from a name"},
+      {L"\"foo \"", "the name 'foo ' ends in a space, which Windows drops from a name"},
+      {L"foo.\\Mailer", "the name 'foo.' ends in a dot, which Windows drops from a name"},
+  };
+  for (const Case& c : cases) {
+    for (const wchar_t* force : {L"", L" --force"}) {
+      const RunResult run = RunTidewell(folder.Path(), std::wstring(L"new Mailer --no-input -o ") + c.destination + force);
+      EXPECT_EQ(run.status, std::optional<DWORD>(3)) << run.err;
+      EXPECT_TRUE(run.err.starts_with("tidewell: cannot create the project in ")) << run.err;
+      EXPECT_TRUE(run.err.ends_with(": " + c.problem + "\n")) << run.err;
+      EXPECT_EQ(Tree(folder.Path()), before);
+    }
+  }
+}
+
+// A generated file that another program (this test) holds open, with delete sharing or without:
+// the run names it as such and changes nothing, leaves nothing, and the next run finds nothing left.
+TEST(WriterRuns, AFileInUseByAnotherProgramIsNamedAndNothingIsLeft) {
+  const TestFolder folder;
+  const fs::path project = folder.Path() / "Mailer";
+  ASSERT_EQ(RunTidewell(folder.Path(), L"new Mailer --no-input").status, std::optional<DWORD>(0));
+  Put(project / "README.TXT", "my edit");
+  const std::vector<std::string> before = Tree(folder.Path());
+  for (const DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE),
+                            DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE)}) {
+    const HANDLE held = CreateFileW((project / "README.TXT").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --force");
+    CloseHandle(held);
+    EXPECT_EQ(run.status, std::optional<DWORD>(4)) << run.err;
+    EXPECT_EQ(run.err, "tidewell: cannot replace Mailer\\README.TXT: it is in use by another program (close it there "
+                       "and run again)\n");
+    EXPECT_EQ(Tree(folder.Path()), before);
+  }
+  const RunResult again = RunTidewell(folder.Path(), L"new Mailer --no-input --force");
+  EXPECT_EQ(again.status, std::optional<DWORD>(0)) << again.err;
+  EXPECT_EQ(again.err.find("tidewell: warning"), std::string::npos) << again.err;
+}
+
 TEST(WriterRuns, VerifyWithoutJavacSaysSoAndTheRunSucceeds) {
   const TestFolder folder;
   const RunResult run = RunTidewell(folder.Path(), L"new Mailer --no-input --verify");

@@ -18,6 +18,7 @@
 #include "host/base/WholeFile.h"
 #include "host/writing/JavaVerifier.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/TemporaryFolder.h"
 #include "tests/support/TestFolder.h"
 #include "tests/windows/WriterFixture.h"
 
@@ -167,6 +168,23 @@ class PathOnly {
  private:
   std::wstring m_old;
 };
+
+// A staging folder that cannot go whole keeps its marker, so that the next run reports it.
+TEST_F(WriterTest, AStagingFolderWithAFileHeldOpenKeepsItsMarker) {
+  fs::path staged;
+  HANDLE held = INVALID_HANDLE_VALUE;
+  {
+    const TemporaryFolder staging(Root() / ".tidewell-XXXXXX", ProjectWriter::kMarkerName);
+    staged = staging.Path();
+    Put(staged / ProjectWriter::kMarkerName, "Mailer\n");
+    Put(staged / "replaced", "old");
+    held = CreateFileW((staged / "replaced").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  }
+  EXPECT_TRUE(fs::exists(staged / ProjectWriter::kMarkerName));
+  CloseHandle(held);
+}
 
 TEST_F(WriterTest, JavacMissingFromThePathIsSaidSo) {
   fs::create_directory(Root() / "no-jdk");

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "host/base/DeviceNames.h"
 #include "host/base/FileDescriptor.h"
 #include "host/base/SystemError.h"
 #include "host/base/Utf8Path.h"
@@ -215,6 +216,15 @@ std::size_t NameLength(std::string_view name) { return Utf8Path(name).wstring().
 
 const char* NameLengthUnit() { return "characters"; }
 
+std::optional<std::string> NameTheSystemChanges(std::string_view name) {
+  const std::string quoted = "the name '" + std::string(name) + "' ";
+  if (name.ends_with('.')) return quoted + "ends in a dot, which Windows drops from a name";
+  if (name.ends_with(' ')) return quoted + "ends in a space, which Windows drops from a name";
+  // "NUL.txt" is the device as well.
+  if (IsWindowsDeviceName(name.substr(0, name.find('.')))) return quoted + "is a name that Windows reserves for a device";
+  return std::nullopt;
+}
+
 const char* KeptModeName() { return "attributes"; }
 
 bool IsLockEntryName(std::string_view name) { return name == kLockFileName; }
@@ -269,6 +279,16 @@ ErrorOr<std::string> OpenFolder::ReadBytes(const std::string& name, std::size_t 
   if (!in.IsOpen()) return Failed("open", ERROR_TOO_MANY_OPEN_FILES);
   static_cast<void>(opened.Release());
   return ReadAll(in.Get(), cap);
+}
+
+// Opened for removal and shared with no one: any program that has it open for reading, writing or
+// removal stands in the way.
+ErrorOr<bool> OpenFolder::IsOpenElsewhere(const std::string& name) const {
+  const Opened opened = OpenRelative(Raw(*this), name, DELETE, FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, 0);
+  if (opened.status == NTSTATUS(0xC0000043L)) return true;  // STATUS_SHARING_VIOLATION
+  if (IsMissing(opened.status)) return false;
+  if (opened.status < 0) return FailedStatus("open", opened.status);
+  return false;
 }
 
 ErrorOr<SystemHandle> OpenFolder::CreateNewFile(const std::string& name) const {
@@ -357,15 +377,5 @@ ErrorOr<void> MoveReplacing(const OpenFolder& from, const std::string& fromName,
 
 ErrorOr<void> Exchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
                        const std::string& otherName, const OpenFolder& spare, const std::string& spareName) {
-  TRY(MoveWithoutReplacing(one, oneName, spare, spareName));
-  if (const ErrorOr<void> second = MoveWithoutReplacing(other, otherName, one, oneName); !second) {
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return second;
-  }
-  if (const ErrorOr<void> third = MoveWithoutReplacing(spare, spareName, other, otherName); !third) {
-    static_cast<void>(MoveWithoutReplacing(one, oneName, other, otherName));
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return third;
-  }
-  return {};
+  return ExchangeThroughSpare(one, oneName, other, otherName, spare, spareName);
 }
