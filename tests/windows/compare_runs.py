@@ -33,6 +33,40 @@ class Road:
     files: dict = field(default_factory=dict)   # written into the folder before the run
     same_stderr: bool = True                    # False where the message holds the system's reason
     redirect: str = ""                          # a shell's redirection of the run's streams
+    before: list = field(default_factory=list)  # runs of the same program (argument lists) and
+                                                # changes of the folder (callables) made first
+
+
+HOST_LINE = b'        tfHost.setText("localhost");\r\n'
+TITLE_LINE = b'        super(f, "Brindle");\r\n'
+
+
+def edited(name, old, new):
+    """A change of the project's file `name` that replaces its text `old` with `new`."""
+    def edit(folder):
+        path = os.path.join(folder, "Mailer", name)
+        with open(path, "rb") as file:
+            text = file.read()
+        assert old in text, f"{name} has no {old!r}"
+        with open(path, "wb") as file:
+            file.write(text.replace(old, new))
+    return edit
+
+
+def in_utf16(name):
+    """A change of the project's file `name` into UTF-16, which is not text to the merge."""
+    def edit(folder):
+        path = os.path.join(folder, "Mailer", name)
+        with open(path, "rb") as file:
+            text = file.read()
+        with open(path, "wb") as file:
+            file.write(text.decode().encode("utf-16"))
+    return edit
+
+
+NEW = ["new", "Mailer", "--no-input"]
+OUR_RELAY = edited("Mailer.java", HOST_LINE, b'        tfHost.setText("mail.example.org");  // our relay\r\n')
+OUR_TITLE = edited("Mailer.java", TITLE_LINE, b'        super(f, "Write to us");\r\n')
 
 
 ROADS = [
@@ -93,6 +127,25 @@ ROADS = [
     Road("a folder that holds files", ["new", "Mailer", "--no-input"], files={"Mailer/mine.txt": "mine\n"}),
     Road("forced into a folder that holds files", ["new", "Mailer", "--no-input", "--force"],
          files={"Mailer/mine.txt": "mine\n", "Mailer/Mailer.java": "old\n"}),
+    # update: merges, a conflict, a file that is not text, undo, a dry run, refusals.
+    Road("update, a clean merge", ["update", "Mailer", "title=B", "retry=5"], before=[NEW, OUR_RELAY]),
+    Road("update of a file a checkout gave LF", ["update", "Mailer", "retry=5", "--json"],
+         before=[NEW, OUR_RELAY, edited("SmtpMail.java", b"\r\n", b"\n")]),
+    Road("update, a conflict", ["update", "Mailer", "title=B"], before=[NEW, OUR_TITLE]),
+    Road("update, a file that is not text", ["update", "Mailer", "retry=5"],
+         before=[NEW, in_utf16("README.TXT")]),
+    Road("update --undo", ["update", "Mailer", "--undo"],
+         before=[NEW, OUR_RELAY, ["update", "Mailer", "title=B", "product=on"]]),
+    Road("update --undo of edits, forced", ["update", "Mailer", "--undo", "--force"],
+         before=[NEW, ["update", "Mailer", "title=B"], OUR_RELAY]),
+    Road("update --dry-run", ["update", "Mailer", "title=B", "product=on", "--dry-run"], before=[NEW, OUR_RELAY]),
+    Road("update by a script on the preset steps", ["update", "Mailer"], script="click 1066\nnext\nfinish\n",
+         before=[NEW]),
+    Road("update without a record", ["update", "Mailer"], before=[NEW + ["--no-record"]]),
+    Road("update of a folder that is missing", ["update", "gone"]),
+    Road("update over the markers of an earlier one", ["update", "Mailer", "title=C"],
+         before=[NEW, OUR_TITLE, ["update", "Mailer", "title=B"]]),
+    Road("update --undo with nothing to undo", ["update", "Mailer", "--undo"], before=[NEW]),
 ]
 
 
@@ -134,6 +187,14 @@ def run(command, road):
         stdin = road.script.encode() if road.script is not None else b""
         # The module's own templates, whatever the caller's environment names.
         env = {name: value for name, value in os.environ.items() if name != "TIDEWELL_TEMPLATES"}
+        for step in road.before:
+            if callable(step):
+                step(folder)
+                continue
+            made = subprocess.run(command + step, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=DEADLINE)
+            if made.returncode not in (0, 6):
+                raise AssertionError(f"{road.name}: {' '.join(step)} ended with {made.returncode}: {made.stderr!r}")
         if road.redirect:
             command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
@@ -188,6 +249,9 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             "finish stops on a refusal": 1, "cancel": 1, "an unknown option": 2, "a script error": 2,
             "the name DialogBase": 3, "a folder that holds files": 3, "forced into a folder that holds files": 0,
             "standard output closed": 4, "standard output full": 4, "standard error closed": 0,
+            "update, a clean merge": 0, "update, a conflict": 6, "update, a file that is not text": 6,
+            "update --undo": 0, "update --undo of edits, forced": 0, "update --dry-run": 0,
+            "update without a record": 3, "update over the markers of an earlier one": 3,
         }
         for name, status in expected.items():
             linux, _ = self.outcomes[name]
@@ -199,6 +263,17 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         for name in ("step 2 refuses a count", "step 3 refuses retry minutes"):
             stderr = self.outcomes[name][0].stderr.decode()
             self.assertRegex(stderr, r"(?m)^step [23]: ")
+        merged = self.outcomes["update, a clean merge"][0].files["Mailer/Mailer.java"]
+        self.assertIn(b"// our relay\r\n", merged)
+        self.assertIn(b'super(f, "B");\r\n', merged)
+        self.assertNotIn(b"\r", self.outcomes["update of a file a checkout gave LF"][0].files["Mailer/SmtpMail.java"])
+        self.assertIn(b"<<<<<<< yours\r\n", self.outcomes["update, a conflict"][0].files["Mailer/Mailer.java"])
+        self.assertIn("Mailer/.tidewell/new/README.TXT", self.outcomes["update, a file that is not text"][0].files)
+        self.assertIn(b"\n+        add(new Label(\"Product:\", Label.RIGHT));\r\n",
+                      self.outcomes["update --dry-run"][0].stdout)
+        undone = self.outcomes["update --undo"][0].files
+        self.assertIn(b'super(f, "Brindle");', undone["Mailer/Mailer.java"])
+        self.assertIn(b"// our relay", undone["Mailer/Mailer.java"])
 
     def test_a_module_of_another_system_is_named_in_the_systems_reason(self):
         linux_module = os.path.join(os.path.dirname(LINUX), "tidewell.awx")
@@ -213,7 +288,6 @@ class WindowsRunsLikeLinux(unittest.TestCase):
 
     def test_what_this_build_lacks_is_a_usage_error(self):
         cases = [
-            (["update"], "tidewell: update is not in this build\n"),
             (["new", "Mailer", "--web"], "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
             (["new", "Mailer", "--web", "--no-input"],
              "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
@@ -224,9 +298,6 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                 self.assertEqual(outcome.status, 2)
                 self.assertEqual(outcome.stderr.decode(), message)
                 self.assertEqual(outcome.stdout, b"")
-        report = run_under_wine(Road("update in json", ["update", "--json"]))
-        self.assertEqual(report.status, 2)
-        self.assertIn(b'"message": "update is not in this build"', report.stdout)
 
 
 if __name__ == "__main__":
