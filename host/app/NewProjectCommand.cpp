@@ -11,6 +11,7 @@
 
 #include "host/answers/InputText.h"
 #include "host/answers/RecordedAnswers.h"
+#include "host/app/BuildFeatures.h"
 #include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/app/ProjectName.h"
@@ -23,6 +24,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/SystemWords.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/PendingFile.h"
@@ -59,8 +61,8 @@ void CheckDestination(ProjectWriter& writer, const NewInput& taken, RunReport& r
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   if (taken.answersTarget) {
     for (const fs::path& left : PendingFile::Leftovers(*taken.answersTarget)) {
-      report.Warn(ShownPath(left).string() + " was left by an interrupted run that saved answers to " +
-                  ShownPath(*taken.answersTarget).string() + "; remove it");
+      report.Warn(MessagePath(left) + " was left by an interrupted run that saved answers to " +
+                  MessagePath(*taken.answersTarget) + "; remove it");
     }
   }
   if (taken.input.noTerminal) {
@@ -130,9 +132,11 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
 Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const fs::path& destination = plan.project.destination;
   Conclusion conclusion;
-  conclusion.dryRunNote = "dry run; nothing was written to " + ShownPath(destination).string() +
+  std::vector<std::string> replaced;
+  for (const std::string& file : plan.replaced) replaced.push_back(SystemPathText(Utf8Path(file)));
+  conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(destination) +
                           (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
-                                                            JoinedList(plan.replaced));
+                                                            JoinedList(replaced));
   std::vector<std::string> created;
   for (const std::string& file : plan.files) {
     if (std::find(plan.replaced.begin(), plan.replaced.end(), file) == plan.replaced.end()) created.push_back(file);
@@ -145,8 +149,9 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
     std::string details;
     if (!o.noRecord) {
-      details += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
-                 "; tidewell update changes the answers later and keeps your edits.\n";
+      details += "Its record of the answers and the files as generated is in " + EscapedPath(SystemPathText(record)) +
+                 (InThisBuild(Feature::Update) ? "; tidewell update changes the answers later and keeps your edits.\n"
+                                               : ".\n");
     }
     if (mixed) details += ReplacedSummary(plan.replaced, created);
     return ProjectSummary(deed, o.name, folder, plan.project.result, details);
@@ -183,9 +188,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
   } else {
     WriteStage(writer, plan.project, report);
-    const std::string written = "the project was written to " + ShownPath(writer.Destination()).string();
+    const std::string written = "the project was written to " + MessagePath(writer.Destination());
     std::vector<std::string> notDone = VerifyStep(plan.project, o);
-    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + ShownPath(*taken.answersTarget).string());
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + MessagePath(*taken.answersTarget));
     StopIfSignalled(written, notDone);
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
     StopIfSignalled(written, VerifyStep(plan.project, o));

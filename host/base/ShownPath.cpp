@@ -1,6 +1,8 @@
 // Showing paths relative to the current folder.
 #include "host/base/ShownPath.h"
 
+#include "host/base/SystemWords.h"
+
 namespace fs = std::filesystem;
 
 // Separated by "/" on every system, so a listing reads the same everywhere.
@@ -10,6 +12,8 @@ fs::path ShownPath(const fs::path& path) {
   const fs::path relative = absolute.lexically_relative(fs::current_path(error));
   return fs::path((relative.empty() ? path : relative).generic_u8string());
 }
+
+std::string MessagePath(const fs::path& path) { return SystemPathText(ShownPath(path)); }
 
 std::string EscapedPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789abcdef";
