@@ -31,7 +31,7 @@ const OptionDefinition kOptions[] = {
      kUpdate, &O::operands, Completion::ProjectThenAnswers},
     {"COMMAND", "", "The command to show the help of: new or update",
      kHelp, &O::helpCommand, Completion::Command, false, Feature::Always, "The command to show the help of: new"},
-    {"-o,--output", "DIR", "Folder of the project (default ./NAME)",
+    {"-o,--output", "DIR", "Folder of the project (default: NAME, in the current folder)",
      kNew, &O::outputFolder, Completion::Folder},
     {"--script", "FILE|-", "Drive the steps' controls from FILE, or - for standard input",
      kNew | kUpdate, &O::scriptPath, Completion::File},
