@@ -1,7 +1,8 @@
 # The Debian packages Tidewell builds and tests with, and the installer both entry scripts use.
 # Sourced by ./run-tests and ./tidewell.
 
-# The program and its module, man page and completion, and the web part (the HTTP server).
+# The program and its module, man page and completion, and the web part (the HTTP server:
+# Boost.Beast on Boost.Asio, header-only from libboost-dev). The page's own tests run under node.
 # The names a project may not take are listed from the JDKs' classes (jimage) by a Python script.
 # GoogleTest and Google Benchmark are only needed for the tests (./run-tests turns them on). The
 # Java tests show AWT windows under xvfb, so they need openjdk-17-jre beside the headless JDK: it
@@ -9,14 +10,14 @@
 # python3-jsonschema checks the --json form against its schema, strace which writes are
 # flushed to the disk, and patch applies update's dry-run diff.
 BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev scdoc
-  libcpp-httplib-dev python3 openjdk-17-jdk-headless)
+  libboost-dev python3 openjdk-17-jdk-headless)
 # The Windows build: Debian's MinGW-w64 cross compiler (posix threads) and Wine with its fonts to
 # run its tests in a virtual X server, xdotool to give its windows input, and nsis to make its
 # installer (cpack -G NSIS).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine xdotool nsis)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev openjdk-17-jre python3-aiosmtpd xvfb xauth tmux hyperfine time git dpkg-dev
-  man-db chromium chromium-driver python3-selenium lintian python3-jsonschema strace patch
+  man-db chromium chromium-driver python3-selenium nodejs lintian python3-jsonschema strace patch
   "${WINDOWS_PACKAGES[@]}")
 # docs/windows/screenshots.py takes the pictures of the Windows build's window with ImageMagick.
 TEST_PACKAGES+=(imagemagick)
@@ -25,7 +26,7 @@ NPM_PACKAGES=(axe-core@4)
 
 # The programs of each list, checked one by one on a machine without dpkg.
 BUILD_TOOLS=(cmake g++ make pkg-config scdoc python3)
-TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver npm strace patch
+TEST_TOOLS=("${BUILD_TOOLS[@]}" clang++ javac java Xvfb tmux hyperfine man git chromium chromedriver node npm strace patch
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine xdotool makensis)
 
 # Says which of the programs are missing and fails when one is: a machine without dpkg gets its

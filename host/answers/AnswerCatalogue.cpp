@@ -49,7 +49,7 @@ AnswerCatalogue::AnswerCatalogue() {
     auto [s, p] = both(IDD_STEP1, std::string(kSupportValue));
     m_keys.push_back({std::string(kMailKey), AnswerType::Choice, "support|person", s, p,
                       {{kSupportValue, IDC_S1_TECH_SUPPORT}, {kPersonValue, IDC_S1_PERSON_TO_PERSON}}, 0, "",
-                      "the kind of mail the dialog sends"});
+                      "the kind of mail the dialog sends", ""});
   }
   {
     auto [s, p] = both(IDD_STEP1, "application");
@@ -58,7 +58,7 @@ AnswerCatalogue::AnswerCatalogue() {
                        {"applet", IDC_S1_APPLET},
                        {"application-module", IDC_S1_APPLICATION_MODULE},
                        {"applet-module", IDC_S1_APPLET_MODULE}},
-                      0, "", "what is generated"});
+                      0, "", "what is generated", ""});
   }
   const int support = IDD_STEP2_SUPPORT;
   const int person = IDD_STEP2_PERSON;
@@ -68,31 +68,32 @@ AnswerCatalogue::AnswerCatalogue() {
     m_keys.push_back({name, AnswerType::Switch, "on|off",
                       On(support, row.include, row.includedByDefault ? "on" : "off"),
                       inPerson ? On(person, 0, "on") : AnswerBinding{}, {}, 0, "",
-                      std::string("the dialog has the ") + row.label + " field"});
+                      std::string("the dialog has the ") + row.label + " field", ""});
     m_keys.push_back({name + ".visible", AnswerType::Switch, "on|off", On(support, row.visible, "on"),
                       On(inPerson ? person : 0, row.personVisible, "off"), {}, 0, name,
-                      "the field is shown"});
+                      "the field is shown", ""});
     m_keys.push_back({name + ".read-only", AnswerType::Switch, "on|off",
                       On(support, row.readOnly, row.readOnlyByDefault ? "on" : "off"),
                       On(inPerson ? person : 0, row.personReadOnly, "off"), {}, 0, name,
-                      "the field cannot be edited"});
+                      "the field cannot be edited", ""});
     if (row.value != 0) {
       m_keys.push_back({name + ".value", AnswerType::Text, "TEXT", On(support, row.value, "", row.valueTextId),
-                        On(inPerson ? person : 0, row.personValue, ""), {}, 0, name, "the field's initial text"});
+                        On(inPerson ? person : 0, row.personValue, ""), {}, 0, name, "the field's initial text",
+                        std::string("the ") + row.label + " field's initial text"});
     }
   }
   m_keys.push_back({std::string(kCustomKey), AnswerType::Count, "N", On(support, IDC_SUP_CUSTOM_COUNT, "0"), {}, {},
-                    0, "", "the number of custom fields"});
+                    0, "", "the number of custom fields", ""});
   {
     auto [s, p] = both(IDD_STEP3, "", IDS_DEFAULT_TITLE);
     s.controlId = p.controlId = IDC_S3_TITLE;
-    m_keys.push_back({"title", AnswerType::Text, "TEXT", s, p, {}, 0, "", "the dialog's title"});
+    m_keys.push_back({"title", AnswerType::Text, "TEXT", s, p, {}, 0, "", "the dialog's title", "the dialog's title"});
   }
   {
     auto [s, p] = both(IDD_STEP3, "none");
     m_keys.push_back({"retry", AnswerType::Retry, "none|MINUTES", s, p,
                       {{"none", IDC_S3_NO_RETRY}, {"", IDC_S3_RETRY}}, IDC_S3_RETRY_MINUTES, "",
-                      "retry a failed transmission every MINUTES minutes"});
+                      "retry a failed transmission every MINUTES minutes", ""});
   }
 }
 
@@ -110,6 +111,10 @@ const AnswerKey* AnswerCatalogue::Find(std::string_view name) const {
 
 std::string AnswerCatalogue::MailAnswerText(MailKind mail) {
   return std::string(kMailKey) + "=" + std::string(mail == MailKind::Support ? kSupportValue : kPersonValue);
+}
+
+std::string AnswerCatalogue::FieldOnStep(const AnswerKey& key, int step) {
+  return (key.field.empty() ? "the answer " + key.name : key.field) + ", step " + std::to_string(step);
 }
 
 std::vector<std::string> AnswerCatalogue::Names() const {

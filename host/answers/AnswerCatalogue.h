@@ -44,6 +44,7 @@ struct AnswerKey {
   int minutesControlId = 0;           // Retry
   std::string row;                    // field-row keys: the row's include key ("version")
   std::string what;                   // what the answer sets, for --help
+  std::string field;                  // a text answer's field as the person knows it: "the dialog's title"
 
   const AnswerBinding& For(MailKind mail) const { return mail == MailKind::Support ? support : person; }
 };
@@ -63,6 +64,8 @@ class AnswerCatalogue {
   static constexpr std::string_view kProductKey = "product";
   // "mail=support" or "mail=person", as messages name the kind of mail.
   static std::string MailAnswerText(MailKind mail);
+  // A text answer's field and its step, for a person: "the dialog's title, step 3".
+  static std::string FieldOnStep(const AnswerKey& key, int step);
 
  private:
   AnswerCatalogue();

@@ -70,6 +70,7 @@ void ReadShownStep(WizardFrame& frame, AnswerRecorder::Values& values) {
     if (binding == nullptr) continue;
     if (std::optional<AnswerRecorder::Recorded> value = Read(key, *binding, dialog)) {
       value->dialogId = dialogId;
+      value->step = frame.StepNumber();
       values[key.name] = std::move(*value);
     }
   }
@@ -117,12 +118,18 @@ AnswerRecorder::Lines AnswerRecorder::Record(WizardFrame& frame, const Initial& 
   return lines;
 }
 
-std::string AnswerRecorder::Holding(WizardFrame& frame, std::string_view value) {
-  const Values values = Read(frame);
+std::optional<AnswerRecorder::Holder> AnswerRecorder::Holding(WizardFrame& frame, std::string_view value,
+                                                              bool shownStepOnly) {
+  Values values;
+  if (shownStepOnly) {
+    ReadShownStep(frame, values);
+  } else {
+    values = Read(frame);
+  }
   for (const AnswerKey& key : AnswerCatalogue::Get().Keys()) {
     const auto found = values.find(key.name);
     if (key.type != AnswerType::Text || found == values.end() || found->second.value != value) continue;
-    return "the answer " + key.name + " (control " + std::to_string(found->second.controlId) + ")";
+    return Holder{&key, found->second.controlId, found->second.step};
   }
-  return {};
+  return std::nullopt;
 }

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/answers/AnswerCatalogue.h"
 #include "host/frame/WizardFrame.h"
 
 class AnswerRecorder {
@@ -15,6 +17,7 @@ class AnswerRecorder {
     std::string value;
     int controlId = 0;  // the control the value was read from; 0 for a choice
     int dialogId = 0;   // the template of the step it was read from
+    int step = 0;       // the position of that step
   };
   using Values = std::map<std::string, Recorded, std::less<>>;
   // The values of the steps' controls as each step's window was created, by key and template.
@@ -36,7 +39,12 @@ class AnswerRecorder {
     std::string given;
   };
   static Lines Record(WizardFrame& frame, const Initial& initial);
-  // Names the text answer of the run that holds `value`, as "the answer KEY (control ID)"; empty
-  // when none does. Walks the frame as Record does.
-  static std::string Holding(WizardFrame& frame, std::string_view value);
+  // The text answer of the run that holds `value`: its key, control and step; none when none
+  // does. Walks the frame as Record does, or with `shownStepOnly` reads the shown step alone.
+  struct Holder {
+    const AnswerKey* key = nullptr;
+    int controlId = 0;
+    int step = 0;
+  };
+  static std::optional<Holder> Holding(WizardFrame& frame, std::string_view value, bool shownStepOnly = false);
 };

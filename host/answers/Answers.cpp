@@ -100,7 +100,7 @@ void Answers::AddArgument(std::string_view argument) {
   Add(argument, "", 0);
 }
 
-void Answers::AddFile(const std::string& name, std::string_view text) {
+void Answers::AddFile(const std::string& name, std::string_view text, std::vector<std::string>* unknownKeys) {
   TextLines lines(WithoutByteOrderMark(text));
   std::string_view line;
   while (lines.Next(line)) {
@@ -117,6 +117,11 @@ void Answers::AddFile(const std::string& name, std::string_view text) {
         throw HostError(LineFailure(name, number, *problem));
       }
     }
+    const std::string key = decoded.substr(0, decoded.find('='));
+    if (unknownKeys != nullptr && AnswerCatalogue::Get().Find(key) == nullptr) {
+      unknownKeys->push_back(FileLine(name, number) + ": " + key);
+      continue;
+    }
     Add(decoded, name, number);
   }
 }
@@ -125,13 +130,13 @@ void Answers::Add(std::string_view text, const std::string& file, int line) {
   const bool fromFile = !file.empty();
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    ThrowFailure(AnswerFailure(file, line, "'" + std::string(text) + "' is not an answer (KEY=VALUE)"));
+    ThrowFailure(AnswerFailure(file, line, "'" + TypedText(text) + "' is not an answer (KEY=VALUE)"));
   }
   const std::string name(text.substr(0, equals));
   const AnswerKey* key = AnswerCatalogue::Get().Find(name);
   if (key == nullptr) {
     ThrowFailure(AnswerFailure(file, line,
-                        "unknown answer '" + name + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
+                               "unknown answer '" + TypedText(name) + "'" + DidYouMean(name, AnswerCatalogue::Get().Names()) +
                             " (tidewell " + m_strCommand + " --help lists them)",
                         name));
   }

@@ -40,8 +40,10 @@ class Answers {
   // for an unknown key, a value that does not fit, or a key given twice.
   void AddArgument(std::string_view argument);
   // Adds the lines of an answers file: KEY=VALUE, '#' comment lines, empty lines; values use
-  // the escapes \\, \n, \r, \t. Answers given on the command line win over the file's.
-  void AddFile(const std::string& name, std::string_view text);
+  // the escapes \\, \n, \r, \t. Answers given on the command line win over the file's. With
+  // `unknownKeys`, a line whose key this version does not know is left out and named there
+  // ("FILE:LINE: KEY").
+  void AddFile(const std::string& name, std::string_view text, std::vector<std::string>* unknownKeys = nullptr);
 
   // Adds an answer read and checked before (a recorded one) as it is; its key must not be
   // answered yet.

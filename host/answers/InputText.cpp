@@ -1,8 +1,7 @@
 // Checking typed text for NUL bytes and malformed UTF-8.
 #include "host/answers/InputText.h"
 
-#include <algorithm>
-
+#include "host/base/EscapedText.h"
 #include "host/base/Utf8Sequence.h"
 
 ErrorOr<void> CheckInputText(std::string_view text) {
@@ -17,27 +16,4 @@ ErrorOr<void> CheckInputText(std::string_view text) {
   return {};
 }
 
-std::string TypedText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const auto escaped = [](unsigned char byte) {
-    if (byte == '\n') return std::string("\\n");
-    if (byte == '\r') return std::string("\\r");
-    if (byte == '\t') return std::string("\\t");
-    return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t ch = 0;
-    const std::size_t length = Utf8Sequence(text.substr(i), ch);
-    const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-    if (length == 0 || control) {
-      // A control character of two bytes (U+0080 to U+009F) shows both.
-      for (std::size_t b = i; b < i + std::max<std::size_t>(length, 1); ++b) out += escaped(text[b]);
-      i += std::max<std::size_t>(length, 1);
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
+std::string TypedText(std::string_view text) { return EscapedText(text, kTypedTextShown); }

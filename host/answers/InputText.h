@@ -9,6 +9,7 @@
 // Fails (UsageError) with why `text` cannot be taken: "holds a NUL byte (at byte 3)".
 ErrorOr<void> CheckInputText(std::string_view text);
 
-// Typed text as messages show it: as typed, with control characters and bytes that are not
-// UTF-8 written as \xNN (\n, \r and \t as such), so that echoing it cannot drive the terminal.
+// Typed text as messages show it: escaped as EscapedText escapes, and cut after its first
+// kTypedTextShown characters with "\u2026".
+inline constexpr std::size_t kTypedTextShown = 200;
 std::string TypedText(std::string_view text);

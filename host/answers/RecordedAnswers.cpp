@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "host/answers/InputFile.h"
 #include "host/base/HostError.h"
 #include "host/template/TextLines.h"
 
@@ -37,9 +38,20 @@ std::string RecordedAnswers::Text(std::string_view version, std::string_view nam
 }
 
 RecordedAnswers RecordedAnswers::Read(const std::string& origin, std::string_view text) {
+  RecordedAnswers record = ReadHeader(origin, text);
+  record.ReadAnswers(origin, text);
+  return record;
+}
+
+void RecordedAnswers::ReadAnswers(const std::string& origin, std::string_view text,
+                                  std::vector<std::string>* unknownKeys) {
+  m_answers.AddFile(origin, text, unknownKeys);
+}
+
+RecordedAnswers RecordedAnswers::ReadHeader(const std::string& origin, std::string_view text) {
   RecordedAnswers record;
   record.m_answers = Answers("update");
-  TextLines lines(text);
+  TextLines lines(WithoutByteOrderMark(text));
   std::string_view line;
   if (lines.Next(line) && line.starts_with(kVersionHeader)) record.m_strVersion = line.substr(kVersionHeader.size());
   if (lines.Next(line) && line.starts_with(kNameHeader)) record.m_strName = line.substr(kNameHeader.size());
@@ -48,7 +60,6 @@ RecordedAnswers RecordedAnswers::Read(const std::string& origin, std::string_vie
                                                   std::string(kVersionHeader) + "VERSION\" and \"" +
                                                   std::string(kNameHeader) + "NAME\")");
   }
-  record.m_answers.AddFile(origin, text);
   return record;
 }
 

@@ -1,6 +1,10 @@
 // Actions on the controls of the shown step through their messages.
 #include "host/answers/StepControls.h"
 
+#include <algorithm>
+
+#include "host/base/Utf8Sequence.h"
+
 const char* ControlKindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Dialog: return "dialog";
@@ -32,6 +36,19 @@ ErrorOr<HWND> FindAny(HWND dialog, int id) {
 }
 
 }  // namespace
+
+std::string WithinEditLimit(const std::string& text) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t ch = 0;
+    // Malformed bytes are the script's to refuse: counted here as a unit each.
+    const std::size_t length = std::max<std::size_t>(Utf8Sequence(std::string_view(text).substr(at), ch), 1);
+    units += ch > 0xFFFF ? 2 : 1;
+    if (units > kEditTextLimit) return text.substr(0, at);
+    at += length;
+  }
+  return text;
+}
 
 std::string StepControls::Named(HWND control) const {
   const std::string kind = ControlKindName(KindOfControl(control));
@@ -83,7 +100,8 @@ ErrorOr<void> StepControls::SetText(int id, const std::string& text) const {
   HWND control = found.Value();
   if (ErrorOr<void> enabled = RequireEnabled(control); !enabled) return enabled;
   if ((StyleOfControl(control) & ES_READONLY) != 0) return Refused(Named(control) + " is read-only");
-  SendControlMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::string kept = WithinEditLimit(text);
+  SendControlMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kept.c_str()));
   return {};
 }
 

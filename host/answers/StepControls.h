@@ -8,6 +8,10 @@
 #include "host/base/Failure.h"
 #include "platform/classlib/Controls.h"
 
+// `text` as an edit keeps it: at most kEditTextLimit UTF-16 units, cut before a character that
+// would pass them.
+std::string WithinEditLimit(const std::string& text);
+
 class StepControls {
  public:
   // Messages name a control by its kind and id ("check box 1023"), as a script names it, or,

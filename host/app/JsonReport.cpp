@@ -56,13 +56,15 @@ std::string JsonReport::Beginning() const {
 }
 
 std::string JsonReport::Rest(ExitStatus status, const std::optional<Failure>& error) const {
-  // The files of a run that moved them, or that would have, as a dry run that did not fail.
+  // The files and the diff of a run that moved them, or that would have, as a dry run that did
+  // not fail.
+  const bool changes = m_bMoved || (m_bDryRun && !WroteNothing(status));
   Json files = Json::array();
-  if (m_bMoved || (m_bDryRun && !WroteNothing(status))) {
+  if (changes) {
     for (const ReportedFile& file : m_files) files.push_back(Json{{"path", file.path}, {"outcome", file.outcome}});
   }
   std::string rest = Member("files", files) + ",\n";
-  if (m_bUpdate) rest += Member("diff", m_strDiff) + ",\n";
+  if (m_bUpdate) rest += Member("diff", changes ? m_strDiff : std::string()) + ",\n";
   rest += Member("warnings", m_messages.Warnings()) + ",\n" + Member("notes", m_messages.Notes()) + ",\n" +
           Member("error", error ? ErrorObject(*error) : Json()) + ",\n" + Member("status", static_cast<int>(status)) +
           "\n}\n";

@@ -16,7 +16,7 @@
 #include "host/template/TemplateDictionary.h"
 
 // A file of the run and its outcome: created, replaced, merged, conflict, kept, removed,
-// stays-deleted or not-text.
+// stays-deleted, not-text, or restored (by update --undo).
 struct ReportedFile {
   std::string path;  // as shown
   std::string outcome;
@@ -34,7 +34,8 @@ class JsonReport {
   void SetDestination(std::string destination) { m_strDestination = std::move(destination); }
   void SetFiles(std::vector<ReportedFile> files) { m_files = std::move(files); }
   void SetRecord(std::string record) { m_strRecord = std::move(record); }
-  // An update's object holds its unified diff (a dry run's; empty otherwise).
+  // An update's object holds its unified diff: of the changes it made, or a dry run would make
+  // (empty where it failed before its moves).
   void SetUpdate(std::string diff);
   void SetDictionary(TemplateDictionary dictionary) { m_dictionary = std::move(dictionary); }
   // The files are in place: from here on the object lists them whatever ends the run.

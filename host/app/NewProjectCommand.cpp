@@ -30,6 +30,7 @@
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectRecord.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/UpdateUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -61,8 +62,8 @@ void CheckDestination(ProjectWriter& writer, const NewInput& taken, RunReport& r
   for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
   if (taken.answersTarget) {
     for (const fs::path& left : PendingFile::Leftovers(*taken.answersTarget)) {
-      report.Warn(MessagePath(left) + " was left by an interrupted run that saved answers to " +
-                  MessagePath(*taken.answersTarget) + "; remove it");
+      report.Warn(MessagePath(ShownPath(left)) + " was left by an interrupted run that saved answers to " +
+                  MessagePath(ShownPath(*taken.answersTarget)) + "; remove it");
     }
   }
   if (taken.input.noTerminal) {
@@ -78,6 +79,24 @@ void PendAnswers(std::optional<PendingFile>& saved, const CommandOptions& o, con
                             session.AnswerLines());
   std::error_code unlike;
   if (fs::equivalent(saved->Folder(), writer.Destination(), unlike)) writer.IgnoreOwnFile(saved->TemporaryName());
+}
+
+// Refuses --save-answers naming a file the project writes, or one in its record's folder.
+void RefuseProjectFile(const CommandOptions& o, const fs::path& target, const fs::path& destination,
+                       const GeneratedProject& project) {
+  std::error_code error;
+  const fs::path saved = fs::weakly_canonical(fs::absolute(target, error), error);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(destination, error), error);
+  const auto refuse = [&](const std::string& why) {
+    throw HostError(ExitStatus::UsageError,
+                    "cannot save the answers to " + EscapedPath(o.saveAnswersPath) + ": " + why);
+  };
+  for (const GeneratedFile& file : project.files) {
+    if (saved == (folder / Utf8Path(file.path)).lexically_normal()) refuse("the project writes that file");
+  }
+  const fs::path record = folder / ProjectRecord::kFolder;
+  const auto [recordEnd, savedAt] = std::mismatch(record.begin(), record.end(), saved.begin(), saved.end());
+  if (recordEnd == record.end()) refuse("it lies in the project's record, " + MessagePath(ShownPath(record)));
 }
 
 // Runs `save`, a step of --save-answers; its failure also says `outcome`, what became of the
@@ -112,6 +131,11 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
                        destination);
     report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
   }
+  // A new project has no update to undo: an old project's undo list goes.
+  std::error_code unlisted;
+  if (fs::symlink_status(destination / UpdateUndo::kManifest, unlisted).type() != fs::file_type::not_found) {
+    plan.project.change.removals.push_back(UpdateUndo::kManifest);
+  }
   for (const GeneratedFile& file : session.Project().files) {
     const fs::path path = destination / file.path;
     plan.files.push_back(ShownPath(path).string());
@@ -134,7 +158,7 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   Conclusion conclusion;
   std::vector<std::string> replaced;
   for (const std::string& file : plan.replaced) replaced.push_back(SystemPathText(Utf8Path(file)));
-  conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(destination) +
+  conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(ShownPath(destination)) +
                           (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
                                                             JoinedList(replaced));
   std::vector<std::string> created;
@@ -149,7 +173,7 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
     std::string details;
     if (!o.noRecord) {
-      details += "Its record of the answers and the files as generated is in " + EscapedPath(SystemPathText(record)) +
+      details += "Its record of the answers and the files as generated is in " + MessagePath(record) +
                  (InThisBuild(Feature::Update) ? "; tidewell update changes the answers later and keeps your edits.\n"
                                                : ".\n");
     }
@@ -174,6 +198,7 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (!ConfirmStage(session, taken.input, taken.input.answers, writer.Destination(), {}, report, err)) {
     return ExitStatus::Cancelled;
   }
+  if (taken.answersTarget) RefuseProjectFile(o, *taken.answersTarget, writer.Destination(), session.Project());
   // From here on a signal is only noted: up to the last move the writer undoes its moves, and no
   // temporary file is left behind; after it the run stops after the step at hand.
   const CancelSignals::Deferral deferral;
@@ -181,6 +206,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
   if (taken.answersTarget) {
     SavingAnswers([&] { PendAnswers(savedAnswers, o, *taken.answersTarget, session, writer); }, kNothingWritten);
   }
+  // The record's base is read under the lock, once an interrupted run into the folder is whole.
+  const auto note = [&](const std::string& text) { report.Note(text); };
+  for (const std::string& recovered : writer.LockAndRecover(note, o.dryRun)) report.Note(recovered);
   const NewPlan plan = PlanNew(o, taken.input, session, writer.Destination(), report);
 
   if (o.dryRun) {
@@ -188,9 +216,9 @@ ExitStatus RunNew(const CommandOptions& o, RunReport& report, std::ostream& err)
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, kNothingWritten);
   } else {
     WriteStage(writer, plan.project, report);
-    const std::string written = "the project was written to " + MessagePath(writer.Destination());
+    const std::string written = "the project was written to " + MessagePath(ShownPath(writer.Destination()));
     std::vector<std::string> notDone = VerifyStep(plan.project, o);
-    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + MessagePath(*taken.answersTarget));
+    if (savedAnswers) notDone.insert(notDone.begin(), "saving the answers to " + MessagePath(ShownPath(*taken.answersTarget)));
     StopIfSignalled(written, notDone);
     if (savedAnswers) SavingAnswers([&] { savedAnswers->Commit(); }, written + "; the answers were not saved");
     StopIfSignalled(written, VerifyStep(plan.project, o));

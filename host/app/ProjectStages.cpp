@@ -69,7 +69,7 @@ ExitStatus ReportStage(const Conclusion& conclusion, const ProjectPlan& plan,
   }
   for (const std::string& note : conclusion.notes) report.Note(note);
   if (verified) {
-    const std::string where = dryRun ? "generated" : "written to " + MessagePath(plan.destination);
+    const std::string where = dryRun ? "generated" : "written to " + MessagePath(ShownPath(plan.destination));
     const ExitStatus status = ReportVerified(*verified, where, report, session);
     if (status != ExitStatus::Done) return status;
   }

@@ -69,7 +69,7 @@ std::string Unwrapped(std::string_view section) {
 std::string ProjectSummary(std::string_view deed, const std::string& projectName,
                            const std::filesystem::path& shownDestination, const GeneratedProject& project,
                            const std::string& details) {
-  const std::string folder = EscapedPath(SystemPathText(shownDestination));
+  const std::string folder = MessagePath(shownDestination);
   std::string files;
   std::string added;
   std::string section;

@@ -43,7 +43,7 @@ class RunReport {
   // The project's folder as shown to the user and its files with their outcomes.
   void SetProject(std::string destination, std::vector<ReportedFile> files);
   void SetRecord(std::string record) { m_json.SetRecord(std::move(record)); }
-  // An update's unified diff (a dry run's; empty otherwise).
+  // An update's unified diff, of the changes it makes (or, a dry run, would make).
   void SetUpdate(std::string diff) { m_json.SetUpdate(std::move(diff)); }
   void SetDictionary(TemplateDictionary dictionary) { m_json.SetDictionary(std::move(dictionary)); }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 
+#include "host/answers/AnswerCatalogue.h"
 #include "host/answers/RecordedAnswers.h"
 #include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
@@ -19,6 +20,7 @@
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
 #include "host/base/SystemError.h"
+#include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/FolderLock.h"
@@ -36,7 +38,8 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { throw HostError(ExitStatus::InputRefused, message); }
 
-// The operands: the project's folder (the first without '=') and the answers.
+// The operands: the project's folder (the first without '=', or with a '/' or '\' before its
+// first '=', which no answer's key holds: ./a=b) and the answers.
 struct Operands {
   std::string folder;
   std::vector<std::string> answers;
@@ -45,11 +48,18 @@ struct Operands {
 Operands SplitOperands(const std::vector<std::string>& operands) {
   Operands split;
   for (const std::string& operand : operands) {
-    if (split.folder.empty() && operand.find('=') == std::string::npos) {
+    const std::size_t equals = operand.find('=');
+    if (split.folder.empty() && (equals == std::string::npos || operand.find_last_of("/\\", equals) != std::string::npos)) {
       split.folder = operand;
-    } else {
-      split.answers.push_back(operand);
+      continue;
     }
+    std::error_code error;
+    if (equals != std::string::npos && AnswerCatalogue::Get().Find(operand.substr(0, equals)) == nullptr &&
+        fs::is_directory(fs::symlink_status(Utf8Path(operand), error))) {
+      throw HostError(ExitStatus::UsageError, "'" + EscapedPath(operand) + "' reads as an answer, and is a folder: write ./" +
+                                                  EscapedPath(operand) + " for the folder");
+    }
+    split.answers.push_back(operand);
   }
   return split;
 }
@@ -74,26 +84,43 @@ struct RecordedProject {
   std::map<std::string, std::string> base;
 };
 
+// The record's header: its answers are read once its version was looked at (ReadRecordedAnswers).
 RecordedProject ReadRecordedProject(const fs::path& destination) {
   const fs::path path = destination / ProjectRecord::kAnswers;
-  const std::string shown = ShownPath(path).string();
+  const std::string shown = MessagePath(ShownPath(path));
   ErrorOr<std::string> read = ReadWholeFile(path);
   if (!read && read.Error().systemError == std::errc::no_such_file_or_directory) {
-    Refuse("cannot update " + ShownPath(destination).string() + ": it has no record " + shown +
+    Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": it has no record " + shown +
            " (it was not made by tidewell new, or with --no-record)");
   }
   if (!read) Refuse("the record " + shown + " cannot be read: " + read.Error().SystemReason());
   std::string text = std::move(read.Value());
   std::optional<RecordedAnswers> answers;
   try {
-    answers.emplace(RecordedAnswers::Read(shown, text));
+    answers.emplace(RecordedAnswers::ReadHeader(shown, text));
   } catch (const HostError& error) {
     Refuse("the record cannot be read: " + std::string(error.what()));
   }
   if (const ErrorOr<void> checked = CheckProjectName(answers->Name()); !checked) {
     Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
   }
-  return {std::move(*answers), std::move(text), ProjectRecord::ReadBase(destination)};
+  return {std::move(*answers), std::move(text), {}};
+}
+
+// The record's answers and base; with `force`, answers whose key this version does not know
+// (a newer one's) are dropped, with a note.
+void ReadRecordedAnswers(RecordedProject& recorded, const fs::path& destination, bool force, RunReport& report) {
+  const std::string shown = MessagePath(ShownPath(destination / ProjectRecord::kAnswers));
+  std::vector<std::string> unknown;
+  try {
+    recorded.answers.ReadAnswers(shown, recorded.text, force ? &unknown : nullptr);
+  } catch (const HostError& error) {
+    Refuse("the record cannot be read: " + std::string(error.what()));
+  }
+  for (const std::string& dropped : unknown) {
+    report.Note("dropped the recorded answer " + dropped + ": this version does not know it (--force)");
+  }
+  recorded.base = ProjectRecord::ReadBase(destination);
 }
 
 // What the steps are taken from: answers, or nothing at all, take the recorded answers as
@@ -124,17 +151,17 @@ void RefuseUnresolved(const fs::path& destination, const std::map<std::string, s
   std::vector<std::string> unresolved;
   for (const auto& [path, bytes] : base) {
     const ErrorOr<std::string> yours = ReadWholeFile(destination / path);
-    if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(ShownPath(destination / path).string());
+    if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(MessagePath(ShownPath(destination / path)));
   }
   if (unresolved.empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": " + JoinedList(unresolved) +
+  Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": " + JoinedList(unresolved) +
          (unresolved.size() == 1 ? " still holds" : " still hold") +
          " conflict markers of an earlier update (resolve them, or give --force)");
 }
 
 // What a failure of git during the project's checks says.
 std::string GitCheckFailed(const fs::path& destination, const Failure& failure) {
-  return "cannot check the git work tree of " + ShownPath(destination).string() + ": " + failure.message;
+  return "cannot check the git work tree of " + MessagePath(ShownPath(destination)) + ": " + failure.message;
 }
 
 // Refuses an update that could overwrite work git holds but not as it is now: tracked files of
@@ -145,7 +172,7 @@ void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const st
   const ErrorOr<std::vector<std::string>> changed = git.ChangedTracked(paths);
   if (!changed) Refuse(GitCheckFailed(destination, changed.Error()) + " (--force updates without the check)");
   if (changed.Value().empty()) return;
-  Refuse("cannot update " + ShownPath(destination).string() + ": git reports uncommitted changes to " +
+  Refuse("cannot update " + MessagePath(ShownPath(destination)) + ": git reports uncommitted changes to " +
          JoinedList(changed.Value()) + " (commit or stash them, or give --force)");
 }
 
@@ -213,14 +240,13 @@ void CheckRecordVersion(const RecordedAnswers& record, const std::string& runnin
 // The confirm stage, which plans the merge: the wizard on the steps the record presets, whose
 // confirmation describes the merge of the answers as they stand; the last merge it described
 // is the one for the run's final answers, which the run carries out. False when cancelled.
-bool ConfirmUpdate(const CommandOptions& o, const fs::path& destination, const RecordedProject& recorded,
-                    const std::set<std::string>& leftOut, const std::string& running, UpdateInput& update,
-                    WizardSession& session, std::optional<MergePlan>& merge, RunReport& report, std::ostream& err) {
+bool ConfirmUpdate(const fs::path& destination, const RecordedProject& recorded, const std::set<std::string>& leftOut,
+                   UpdateInput& update, WizardSession& session, std::optional<MergePlan>& merge, RunReport& report,
+                   std::ostream& err) {
   session.SetUpdating(recorded.answers.All(), [&](const GeneratedProject& project) {
     merge.emplace(destination, project, recorded.base, leftOut);
     return merge->Description();
   });
-  CheckRecordVersion(recorded.answers, running, o.force, report);
   if (update.preset) session.PresetSteps(recorded.answers.All(), update.notes);
   return ConfirmStage(session, update.input, update.answers, destination, update.notes, report, err);
 }
@@ -250,7 +276,7 @@ ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs
   report.SetProject(ShownPath(destination).string(), std::move(reported));
   report.SetRecord(shown(ProjectRecord::kFolder));
   report.SetDictionary(session.Dictionary());
-  const std::string diff = o.dryRun ? merge.Diff() : std::string();
+  const std::string diff = merge.Diff();
   report.SetUpdate(diff);
   // A person who confirmed in the pages has seen the confirmation: standard output does not
   // repeat it.
@@ -311,13 +337,13 @@ bool ReportConflicts(const std::optional<GitWorkTree>& git, const MergePlan& mer
 Conclusion ConcludeUpdate(const MergePlan& merge, const std::string& name, const fs::path& destination, bool dryRun,
                           bool inGitIndex) {
   const std::string counts = merge.Counts();
-  const std::string project = "project " + name + " in " + EscapedPath(ShownPath(destination).string());
+  const std::string project = "project " + name + " in " + MessagePath(ShownPath(destination));
   Conclusion conclusion;
   conclusion.dryRunNote = "dry run; nothing was written" + (counts.empty() ? "" : " (files " + counts + ")");
   conclusion.summary =
       counts.empty() ? "The " + project + " already matches these answers; its record was rewritten.\n"
                      : "Updated the " + project + ": files " + counts + ". The versions replaced are in " +
-                           EscapedPath(ShownPath(destination / ProjectRecord::kPrevious).string()) + ".\n";
+                           MessagePath(ShownPath(destination / ProjectRecord::kPrevious)) + ".\n";
   conclusion.pageSummary = conclusion.summary;
   if (const std::optional<std::string> resolving = merge.ResolvingNote(inGitIndex); resolving && !dryRun) {
     conclusion.notes.push_back(*resolving);
@@ -332,21 +358,44 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
   if (!answers.empty() || !o.scriptPath.empty() || !o.answersPath.empty()) {
     throw HostError(ExitStatus::UsageError, "--undo takes no answers and no script: it puts back the last update");
   }
-  std::vector<std::string> changed;
-  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed);
-  std::vector<std::string> shownFiles;
-  for (const std::string& path : changed) shownFiles.push_back(ShownPath(destination / path).string());
-  report.SetProject(ShownPath(destination).string(), RunReport::WrittenFiles(shownFiles, {}));
+  std::vector<UpdateUndo::Undone> changed;
+  std::vector<std::string> discarded, folders;
+  const GeneratedProject change = UpdateUndo::Change(destination, o.force, changed, discarded, folders);
+  std::vector<ReportedFile> reported;
+  std::string listing, diff;  // the files alone: an undo has no confirmation
+  for (const UpdateUndo::Undone& file : changed) {
+    const std::string shown = ShownPath(destination / file.path).string();
+    reported.push_back({shown, file.removed ? "removed" : "restored"});
+    listing += EscapedPath(shown) + "\n";
+    const auto now = change.expected.find(file.path);
+    const auto old = std::find_if(change.files.begin(), change.files.end(),
+                                  [&](const GeneratedFile& put) { return put.path == file.path; });
+    diff += Merger::Diff(file.path, now == change.expected.end() ? std::nullopt : std::optional(now->second),
+                         file.removed || old == change.files.end() ? std::nullopt : std::optional(old->bytes));
+  }
+  report.SetProject(ShownPath(destination).string(), std::move(reported));
   report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
-  if (!o.dryRun) {
+  report.SetUpdate(diff);
+  if (o.dryRun) {
+    report.PrintText(listing);
+  } else {
     ProjectWriter writer(destination, true);
     writer.LockHeldByCaller();
     for (const std::string& warning : writer.CheckDestination()) report.Warn(warning);
-    std::string listing;  // the files alone: an undo has no confirmation
-    for (const std::string& file : shownFiles) listing += file + "\n";
-    writer.Write(change, [&] { report.PrintText(listing); });
+    writer.Write(change, [&] { report.BeforeMove(listing); });
+    report.Moved();
+    // Once the journal is gone: the next run's recovery may need every folder it names.
+    writer.Finish();
+    UpdateUndo::RemoveEmptyFolders(destination, folders);
   }
-  const std::string putBack = "the project in " + ShownPath(destination).string() +
+  if (!discarded.empty()) {
+    std::vector<std::string> shownDiscarded;
+    for (const std::string& path : discarded) shownDiscarded.push_back(EscapedPath(path));
+    report.Note(std::string(o.dryRun ? "would keep" : "kept") + " what --force discards of " +
+                JoinedList(shownDiscarded) + " in " +
+                MessagePath(ShownPath(destination / ProjectRecord::kDiscarded)));
+  }
+  const std::string putBack = "the project in " + MessagePath(ShownPath(destination)) +
                               " was put back as it was before its last update";
   if (!o.dryRun) StopIfSignalled(putBack, {});
   // git is not needed here: where it cannot say, the note stands as well.
@@ -354,8 +403,13 @@ ExitStatus Undo(const CommandOptions& o, const fs::path& destination, const std:
     report.Note("git's index is yours to mend: the undo changed the files and the record, not what git holds");
   }
   if (!o.dryRun) StopIfSignalled(putBack, {});
-  if (!o.dryRun) {
-    report.PrintSummary("Put back the project in " + ShownPath(destination).string() +
+  if (o.dryRun) {
+    std::size_t removed = 0;
+    for (const UpdateUndo::Undone& file : changed) removed += file.removed ? 1 : 0;
+    report.Note("dry run; nothing was written (the undo would put back " + std::to_string(changed.size() - removed) +
+                " and remove " + std::to_string(removed) + (changed.size() == 1 ? " file)" : " files)"));
+  } else {
+    report.PrintSummary("Put back the project in " + MessagePath(ShownPath(destination)) +
                         " as it was before its last update.\n");
   }
   report.PrintJson(ExitStatus::Done);
@@ -370,14 +424,16 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   const FolderLock lock(destination, [&](const std::string& waiting) { report.Note(waiting); });
   for (const std::string& note : RecoverInterruptedRuns(destination, o.dryRun)) report.Note(note);
   if (o.undo) return Undo(o, destination, operands.answers, report);
-  const RecordedProject recorded = ReadRecordedProject(destination);
+  RecordedProject recorded = ReadRecordedProject(destination);
+  WizardSession session(o.modulePath, recorded.answers.Name());
+  const std::string running = LoadedModuleVersion().value_or("?");
+  CheckRecordVersion(recorded.answers, running, o.force, report);
+  ReadRecordedAnswers(recorded, destination, o.force, report);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
   const ProjectInGit git = CheckProject(o, destination, recorded.base, report);
 
-  WizardSession session(o.modulePath, recorded.answers.Name());
-  const std::string running = LoadedModuleVersion().value_or("?");
   std::optional<MergePlan> merge;
-  if (!ConfirmUpdate(o, destination, recorded, git.leftOut, running, update, session, merge, report, err)) {
+  if (!ConfirmUpdate(destination, recorded, git.leftOut, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
@@ -386,7 +442,7 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
 
   const bool gitIndexAfter = git.workTree && !merge->Conflicts().empty();
   std::optional<ProjectWriter> writer;
-  const std::string written = "the update of " + ShownPath(destination).string() + " was written (its files and record)";
+  const std::string written = "the update of " + MessagePath(ShownPath(destination)) + " was written (its files and record)";
   if (o.dryRun) {
     PrintDryRun(plan, report);
   } else {

@@ -7,7 +7,7 @@ namespace {
 
 class PartWebPages : public WebPages {
  public:
-  PartWebPages(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<WebPreview()> preview,
+  PartWebPages(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<PreviewFiles()> preview,
                int port, bool open, std::ostream& err, std::function<void(const std::string&)> warn)
       : m_wizard(frame, std::move(confirmation), std::move(preview), port, open, err, std::move(warn)) {}
   bool Run() override { return m_wizard.Run(); }
@@ -20,7 +20,7 @@ class PartWebPages : public WebPages {
 }  // namespace
 
 std::unique_ptr<WebPages> OpenWebPages(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
-                                       std::function<WebPreview()> preview, int port, bool open, std::ostream& err,
+                                       std::function<PreviewFiles()> preview, int port, bool open, std::ostream& err,
                                        std::function<void(const std::string&)> warn) {
   return std::make_unique<PartWebPages>(frame, std::move(confirmation), std::move(preview), port, open, err,
                                         std::move(warn));

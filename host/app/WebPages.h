@@ -21,5 +21,5 @@ class WebPages {
 // Starts serving `frame`; the address goes to `err`, warnings to `warn`. Throws HostError when
 // the pages cannot be served.
 std::unique_ptr<WebPages> OpenWebPages(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
-                                       std::function<WebPreview()> preview, int port, bool open, std::ostream& err,
+                                       std::function<PreviewFiles()> preview, int port, bool open, std::ostream& err,
                                        std::function<void(const std::string&)> warn);

@@ -18,23 +18,12 @@
 #include "host/base/ModuleLocation.h"
 #include "host/base/Utf8Path.h"
 #include "host/template/ExpandTemplate.h"
-#include "host/web/ProjectPreview.h"
 #include "host/writing/ProjectGenerator.h"
+#include "host/writing/ProjectPreview.h"
+#include "host/writing/StepLimits.h"
 #include "host/writing/ProjectRecord.h"
 
 namespace {
-
-TemplateDictionary Snapshot(const CMapStringToString& map) {
-  TemplateDictionary dictionary;
-  POSITION position = map.GetStartPosition();
-  while (position != nullptr) {
-    CString key;
-    CString value;
-    map.GetNextAssoc(position, key, value);
-    dictionary.emplace(key.str(), value.str());
-  }
-  return dictionary;
-}
 
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
@@ -100,11 +89,13 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   // `err`: none may wait for a click.
   std::optional<StepMessagePrinter> messages;
   if (!input.web && !input.interactive) messages.emplace(frame, err);
+  // A person is refused a value the project cannot hold as its step is left.
+  if (input.web || input.interactive) frame.SetLeaveCheck([this, &frame] { return StepLimits::Admit(m_templates, frame); });
   frame.Start();
   if (input.web) {
     m_web = OpenWebPages(
         frame, [&] { return ShownConfirmation(destination, input.record); },
-        [&] { return ProjectPreview(m_templates, Snapshot(frame.Dictionary())); }, input.webPort, input.webOpen, err,
+        [&] { return ProjectPreview(m_templates, frame.DictionaryCopy()); }, input.webPort, input.webOpen, err,
         warn);
     if (!m_web->Run()) return false;
   } else if (input.interactive) {
@@ -119,13 +110,17 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
     AnswerRunner(frame, answers).Run();
   }
 
-  m_dictionary = Snapshot(frame.Dictionary());
+  m_dictionary = frame.DictionaryCopy();
   m_warnings = ConfirmationWarnings(m_dictionary);
-  const ProjectGenerator generator(m_templates, m_dictionary,
-                                   [&frame](std::string_view value) { return AnswerRecorder::Holding(frame, value); });
+  frame.SetLeaveCheck(nullptr);
+  const ProjectGenerator generator(m_templates, m_dictionary, [&frame](std::string_view value) {
+    const std::optional<AnswerRecorder::Holder> holder = AnswerRecorder::Holding(frame, value);
+    if (!holder) return ProjectGenerator::ValueField{};
+    return ProjectGenerator::ValueField{AnswerCatalogue::FieldOnStep(*holder->key, holder->step), holder->key->name};
+  });
   // A confirmation that could not be made was shown as its error; here the error ends the run.
-  m_strConfirmation = WithoutCarriageReturns(generator.Confirmation());
-  m_project = generator.Generate();
+  m_strConfirmation = WithoutCarriageReturns(generator.Confirmation().ValueOrThrow());
+  m_project = generator.Generate().ValueOrThrow();
   if (m_describeUpdate) m_strConfirmation = UpdateText(m_project) + "\n" + m_strConfirmation;
   // Reading the answers walks the frame back, which the templates no longer need.
   m_frame->SetStepPreset(nullptr);
@@ -137,12 +132,16 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
 }
 
 WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination, bool record) {
-  const TemplateDictionary shown = Snapshot(m_frame->Dictionary());
+  const TemplateDictionary shown = m_frame->DictionaryCopy();
   WebConfirmation confirmation;
-  try {
-    const ProjectGenerator generator(m_templates, shown);
-    const std::string text = WithoutCarriageReturns(generator.Confirmation());
-    const GeneratedProject project = generator.Generate();
+  const ProjectGenerator generator(m_templates, shown);
+  ErrorOr<std::string> confirmed = generator.Confirmation();
+  ErrorOr<GeneratedProject> generated = generator.Generate();
+  if (!confirmed || !generated) {
+    confirmation.text = (confirmed ? generated.Error() : confirmed.Error()).message;
+  } else {
+    const std::string text = WithoutCarriageReturns(confirmed.Value());
+    const GeneratedProject& project = generated.Value();
     std::vector<std::string> unnamed;
     for (const GeneratedFile& file : project.files) {
       if (text.find(file.path) == std::string::npos) unnamed.push_back(file.path);
@@ -150,8 +149,6 @@ WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& de
     confirmation.text = DestinationLine(destination) + "\n";
     if (m_describeUpdate) confirmation.text += UpdateText(project) + "\n";
     confirmation.text += text + UnnamedFilesLine(unnamed, record);
-  } catch (const HostError& error) {
-    confirmation.text = error.what();
   }
   confirmation.warnings = ConfirmationWarnings(shown);
   return confirmation;
@@ -187,7 +184,9 @@ std::string WizardSession::UpdateText(const GeneratedProject& project) {
 }
 
 bool WizardSession::TemplatesList(const std::string& path) const {
-  const std::string list = m_templates.Load(ProjectGenerator::kFileList);
+  const ErrorOr<std::string> loaded = m_templates.Load(ProjectGenerator::kFileList);
+  if (!loaded) return false;
+  const std::string& list = loaded.Value();
   for (std::size_t at = 0; at < list.size();) {
     const std::size_t end = std::min(list.find('\n', at), list.size());
     const std::string_view line = std::string_view(list).substr(at, end - at);

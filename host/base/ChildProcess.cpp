@@ -111,4 +111,11 @@ ErrorOr<ChildProcess::Result> ChildProcess::Finish() {
   return result;
 }
 
+std::optional<ChildProcess::Ending> ChildProcess::Ended() {
+  if (m_process == -1) return std::nullopt;
+  std::optional<Ending> ending = EndedChild(m_process);
+  if (ending) m_process = -1;
+  return ending;
+}
+
 std::vector<std::string> ChildProcess::Environment() { return SystemEnvironment(); }

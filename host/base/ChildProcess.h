@@ -64,6 +64,9 @@ class ChildProcess {
                                      const Options& options);
   // Gives the input, reads the captured outputs to their end and waits until the child has ended.
   ErrorOr<Result> Finish();
+  // How it ended, if it has (it is then reaped, and its captured outputs are not read); nothing
+  // while it runs. Never waits.
+  std::optional<Ending> Ended();
 
   // A child that was not finished runs on; it is reaped here if it has already ended.
   ~ChildProcess();

@@ -136,15 +136,32 @@ ErrorOr<void> WriteToChild(int fd, std::string_view bytes) {
   return written;
 }
 
+namespace {
+
+ChildProcess::Ending EndingOf(int status) {
+  ChildProcess::Ending ending;
+  if (WIFEXITED(status)) ending.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+  return ending;
+}
+
+}  // namespace
+
 ErrorOr<ChildProcess::Ending> WaitForChild(std::intptr_t process) {
   int status = 0;
   while (waitpid(pid_t(process), &status, 0) < 0) {
     if (errno != EINTR) return Failure::FromSystem(ExitStatus::GenerationFailed, "wait", LastSystemError());
   }
-  ChildProcess::Ending ending;
-  if (WIFEXITED(status)) ending.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
-  return ending;
+  return EndingOf(status);
+}
+
+std::optional<ChildProcess::Ending> EndedChild(std::intptr_t process) {
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid_t(process), &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (ended <= 0) return std::nullopt;
+  return EndingOf(status);
 }
 
 void LeaveChild(std::intptr_t process) { waitpid(pid_t(process), nullptr, WNOHANG); }

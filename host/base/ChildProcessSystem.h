@@ -31,6 +31,8 @@ ErrorOr<std::size_t> ReadFromChild(int fd, char* buffer, std::size_t size);
 ErrorOr<void> WriteToChild(int fd, std::string_view bytes);
 // Waits, again after an interruption, until the child has ended, and forgets it.
 ErrorOr<ChildProcess::Ending> WaitForChild(std::intptr_t process);
+// How the child ended, forgetting it, if it has; nothing while it runs.
+std::optional<ChildProcess::Ending> EndedChild(std::intptr_t process);
 // Reaps the child if it has ended, lets it run on otherwise, and forgets it.
 void LeaveChild(std::intptr_t process);
 // This program's environment, "NAME=VALUE" in UTF-8.

@@ -40,6 +40,7 @@ ErrorOr<EntryIdentity> IdentityOf(int result, const struct stat& status) {
   EntryIdentity identity;
   identity.kind = KindOf(status.st_mode);
   identity.mode = std::uint32_t(status.st_mode & 07777);
+  identity.group = std::uint32_t(status.st_gid);
   identity.size = std::uint64_t(status.st_size);
   identity.modified = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   identity.device = std::uint64_t(status.st_dev);
@@ -142,6 +143,12 @@ ErrorOr<void> OpenFolder::MakeFolder(const std::string& name, bool privateToUser
 }
 
 ErrorOr<void> OpenFolder::KeepMode(const std::string& name, const EntryIdentity& replaced) const {
+  // The group first (a change of owner clears set-id bits); one this user is no member of stays
+  // the user's.
+  if (fchownat(Fd(*this), name.c_str(), uid_t(-1), gid_t(replaced.group), AT_SYMLINK_NOFOLLOW) != 0 &&
+      errno != EPERM) {
+    return Failed("chown");
+  }
   if (fchmodat(Fd(*this), name.c_str(), mode_t(replaced.mode), 0) != 0) return Failed("chmod");
   return {};
 }
@@ -150,6 +157,11 @@ ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   const ErrorOr<EntryIdentity> entry = Identity(name);
   const int flags = entry && entry.Value().kind == EntryKind::Folder ? AT_REMOVEDIR : 0;
   if (unlinkat(Fd(*this), name.c_str(), flags) != 0) return Failed("unlink");
+  return {};
+}
+
+ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {
+  if (unlinkat(Fd(*this), name.c_str(), AT_REMOVEDIR) != 0) return Failed("rmdir");
   return {};
 }
 

@@ -33,6 +33,7 @@ enum class EntryKind {
 struct EntryIdentity {
   EntryKind kind = EntryKind::Missing;
   std::uint32_t mode = 0;     // the permission bits (Unix) or the attributes (Windows)
+  std::uint32_t group = 0;    // the owning group (Unix)
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // the last write, in the system's units
   std::uint64_t device = 0;   // the device, or the volume's serial number
@@ -95,11 +96,15 @@ class OpenFolder {
   // a Windows folder takes the access rules of the one it is in, a user's own in the user's
   // folders).
   ErrorOr<void> MakeFolder(const std::string& name, bool privateToUser = false) const;
-  // Gives the entry `name` what a replacing file keeps of `replaced`: its mode, or its attributes.
+  // Gives the entry `name` what a replacing file keeps of `replaced`: its group where this user
+  // may give it, and its mode; or its attributes.
   ErrorOr<void> KeepMode(const std::string& name, const EntryIdentity& replaced) const;
   // Removes the file, the link or the empty folder `name` (a read-only one too); never what a
   // link leads to: a Windows link is refused.
   ErrorOr<void> Remove(const std::string& name) const;
+  // Removes the folder `name` only while it is empty (a link or a file is never removed); fails
+  // (directory_not_empty) where it holds anything.
+  ErrorOr<void> RemoveEmptyFolder(const std::string& name) const;
   // Flushes its entries to the disk.
   ErrorOr<void> Flush() const;
 
@@ -128,8 +133,20 @@ ErrorOr<void> MoveWithoutReplacing(const OpenFolder& from, const std::string& fr
 ErrorOr<void> MoveReplacing(const OpenFolder& from, const std::string& fromName, const OpenFolder& to,
                             const std::string& toName);
 // Swaps two entries: `oneName` of `one` takes the place of `otherName` of `other` and the other
-// way round. Where the system has no such call (Windows) it makes three moves that replace
-// nothing, by way of `spareName` in `spare`, which must be free, and moves back what it moved
-// when one fails.
+// way round. Where the system has no such call (Windows) it is ExchangeThroughSpare.
 ErrorOr<void> Exchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
                        const std::string& otherName, const OpenFolder& spare, const std::string& spareName);
+// An exchange in three moves that replace nothing: `oneName` to `spareName` in `spare` (which
+// must be free), `otherName` to `oneName`, `spareName` to `otherName`; when one fails it moves
+// back what it moved. A crash between them leaves the entry of `oneName` at the spare and one of
+// the two places free.
+ErrorOr<void> ExchangeThroughSpare(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
+                                   const std::string& otherName, const OpenFolder& spare,
+                                   const std::string& spareName);
+// Puts back the entries of an ExchangeThroughSpare that a crash cut short (the spare is taken,
+// one of the two places is free), each as itself: as it stood before the exchange, or, for an
+// exchange the other way round, after it. A swap in one call is never cut short, so this state
+// is the same on every system and one recovery serves all.
+ErrorOr<void> UndoCutShortExchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
+                                   const std::string& otherName, const OpenFolder& spare,
+                                   const std::string& spareName);

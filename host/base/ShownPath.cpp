@@ -1,6 +1,7 @@
 // Showing paths relative to the current folder.
 #include "host/base/ShownPath.h"
 
+#include "host/base/EscapedText.h"
 #include "host/base/SystemWords.h"
 
 namespace fs = std::filesystem;
@@ -13,18 +14,7 @@ fs::path ShownPath(const fs::path& path) {
   return fs::path((relative.empty() ? path : relative).generic_u8string());
 }
 
-std::string MessagePath(const fs::path& path) { return SystemPathText(ShownPath(path)); }
+std::string EscapedPath(std::string_view path) { return EscapedText(path); }
 
-std::string EscapedPath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+// With the system's own separators: "Mailer\\.tidewell" on Windows.
+std::string MessagePath(const fs::path& path) { return EscapedPath(SystemPathText(path)); }

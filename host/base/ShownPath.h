@@ -6,9 +6,7 @@
 #include <string_view>
 
 std::filesystem::path ShownPath(const std::filesystem::path& path);
-// The shown path as a message gives it, with the system's own separators ("Mailer\.tidewell" on
-// Windows); listings and the JSON object keep ShownPath's.
-std::string MessagePath(const std::filesystem::path& path);
-// A path as a message shows it on one line of a terminal: each control character (ESC, a line
-// end) written \xNN.
+// A path as a message shows it on one line of a terminal: escaped as EscapedText escapes, whole.
 std::string EscapedPath(std::string_view path);
+// A path as a message shows it: its UTF-8 text through EscapedPath.
+std::string MessagePath(const std::filesystem::path& path);

@@ -73,7 +73,7 @@ std::string WizardFrame::StepLine() const {
 
 WizardFrame::Move WizardFrame::Next() {
   if (!CanGoNext()) return Move::NotAllowed;
-  if (!m_pCurrent->Dismiss()) return Move::Refused;
+  if (!Leave()) return Move::Refused;
   WizardStepDialog* next = m_wizard.Next(m_pCurrent);
   if (next == nullptr) return Move::NotAllowed;
   Show(next, m_nStep + 1);
@@ -94,9 +94,26 @@ WizardFrame::Move WizardFrame::Finish() {
     const Move move = Next();
     if (move != Move::Moved) return move;
   }
-  if (!m_pCurrent->Dismiss()) return Move::Refused;
+  if (!Leave()) return Move::Refused;
   return Move::Moved;
 }
+
+WizardFrame::Move WizardFrame::LookAhead(const std::function<void()>& atEnd) {
+  if (!m_bOpen) return Move::NotAllowed;
+  const int shown = m_nStep;
+  const std::size_t windowed = m_windowedSteps.size();
+  Move move = Move::Moved;
+  while (move == Move::Moved && m_nStep < StepCount() - 1) move = Next();
+  if (move == Move::Moved && !Leave()) move = Move::Refused;
+  atEnd();
+  while (m_nStep > shown && Back() == Move::Moved) {
+  }
+  for (std::size_t made = windowed; made < m_windowedSteps.size(); ++made) m_windowedSteps[made]->DestroyWindow();
+  m_windowedSteps.resize(windowed);
+  return move;
+}
+
+bool WizardFrame::Leave() { return m_pCurrent->Dismiss() && (!m_leaveCheck || m_leaveCheck()); }
 
 void WizardFrame::End() {
   if (!m_bOpen) return;
@@ -109,6 +126,18 @@ void WizardFrame::End() {
 }
 
 CMapStringToString& WizardFrame::Dictionary() const { return m_wizard.m_TemplateDict; }
+
+TemplateDictionary WizardFrame::DictionaryCopy() const {
+  TemplateDictionary copy;
+  const CMapStringToString& map = Dictionary();
+  for (POSITION position = map.GetStartPosition(); position != nullptr;) {
+    CString key;
+    CString value;
+    map.GetNextAssoc(position, key, value);
+    copy.emplace(key.str(), value.str());
+  }
+  return copy;
+}
 
 void WizardFrame::SetStepPreset(std::function<void()> preset) { m_stepPreset = std::move(preset); }
 

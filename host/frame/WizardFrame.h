@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/template/TemplateDictionary.h"
 #include "platform/wizardlib/CustomWizardBase.h"
 
 class WizardFrame {
@@ -50,8 +51,21 @@ class WizardFrame {
   // step that refuses, showing it. Moved: every step was left; the run stays open until End.
   Move Finish();
   void End();     // destroys the step windows and calls ExitRun
+  // Leaves the shown step and the following ones as Finish would, runs `atEnd` there, and comes
+  // back, so that the steps show afterwards exactly what they would have shown without it: it
+  // goes back to the shown step, destroys the windows it created (their steps are prepared
+  // afresh when shown), and never enters the last step, which entering prepares (its list is
+  // built from the choices made before it) and whose leaving writes nothing of the project. The
+  // dictionary is the caller's to restore. Refused: a step refused, and `atEnd` ran on it.
+  Move LookAhead(const std::function<void()>& atEnd);
 
   CMapStringToString& Dictionary() const;
+  // The dictionary as it stands, as the template engine takes it.
+  TemplateDictionary DictionaryCopy() const;
+
+  // Runs when the shown step was dismissed by Next or Finish, before the frame moves on: false
+  // keeps the step (Refused), as its own Dismiss would. Empty: none.
+  void SetLeaveCheck(std::function<bool()> check) { m_leaveCheck = std::move(check); }
 
   // Runs each time a step's window has just been created and the step is shown, so that choices
   // given beforehand (answers) reach a step that Finish walks through unseen. Empty: none.
@@ -68,6 +82,8 @@ class WizardFrame {
   // position `stepNumber`.
   void Show(WizardStepDialog* step, int stepNumber);
   void DestroyStepWindows();
+  // Dismiss of the shown step, then the leave check.
+  bool Leave();
 
   CustomWizardBase& m_wizard;
   std::string m_strProjectName;
@@ -77,6 +93,7 @@ class WizardFrame {
   int m_nStep = 0;
   std::vector<WizardStepDialog*> m_windowedSteps;  // steps whose window this run created
   std::function<void()> m_stepPreset;
+  std::function<bool()> m_leaveCheck;
   bool m_bUpdating = false;
   CWnd* m_pStepParent = nullptr;
 };

@@ -20,5 +20,10 @@ ErrorOr<std::string> ExpandTemplate(std::string_view templateName, std::string_v
                                      std::string_view destination,
                                      std::vector<std::uint32_t>* lineOrigins = nullptr);
 
+// Of a failure of ExpandTemplate for a value too long for javac (its `key` is the dictionary
+// key): what the value makes, " makes a Java string literal of N bytes, more than javac's 65535";
+// empty for any other failure.
+std::string_view TooLongReason(const Failure& failure);
+
 // Whether insertions into the file destination follow Java's string-literal rule.
 bool IsJavaDestination(std::string_view destination);

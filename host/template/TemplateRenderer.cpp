@@ -7,8 +7,24 @@
 #include <string_view>
 #include <utility>
 
+#include "host/template/ExpandTemplate.h"
 #include "host/template/HugePages.h"
 #include "host/template/JavaStringText.h"
+
+namespace {
+
+// The start of the message of a value too long for javac; TooLongReason takes what follows.
+std::string TooLongSubject(std::string_view key) { return "value of key " + Quoted(key); }
+
+}  // namespace
+
+std::string_view TooLongReason(const Failure& failure) {
+  if (failure.key.empty()) return {};
+  const std::string subject = TooLongSubject(failure.key);
+  const std::size_t at = failure.message.find(subject);
+  if (at == std::string::npos) return {};
+  return std::string_view(failure.message).substr(at + subject.size());
+}
 
 namespace {
 
@@ -134,6 +150,12 @@ class TemplateRenderer {
   std::optional<unsigned> LoopCount(const Node& node);
 
   bool Fail(std::uint32_t at, std::string_view message) { return Fail(m_syntax.ErrorAt(at, message)); }
+  // A key the template inserts that the dictionary lacks; the failure names it in `key`.
+  bool FailMissing(std::uint32_t at, std::string_view key) {
+    Failure missing = m_syntax.ErrorAt(at, "key " + Quoted(key) + " is not in the dictionary");
+    missing.key = std::string(key);
+    return Fail(std::move(missing));
+  }
   bool Fail(Failure error) {
     m_error.emplace(std::move(error));
     return false;
@@ -193,7 +215,7 @@ void TemplateRenderer::RenderText(const Node& node) {
 
 bool TemplateRenderer::RenderInsert(const Node& node) {
   const std::string* value = m_keys.Find(node.first);
-  if (!value) return Fail(node.at, "key " + Quoted(m_keys.KeyOf(node.first)) + " is not in the dictionary");
+  if (!value) return FailMissing(node.at, m_keys.KeyOf(node.first));
   m_out += *value;
   if (m_origins) m_origins->NoteValue(*value, node.at);
   return true;
@@ -202,7 +224,7 @@ bool TemplateRenderer::RenderInsert(const Node& node) {
 bool TemplateRenderer::RenderInsertLiteral(std::uint32_t index) {
   const Node& node = m_syntax.nodes[index];
   const std::string* value = m_keys.Find(node.first);
-  if (!value) return Fail(node.at, "key " + Quoted(m_keys.KeyOf(node.first)) + " is not in the dictionary");
+  if (!value) return FailMissing(node.at, m_keys.KeyOf(node.first));
   const TemplateSyntax::StringConstant& constant = m_syntax.constants[node.count];
   if (index == constant.firstNode) m_constantLength = constant.text;
   // A valid value is no shorter in modified UTF-8 than in UTF-8, so one that passes the limit
@@ -222,7 +244,7 @@ bool TemplateRenderer::RenderInsertLiteral(std::uint32_t index) {
                                           : std::to_string(m_constantLength.units) +
                                                 " UTF-16 units, javac takes fewer than " +
                                                 std::to_string(kJavaStringUnitsBound);
-  const std::string message = "value of key " + Quoted(m_keys.KeyOf(node.first)) + what + length;
+  const std::string message = TooLongSubject(m_keys.KeyOf(node.first)) + what + length;
   Failure tooLong = m_syntax.ErrorAt(node.at, message);
   tooLong.status = ExitStatus::InputRefused;
   tooLong.key = m_keys.KeyOf(node.first);

@@ -19,9 +19,9 @@ std::string Variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// BROWSER's first command, else the desktop's ways of opening a page, else none.
-std::string BrowserProgram() {
-  if (const std::string browser = Variable("BROWSER"); !browser.empty()) return browser.substr(0, browser.find(':'));
+// BROWSER's commands, else the desktop's way of opening a page, else none.
+std::string BrowserList() {
+  if (const std::string browser = Variable("BROWSER"); !browser.empty()) return browser;
   if (Variable("DISPLAY").empty() && Variable("WAYLAND_DISPLAY").empty()) return "";
   for (const char* program : {"sensible-browser", "xdg-open"}) {
     if (ProgramOnPath(program, Variable("PATH"))) return program;
@@ -41,21 +41,40 @@ std::string PrivateBase() {
 
 }  // namespace
 
-BrowserLauncher::BrowserLauncher(const std::string& address, const std::function<void(const std::string&)>& warn) {
-  std::string program = BrowserProgram();
-  if (program.empty()) return;
+BrowserLauncher::BrowserLauncher(const std::string& address, std::function<void(const std::string&)> warn)
+    : m_warn(std::move(warn)) {
+  m_strBrowsers = BrowserList();
+  if (m_strBrowsers.empty()) return;
   if (!WritePage(address)) {
-    warn("could not write the page that opens the browser; open the address above yourself");
+    m_warn("could not write the page that opens the browser; open the address above yourself");
     return;
   }
+  m_commands = BrowserCommands(m_strBrowsers, m_strPage);
+  StartNext();
+}
+
+void BrowserLauncher::Watch() {
+  if (!m_browser) return;
+  const std::optional<ChildProcess::Ending> ending = m_browser->Ended();
+  if (!ending) return;
+  m_browser.reset();
+  if (!ending->Succeeded()) StartNext();
+}
+
+void BrowserLauncher::StartNext() {
   ChildProcess::Options quiet;
   quiet.in = quiet.out = quiet.err = ChildProcess::Stream::Null;
-  ErrorOr<ChildProcess> browser = ChildProcess::Start(program, {m_strPage}, quiet);
-  if (!browser) {
-    warn("could not start " + program + "; open the address above yourself");
-    return;
+  // Each command in turn until one starts.
+  while (m_nextCommand < m_commands.size()) {
+    BrowserCommand& command = m_commands[m_nextCommand++];
+    const std::string program = command.front();
+    ErrorOr<ChildProcess> browser = ChildProcess::Start(program, {command.begin() + 1, command.end()}, quiet);
+    if (browser) {
+      m_browser.emplace(std::move(browser.Value()));
+      return;
+    }
   }
-  m_browser.emplace(std::move(browser.Value()));
+  m_warn("could not start " + m_strBrowsers + "; open the address above yourself");
 }
 
 BrowserLauncher::~BrowserLauncher() {

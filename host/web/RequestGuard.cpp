@@ -1,9 +1,7 @@
 // Checking the requests that reach the web pages' server.
 #include "host/web/RequestGuard.h"
 
-#include <sys/random.h>
-
-#include <stdexcept>
+#include <random>
 
 namespace {
 
@@ -21,19 +19,18 @@ bool SameSecret(std::string_view a, std::string_view b) {
 
 RequestGuard::RequestGuard(std::string token, int port) : m_strToken(std::move(token)), m_nPort(port) {}
 
-std::string RequestGuard::NewToken() {
-  unsigned char bytes[24];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) throw std::runtime_error("cannot make a token: no random bytes from the system");
-    got += static_cast<std::size_t>(n);
-  }
+ErrorOr<std::string> RequestGuard::NewToken() {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
-  for (unsigned char byte : bytes) {
-    token += kHex[byte >> 4];
-    token += kHex[byte & 0xF];
+  try {
+    // The system's source on both systems (the kernel's on Linux, RtlGenRandom's on Windows).
+    std::random_device system;
+    for (int word = 0; word < 6; ++word) {
+      const unsigned int bits = system();
+      for (int shift = 28; shift >= 0; shift -= 4) token += kHex[(bits >> shift) & 0xF];
+    }
+  } catch (const std::exception& error) {
+    return Failure(ExitStatus::GenerationFailed, std::string("cannot make the web pages' token: ") + error.what());
   }
   return token;
 }
@@ -42,8 +39,10 @@ bool RequestGuard::Allows(std::string_view host, std::string_view origin, std::s
                           bool stateChange) const {
   if (host != std::string(kLoopback) + ":" + std::to_string(m_nPort)) return false;
   if (stateChange && origin != Origin()) return false;
-  return !api || SameSecret(token, m_strToken);
+  return !api || ShowsToken(token);
 }
+
+bool RequestGuard::ShowsToken(std::string_view token) const { return SameSecret(token, m_strToken); }
 
 std::string RequestGuard::Address() const { return Origin() + "/#token=" + m_strToken; }
 

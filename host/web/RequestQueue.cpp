@@ -2,21 +2,25 @@
 #include "host/web/RequestQueue.h"
 
 void WebJob::Answer(WebReply reply) {
-  std::call_once(m_answered, [&] { m_reply.set_value(std::move(reply)); });
+  std::call_once(m_answered, [&] { m_answer(std::move(reply)); });
 }
 
 WebReply ClosedReply() { return WebReply{503, R"({"error":"the wizard has ended"})", false}; }
 
-WebReply RequestQueue::Submit(WebRequest request) {
-  auto job = std::make_shared<WebJob>(std::move(request));
-  std::future<WebReply> reply = job->Future();
+void RequestQueue::Submit(WebRequest request, WebAnswer answer) {
+  auto job = std::make_shared<WebJob>(std::move(request), std::move(answer));
   {
     std::lock_guard lock(m_mutex);
-    if (m_bClosed) return ClosedReply();
-    m_jobs.push_back(job);
+    if (!m_bClosed) {
+      m_jobs.push_back(job);
+      job = nullptr;
+    }
+  }
+  if (job) {
+    job->Answer(ClosedReply());
+    return;
   }
   m_ready.notify_one();
-  return reply.get();
 }
 
 std::shared_ptr<WebJob> RequestQueue::Take(std::chrono::milliseconds wait) {

@@ -1,11 +1,11 @@
-// Hands requests from the server's threads to the user-interface thread, one at a time, and
+// Hands requests from the server's thread to the user-interface thread, one at a time, and
 // the answers back.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <future>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +13,7 @@
 struct WebRequest {
   std::string method;  // "GET", "POST"
   std::string path;
+  std::string query;
   std::string body;
 };
 
@@ -22,26 +23,28 @@ struct WebReply {
   bool final = false;  // the run's final state
 };
 
+using WebAnswer = std::function<void(WebReply)>;
+
 // One request waiting for its answer; the user-interface thread may keep it and answer later.
 class WebJob {
  public:
-  explicit WebJob(WebRequest request) : m_request(std::move(request)) {}
+  WebJob(WebRequest request, WebAnswer answer) : m_request(std::move(request)), m_answer(std::move(answer)) {}
 
   const WebRequest& Request() const { return m_request; }
   // The first answer counts; later ones are dropped.
   void Answer(WebReply reply);
-  std::future<WebReply> Future() { return m_reply.get_future(); }
 
  private:
   WebRequest m_request;
-  std::promise<WebReply> m_reply;
+  WebAnswer m_answer;
   std::once_flag m_answered;
 };
 
 class RequestQueue {
  public:
-  // Server threads: waits for the answer. After Close, answers 503 at once.
-  WebReply Submit(WebRequest request);
+  // The server's thread: `answer` gets the reply, from the user-interface thread (or at once,
+  // 503, after Close).
+  void Submit(WebRequest request, WebAnswer answer);
 
   // User-interface thread: the next request, or nullptr when none came within `wait`.
   std::shared_ptr<WebJob> Take(std::chrono::milliseconds wait);

@@ -1,48 +1,43 @@
-// Where the user-interface thread posts the state's version and the run's end, and the server's
-// event streams wait for them.
+// Where the user-interface thread posts the state's version and the run's end, and from where
+// they go out on every open page's event stream (server-sent events).
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "host/web/HttpServer.h"
 
 class VersionBoard {
  public:
-  struct News {
-    long version = 0;
-    bool ended = false;
-    std::string final;  // the final state (JSON) once ended
-  };
+  // Each open page holds one event stream; more than these are refused.
+  static constexpr std::size_t kMaxStreams = 16;
 
-  void Publish(long version) {
-    {
-      std::lock_guard lock(m_mutex);
-      m_news.version = version;
-    }
-    m_changed.notify_all();
-  }
+  // The user-interface thread: a new version of the state goes to every stream.
+  void Publish(long version);
+  // The run ended: its final state (JSON) goes to every stream, which then ends. The first end counts.
+  void End(std::string final);
 
-  // The first end counts.
-  void End(std::string final) {
-    {
-      std::lock_guard lock(m_mutex);
-      if (m_news.ended) return;
-      m_news.ended = true;
-      m_news.final = std::move(final);
-    }
-    m_changed.notify_all();
-  }
-
-  // The news once its version differs from `seen` or the run ended, or as it stands after `wait`.
-  News Await(long seen, std::chrono::milliseconds wait) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, wait, [&] { return m_news.ended || m_news.version != seen; });
-    return m_news;
-  }
+  // The server's thread: answers `reply` with a stream that hears the news from now on, the
+  // version as it stands first; false, leaving `reply` unanswered, when kMaxStreams are open.
+  bool Open(const HttpReply& reply);
+  // How many streams are open.
+  std::size_t OpenStreams() const;
 
  private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  News m_news;
+  struct Stream {
+    unsigned long id;
+    std::shared_ptr<HttpStream> stream;
+  };
+  static std::string VersionEvent(long version);
+  static std::string EndEvent(const std::string& final);
+
+  mutable std::mutex m_mutex;
+  std::vector<Stream> m_streams;
+  unsigned long m_nNextId = 0;
+  long m_nVersion = 0;
+  bool m_bEnded = false;
+  std::string m_strFinal;
 };

@@ -7,7 +7,10 @@ namespace {
 class Pages final : public WebPart {
  public:
   ErrorOr<std::unique_ptr<WebSession>> Start(const WebSessionOptions& options) const override {
-    return Guarded(Part::WebPages, [&] { return std::unique_ptr<WebSession>(new WebServerSession(options)); });
+    ErrorOr<ErrorOr<std::unique_ptr<WebSession>>> started =
+        Guarded(Part::WebPages, [&] { return WebServerSession::Start(options); });
+    if (!started) return started.Error();
+    return std::move(started.Value());
   }
   ErrorOr<bool> Run(WebSession& session) const override {
     return Guarded(Part::WebPages, [&] { return session.Run(); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/base/Failure.h"
+#include "host/writing/ProjectPreview.h"
 
 class WizardFrame;
 
@@ -17,18 +18,11 @@ struct WebConfirmation {
   std::vector<std::string> warnings;
 };
 
-struct WebPreviewFile {
-  std::string path;  // relative to the project folder
-  std::string text;
-};
-
-// The files, or why they could not be expanded.
-using WebPreview = ErrorOr<std::vector<WebPreviewFile>>;
 
 struct WebSessionOptions {
   WizardFrame* frame = nullptr;  // started; the session drives it on the calling thread
   std::function<WebConfirmation()> confirmation;  // after a Finish that left every step
-  std::function<WebPreview()> preview;            // the files as the dictionary stands
+  std::function<PreviewFiles()> preview;          // the files as the dictionary stands
   int port = 0;                                   // 0: a free one
   bool open = true;                               // start the desktop's browser
   std::ostream* err = nullptr;                    // where the address goes

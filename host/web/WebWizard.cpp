@@ -4,7 +4,7 @@
 #include "host/base/HostError.h"
 
 WebWizard::WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation,
-                     std::function<WebPreview()> preview, int port, bool open, std::ostream& err,
+                     std::function<PreviewFiles()> preview, int port, bool open, std::ostream& err,
                      std::function<void(const std::string&)> warn)
     : m_part(LoadedPart::Load(Part::WebPages).ValueOrThrow()), m_pages(m_part.Get<const WebPart>()) {
   WebSessionOptions options;

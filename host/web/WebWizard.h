@@ -14,7 +14,7 @@ class WebWizard {
  public:
   // Loads the part and starts its server; the address goes to `err`, warnings to `warn`. Throws HostError
   // (generation failed) when the part is missing or broken or cannot listen.
-  WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<WebPreview()> preview,
+  WebWizard(WizardFrame& frame, std::function<WebConfirmation()> confirmation, std::function<PreviewFiles()> preview,
             int port, bool open, std::ostream& err, std::function<void(const std::string&)> warn);
   // A run that did not conclude ends on the page as failed (the terminal says why) or cancelled.
   ~WebWizard();

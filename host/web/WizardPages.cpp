@@ -10,6 +10,9 @@
 #include "host/frame/MessageBoxButtons.h"
 #include "host/frame/ScopedMessageBoxProvider.h"
 #include "host/frame/WizardFrame.h"
+#include "host/web/HttpServer.h"
+#include "host/web/PreviewDelta.h"
+#include "host/web/QueryString.h"
 #include "host/web/WizardState.h"
 
 namespace {
@@ -18,6 +21,11 @@ constexpr std::string_view kBoxVerb = "box ";
 constexpr std::string_view kPreviewPath = "/api/preview";
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kFinalDeadline = std::chrono::seconds(10);
+
+// The page's action for the longest text an edit takes fits the body cap: a UTF-16 unit costs
+// at most six bytes in the body ("\u0001"; a quote is \" in the action and \\\" in JSON).
+constexpr std::size_t kActionFrame = 64;  // {"action":"text ID \"\"","version":N}
+static_assert(6 * kEditTextLimit + kActionFrame <= HttpServer::kMaxBody);
 
 const char* EndingName(WebSession::Ending ending) {
   switch (ending) {
@@ -225,8 +233,10 @@ void WizardPages::RefreshPreview() {
     auto& [key, value] = saved.emplace_back();
     dictionary.GetNextAssoc(position, key, value);
   }
-  const int shown = frame.StepNumber();
   const HWND focus = GetFocus();
+  // The texts pages may hold: this preview's and the one before, which splices start from.
+  m_knownTexts.clear();
+  KnowTexts();
   std::string message;
   {
     const ScopedMessageBoxProvider unseen([&](const MessageBoxRequest& request) {
@@ -234,17 +244,25 @@ void WizardPages::RefreshPreview() {
       return CautiousAnswer(MessageBoxButtons(request.type));
     });
     m_refusal.reset();
-    if (frame.Finish() == WizardFrame::Move::Refused) {
-      m_refusal.emplace(frame.StepNumber(), message.empty() ? std::string(kSilentRefusal) : message);
-    }
-    m_preview = m_options.preview();
-    while (frame.StepNumber() > shown && frame.Back() == WizardFrame::Move::Moved) {
+    int reached = 0;
+    const WizardFrame::Move move = frame.LookAhead([&] {
+      reached = frame.StepNumber();
+      m_preview = m_options.preview();
+    });
+    if (move == WizardFrame::Move::Refused) {
+      m_refusal.emplace(reached, message.empty() ? std::string(kSilentRefusal) : message);
     }
   }
   dictionary.RemoveAll();
   for (const auto& [key, value] : saved) dictionary.SetAt(key, value);
   if (focus != nullptr) SetFocus(focus);
+  KnowTexts();
   m_nPreviewVersion = m_nVersion;
+}
+
+void WizardPages::KnowTexts() {
+  if (!m_preview) return;
+  for (const PreviewFile& file : m_preview.Value()) m_knownTexts.emplace(PreviewHash(file.text), file.text);
 }
 
 void WizardPages::Changed() {
@@ -261,9 +279,24 @@ void WizardPages::ReplyPreview(const std::shared_ptr<WebJob>& job) {
   if (m_nPreviewVersion == 0 || (m_boxes.empty() && !m_confirmation && m_nPreviewVersion != m_nVersion)) {
     RefreshPreview();
   }
+  const std::string& query = job->Request().query;
+  const std::optional<std::string> asked = QueryValue(query, "file");
+  const std::string have = QueryValue(query, "have").value_or("");
   nlohmann::json files = nlohmann::json::array();
   if (m_preview) {
-    for (const WebPreviewFile& file : m_preview.Value()) files.push_back({{"path", file.path}, {"text", file.text}});
+    for (const PreviewFile& file : m_preview.Value()) {
+      const std::string hash = PreviewHash(file.text);
+      nlohmann::json entry = {{"path", file.path}, {"hash", hash}};
+      if (file.path == asked && hash != have) {
+        if (const auto known = m_knownTexts.find(have); known != m_knownTexts.end()) {
+          LineSplice splice = SpliceBetween(known->second, file.text);
+          entry["splice"] = {{"from", have}, {"head", splice.head}, {"tail", splice.tail}, {"lines", splice.lines}};
+        } else {
+          entry["text"] = file.text;
+        }
+      }
+      files.push_back(std::move(entry));
+    }
   }
   nlohmann::json refusal = nullptr;
   if (m_refusal) refusal = {{"step", m_refusal->first}, {"message", m_refusal->second}};

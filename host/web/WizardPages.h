@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,12 @@ class WizardPages {
   // choices: the frame walks on as Finish would, with every box answered unseen, and is put
   // back as it was. `m_refusal` names a step that would refuse.
   void RefreshPreview();
-  void ReplyState(const std::shared_ptr<WebJob>& job);
+  void KnowTexts();  // the preview's texts become ones a page may hold
+  // The files' paths and hashes; the file the query asks for (`file=PATH`) with its text, or
+  // nothing when it has the hash the page holds (`have=HASH`), or the lines that changed since
+  // a text of the preview before.
   void ReplyPreview(const std::shared_ptr<WebJob>& job);
+  void ReplyState(const std::shared_ptr<WebJob>& job);
   // The state changed: a new version, told to every page.
   void Changed();
   nlohmann::json State() const;
@@ -74,8 +79,9 @@ class WizardPages {
   std::vector<Box> m_boxes;  // open boxes, innermost last
   int m_nBoxesShown = 0;
   std::optional<WebConfirmation> m_confirmation;
-  WebPreview m_preview = std::vector<WebPreviewFile>();
+  PreviewFiles m_preview = std::vector<PreviewFile>();
   long m_nPreviewVersion = 0;  // the state's version the preview was made for
+  std::map<std::string, std::string> m_knownTexts;  // by hash: the texts of this preview and the one before
   std::optional<std::pair<int, std::string>> m_refusal;  // the step that would refuse, its message
   long m_nVersion = 1;
   std::string m_strNotice;

@@ -46,7 +46,10 @@ nlohmann::json ControlState(const Window& control) {
   switch (control.Kind()) {
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: state["checked"] = control.check == BST_CHECKED; break;
-    case ControlKind::Edit: state["readOnly"] = (control.style & ES_READONLY) != 0; break;
+    case ControlKind::Edit:
+      state["readOnly"] = (control.style & ES_READONLY) != 0;
+      state["maxLength"] = kEditTextLimit;
+      break;
     case ControlKind::ListBox:
       state["items"] = control.items;
       state["selection"] = control.curSel;

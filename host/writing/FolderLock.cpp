@@ -4,7 +4,6 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
-#include "host/base/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -16,14 +15,14 @@ namespace {
 
 OpenFolder Opened(const fs::path& folder) {
   ErrorOr<OpenFolder> opened = OpenFolder::Open(folder);
-  if (!opened) CannotLock(Utf8Text(ShownPath(folder)), opened.Error());
+  if (!opened) CannotLock(MessagePath(ShownPath(folder)), opened.Error());
   return std::move(opened).ReleaseValue();
 }
 
 }  // namespace
 
 FolderLock::FolderLock(const fs::path& folder, const std::function<void(const std::string&)>& waiting)
-    : FolderLock(Opened(folder), Utf8Text(ShownPath(folder)), waiting) {}
+    : FolderLock(Opened(folder), MessagePath(ShownPath(folder)), waiting) {}
 
 FolderLock::FolderLock(const OpenFolder& folder, const std::string& shown,
                        const std::function<void(const std::string&)>& waiting) {

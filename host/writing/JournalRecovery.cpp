@@ -3,6 +3,7 @@
 
 #include "host/base/HostError.h"
 #include "host/base/OpenFolder.h"
+#include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/writing/FlushBatch.h"
 #include "host/writing/FolderLock.h"
@@ -37,6 +38,30 @@ class InterruptedRun {
     return made;
   }
 
+  // An exchange through the spare that a crash cut short (the writer's, its undo's or a rollback's)
+  // is put back whole first, from the staged file's side as the writer made it: then every move
+  // stands made or not made, each file as itself.
+  void UndoCutShortExchange() {
+    const JournalMove* move = CutShort();
+    if (!move) return;
+    const std::vector<std::string> parts = Parts(*move);
+    const OpenFolder& into = Folder(m_destination, parts);
+    const OpenFolder& staged = Folder(m_stagedTree, parts);
+    if (const ErrorOr<void> back =
+            ::UndoCutShortExchange(staged, parts.back(), into, parts.back(), m_staging, kExchangeSpareName);
+        !back) {
+      throw HostError(ExitStatus::GenerationFailed, "cannot recover the interrupted run into " +
+                                                        Utf8Text(m_shown.parent_path()) + ": putting back " +
+                                                        move->path + " failed: " + Reason(back.Error()) +
+                                                        "; what it had replaced is in " + Utf8Text(m_shown));
+    }
+    FlushBatch changed;
+    changed.Add(into.Handle().Get());
+    changed.Add(staged.Handle().Get());
+    changed.Add(m_staging.Handle().Get());
+    static_cast<void>(changed.Flush());
+  }
+
   // Puts back every move made, the last first, and flushes the folders it changed.
   void RollBack() {
     FlushBatch changed;
@@ -49,14 +74,7 @@ class InterruptedRun {
       ErrorOr<void> back;
       switch (move.kind) {
         case JournalMove::Kind::Exchange:
-          if (HasSpare() && !Exists(into, name)) {
-            back = MoveWithoutReplacing(m_staging, kExchangeSpareName, into, name);
-          } else if (HasSpare() && !Exists(staged, name)) {
-            back = MoveWithoutReplacing(m_staging, kExchangeSpareName, staged, name);
-            if (back) back = Exchange(into, name, staged, name, m_staging, kExchangeSpareName);
-          } else if (IsMade(move)) {
-            back = Exchange(into, name, staged, name, m_staging, kExchangeSpareName);
-          }
+          if (IsMade(move)) back = Exchange(into, name, staged, name, m_staging, kExchangeSpareName);
           break;
         case JournalMove::Kind::Create:
           if (!IsMade(move)) break;
@@ -72,9 +90,9 @@ class InterruptedRun {
       }
       if (!back) {
         throw HostError(ExitStatus::GenerationFailed, "cannot roll back the interrupted run into " +
-                                                          Utf8Text(m_shown.parent_path()) + ": moving " + move.path +
+                                                          MessagePath(m_shown.parent_path()) + ": moving " + move.path +
                                                           " back failed: " + Reason(back.Error()) +
-                                                          "; what it had replaced is in " + Utf8Text(m_shown));
+                                                          "; what it had replaced is in " + MessagePath(m_shown));
       }
       changed.Add(into.Handle().Get());
       changed.Add(staged.Handle().Get());
@@ -84,14 +102,14 @@ class InterruptedRun {
 
  private:
   std::vector<std::string> Parts(const JournalMove& move) const {
-    ErrorOr<std::vector<std::string>> parts = CheckedRelativePath(move.path);
+    ErrorOr<std::vector<std::string>> parts = CheckedProjectPath(move.path, MoveJournal::kName, 0);
     return std::move(parts).ReleaseValue();  // MoveJournal::Read checked it
   }
 
   const OpenFolder& Folder(OpenedTree& tree, const std::vector<std::string>& parts) {
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
     if (!folder) {
-      throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + Utf8Text(m_shown) +
+      throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + MessagePath(m_shown) +
                                                     ": the folder of " + JoinedParts(parts, parts.size()) +
                                                     " cannot be opened: " + Reason(folder.Error()) +
                                                     " (links are not followed)");
@@ -109,7 +127,22 @@ class InterruptedRun {
     return bytes && JournalHash(bytes.Value()) == hash;
   }
 
-  bool HasSpare() const { return Exists(m_staging, kExchangeSpareName); }
+  // The exchange a crash cut short between its moves: the spare is taken, and one of its two
+  // places is free. Null where none was.
+  const JournalMove* CutShort() {
+    if (!Exists(m_staging, kExchangeSpareName)) return nullptr;
+    std::vector<const JournalMove*> found;
+    for (const JournalMove& move : m_journal.moves) {
+      if (move.kind != JournalMove::Kind::Exchange) continue;
+      const std::vector<std::string> parts = Parts(move);
+      const bool whole =
+          Exists(Folder(m_destination, parts), parts.back()) && Exists(Folder(m_stagedTree, parts), parts.back());
+      if (!whole) found.push_back(&move);
+    }
+    if (found.size() == 1) return found.front();
+    throw HostError(ExitStatus::InputRefused, "cannot recover the interrupted run in " + Utf8Text(m_shown) + ": " +
+                                                  kExchangeSpareName + " holds a file, but not one single exchange lacks one of its two");
+  }
 
   bool IsMade(const JournalMove& move) {
     const std::vector<std::string> parts = Parts(move);
@@ -117,12 +150,12 @@ class InterruptedRun {
     const std::string& name = parts.back();
     switch (move.kind) {
       case JournalMove::Kind::Exchange: {
-        // An exchange in three moves cut short: made once the staged file has left its place.
-        if (HasSpare() && !Exists(into, name)) return false;
-        if (HasSpare() && !Exists(Folder(m_stagedTree, parts), name)) return true;
+        const OpenFolder& staged = Folder(m_stagedTree, parts);
+        // Cut short (only a dry run sees it so): the spare's entry goes back to the staged place.
+        if (&move == CutShort()) return !Holds(m_staging, kExchangeSpareName, move.hash);
         // Where both hold the staged bytes (the run replaced a file with its own bytes), either
         // way is the same, and it counts as not made.
-        return Holds(into, name, move.hash) && !Holds(Folder(m_stagedTree, parts), name, move.hash);
+        return Holds(into, name, move.hash) && !Holds(staged, name, move.hash);
       }
       case JournalMove::Kind::Create: return Exists(into, name);
       case JournalMove::Kind::Remove: return Exists(m_staging, AsideName(move.aside));
@@ -139,11 +172,11 @@ class InterruptedRun {
 
 // What is found of the run in `staging` and what is done about it.
 std::string Recover(const OpenFolder& destination, const OpenFolder& staging, const fs::path& shown, bool dryRun) {
-  const std::string shownJournal = Utf8Text(shown / MoveJournal::kName);
+  const std::string shownJournal = MessagePath(shown / MoveJournal::kName);
   const ErrorOr<std::string> text = staging.ReadBytes(MoveJournal::kName, kLongestJournal);
   if (!text) throw HostError(ExitStatus::InputRefused, "cannot read " + shownJournal + ": " + Reason(text.Error()));
   const MoveJournal journal = MoveJournal::Read(text.Value(), shownJournal);
-  const std::string run = "the run into " + Utf8Text(shown.parent_path()) + " that was interrupted (" + Utf8Text(shown) + ")";
+  const std::string run = "the run into " + MessagePath(shown.parent_path()) + " that was interrupted (" + MessagePath(shown) + ")";
   if (!journal.complete) {
     return run + (dryRun ? " had made no move; the next run that writes into it removes what it left"
                          : " had made no move; what it left was removed");
@@ -151,6 +184,7 @@ std::string Recover(const OpenFolder& destination, const OpenFolder& staging, co
   const ErrorOr<OpenFolder> staged = staging.OpenBelow(ProjectWriter::kStagedFolderName);
   if (!staged) throw HostError(ExitStatus::InputRefused, "cannot recover " + run + ": " + Reason(staged.Error()));
   InterruptedRun interrupted(destination, staging, staged.Value(), shown, journal);
+  if (!dryRun) interrupted.UndoCutShortExchange();
   const std::size_t made = interrupted.Made();
   const std::string count = std::to_string(made) + " of its " + std::to_string(journal.moves.size()) + " moves";
   const bool finished = made == journal.moves.size();

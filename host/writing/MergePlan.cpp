@@ -5,6 +5,7 @@
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/Utf8Path.h"
 #include "host/base/Utf8Sequence.h"
 #include "host/base/WholeFile.h"
 #include "host/writing/LineEnds.h"
@@ -20,7 +21,7 @@ namespace {
 std::optional<std::string> ReadYours(const fs::path& destination, const std::string& path) {
   const fs::path file = destination / path;
   const auto refuse = [&](const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot update " + ShownPath(file).string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot update " + MessagePath(ShownPath(file)) + ": " + why);
   };
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);
@@ -59,6 +60,24 @@ bool Writes(MergePlan::Outcome outcome) {
   using Outcome = MergePlan::Outcome;
   return outcome == Outcome::Replaced || outcome == Outcome::Merged || outcome == Outcome::Conflicts ||
          outcome == Outcome::Added;
+}
+
+// Adds to `undo` each folder on the way to `path` (and `path` itself where `whole`) that does not
+// stand in `destination` yet: the update makes it, and its undo removes it where it is empty.
+void AddMadeFolders(const fs::path& destination, const std::string& path, std::vector<UpdateUndo::Entry>& undo,
+                    bool whole = false) {
+  for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+    if (end == std::string::npos && !whole) return;
+    const std::string folder = path.substr(0, end);
+    std::error_code error;
+    if (fs::symlink_status(destination / Utf8Path(folder), error).type() == fs::file_type::not_found) {
+      const bool listed = std::any_of(undo.begin(), undo.end(), [&](const UpdateUndo::Entry& entry) {
+        return entry.kind == UpdateUndo::Kind::Folder && entry.path == folder;
+      });
+      if (!listed) undo.push_back({UpdateUndo::Kind::Folder, folder, {}});
+    }
+    if (end == std::string::npos) return;
+  }
 }
 
 }  // namespace
@@ -193,7 +212,7 @@ std::string MergePlan::Counts() const {
 
 std::vector<Message> MergePlan::Findings(bool dryRun, bool answersChanged,
                                          const std::function<bool(const std::string& path)>& templatesList) const {
-  const auto shown = [&](const std::string& path) { return ShownPath(m_destination / path).string(); };
+  const auto shown = [&](const std::string& path) { return MessagePath(ShownPath(m_destination / path)); };
   const auto inRecord = [&](const char* folder, const std::string& path) {
     return shown(std::string(folder) + "/" + path);
   };
@@ -233,7 +252,7 @@ std::vector<std::string> MergePlan::ConflictWarnings(bool dryRun) const {
   std::vector<std::string> warnings;
   for (const File& file : m_files) {
     if (file.outcome != Outcome::Conflicts) continue;
-    warnings.push_back(ShownPath(m_destination / file.path).string() + (dryRun ? ": would have" : ": has") +
+    warnings.push_back(MessagePath(ShownPath(m_destination / file.path)) + (dryRun ? ": would have" : ": has") +
                        " conflicts: you and the new answers changed the same lines (marked " + Merger::kYoursMarker +
                        " and " + Merger::kTheirsMarker + ")");
   }
@@ -249,7 +268,7 @@ std::optional<std::string> MergePlan::ResolvingNote(bool inGit) const {
          " (new), and remove the marker lines" +
          (inGit ? "; or run git mergetool, which sees the conflicts in git's index; then commit before the next update"
                 : "") +
-         "; your versions are in " + ShownPath(m_destination / ProjectRecord::kPrevious).string();
+         "; your versions are in " + MessagePath(ShownPath(m_destination / ProjectRecord::kPrevious));
 }
 
 GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,
@@ -261,6 +280,7 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
   change.directories = generated.directories;
   std::vector<GeneratedFile> previous;
   std::vector<GeneratedFile> newVersions;
+  for (const std::string& directory : generated.directories) AddMadeFolders(m_destination, directory, undo, true);
   for (const File& file : m_files) {
     if (file.before) change.expected.emplace(file.path, *file.before);
     if (file.outcome == Outcome::NotText) {
@@ -269,6 +289,7 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
     if (Writes(file.outcome)) {
       change.files.push_back({file.path, *file.after, false});
       undo.push_back({file.before ? Undo::Kind::Written : Undo::Kind::Created, file.path, *file.after});
+      if (!file.before) AddMadeFolders(m_destination, file.path, undo);
     }
     if (file.outcome == Outcome::Removed) {
       change.removals.push_back(file.path);

@@ -138,11 +138,17 @@ std::string Merger::Diff(const std::string& path, const std::optional<std::strin
 }
 
 bool Merger::HasConflictMarkers(std::string_view text) {
+  // The markers of one conflict, in the order a merge writes them; a line of them alone (a
+  // heading's underline of "=" signs) is text.
+  const std::string_view markers[] = {kYoursMarker, kBaseMarker, kSeparator, kTheirsMarker};
+  std::size_t next = 0;
   for (const std::string_view line : LineDiff::Split(text)) {
     std::string_view bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
-    for (const char* marker : {kYoursMarker, kBaseMarker, kSeparator, kTheirsMarker}) {
-      if (bare == marker) return true;
+    if (bare == markers[0]) {
+      next = 1;
+    } else if (next > 0 && bare == markers[next] && ++next == std::size(markers)) {
+      return true;
     }
   }
   return false;

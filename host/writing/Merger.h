@@ -26,6 +26,6 @@ class Merger {
   // in git's form, so that git apply and patch -p1 take it.
   static std::string Diff(const std::string& path, const std::optional<std::string>& before,
                           const std::optional<std::string>& after);
-  // Whether `text` holds a line that is one of the conflict markers.
+  // Whether `text` holds the markers of a conflict as a merge writes them, in their order.
   static bool HasConflictMarkers(std::string_view text);
 };

@@ -100,9 +100,7 @@ MoveJournal MoveJournal::Read(std::string_view text, const std::string& shown) {
     } else if (word != "create") {
       refuse("unknown move");
     }
-    if (const ErrorOr<std::vector<std::string>> checked = CheckedRelativePath(line); !checked) {
-      refuse(checked.Error().message);
-    }
+    CheckedProjectPath(line, shown, lineNumber).ValueOrThrow();
     move.path = std::string(line);
     journal.moves.push_back(std::move(move));
   }

@@ -8,7 +8,7 @@
 //   remove N PATH        PATH moves aside to removed-N in the staging folder
 //   after git-index      the run enters conflicts in git's index once every move is made
 //   end COUNT            the number of moves: a journal without it was never made durable
-// Paths are relative to the project, '/'-separated, and checked as CheckedRelativePath checks.
+// Paths are relative to the project, '/'-separated, and checked as CheckedProjectPath checks.
 #pragma once
 
 #include <cstdint>

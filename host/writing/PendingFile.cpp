@@ -2,6 +2,7 @@
 #include "host/writing/PendingFile.h"
 
 #include "host/base/HostError.h"
+#include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/writing/StagingNames.h"
 
@@ -13,7 +14,7 @@ constexpr int kMaxLinks = 40;
 constexpr int kAttempts = 100;
 
 [[noreturn]] void Fail(const fs::path& path, const Failure& failure) {
-  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + Utf8Text(path), failure.systemError));
+  ThrowFailure(Failure::FromSystem(ExitStatus::GenerationFailed, "cannot write " + MessagePath(path), failure.systemError));
 }
 
 // What a refusal calls what stands at the target, or nullptr for a file that can be written.
@@ -37,15 +38,15 @@ ErrorOr<fs::path> PendingFile::Target(const fs::path& path) {
     // A new name, or one the write will fail on.
     if (!entry || entry.Value().kind == EntryKind::Missing || entry.Value().kind == EntryKind::File) return target;
     const auto refuse = [&](const std::string& what) {
-      return Failure(ExitStatus::UsageError, "cannot save the answers to " + Utf8Text(path) +
-                                                 (target == path ? "" : " (a link to " + Utf8Text(target) + ")") +
+      return Failure(ExitStatus::UsageError, "cannot save the answers to " + MessagePath(path) +
+                                                 (target == path ? "" : " (a link to " + MessagePath(target) + ")") +
                                                  ": it is " + what + ", not a file");
     };
     if (const char* kind = KindName(entry.Value().kind)) return refuse(kind);
     if (!entry.Value().IsLink() || links == kMaxLinks) return refuse("a chain of too many symbolic links");
     const ErrorOr<fs::path> link = LinkTarget(target);
     if (!link) {
-      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + Utf8Text(target),
+      return Failure::FromSystem(ExitStatus::UsageError, "cannot read the link " + MessagePath(target),
                                  link.Error().systemError);
     }
     target = link.Value().is_absolute() ? link.Value() : FolderOf(target) / link.Value();
@@ -105,6 +106,13 @@ PendingFile::~PendingFile() {
 fs::path PendingFile::Folder() const { return FolderOf(m_path); }
 
 void PendingFile::Commit() {
+  // The target was checked before the run: what took its place since is not renamed over.
+  if (const ErrorOr<EntryIdentity> now = m_folder->Identity(m_strName); now) {
+    if (const char* kind = KindName(now.Value().kind)) {
+      ThrowFailure(Failure(ExitStatus::InputRefused, "cannot write " + MessagePath(m_path) + ": it became " +
+                                                         kind + " during the run, not a file"));
+    }
+  }
   if (const ErrorOr<void> moved = MoveReplacing(*m_folder, m_strTemporary, *m_folder, m_strName); !moved) {
     Fail(m_path, moved.Error());
   }

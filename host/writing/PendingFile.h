@@ -32,8 +32,9 @@ class PendingFile {
   // The temporary file's name in its folder, until committed.
   const std::string& TemporaryName() const { return m_strTemporary; }
   std::filesystem::path Folder() const;
-  // Puts the file in place (and flushes its folder when it replaced a file). Throws HostError
-  // (generation failed).
+  // Puts the file in place (and flushes its folder when it replaced a file). Throws HostError:
+  // input refused when a folder, a fifo or the like took the file's place since, else
+  // generation failed.
   void Commit();
 
  private:

@@ -38,7 +38,7 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
   const fs::path root = destination / folder;
   std::map<std::string, std::string> files;
   const auto refuse = [](const fs::path& path, const std::string& why) {
-    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + ShownPath(path).string() + ": " + why);
+    throw HostError(ExitStatus::InputRefused, "cannot read the record file " + MessagePath(ShownPath(path)) + ": " + why);
   };
   std::error_code error;
   for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {

@@ -17,10 +17,12 @@ class ProjectRecord {
   static constexpr const char* kBase = ".tidewell/base";
   static constexpr const char* kPrevious = ".tidewell/previous";
   static constexpr const char* kNew = ".tidewell/new";
-  // Keeps the versions an update replaced or could not merge, and its undo list, out of version
-  // control.
+  // What `update --undo --force` threw away of the files changed since the update.
+  static constexpr const char* kDiscarded = ".tidewell/discarded";
+  // Keeps the versions an update replaced or could not merge, those an undo discarded, and the
+  // undo list, out of version control.
   static constexpr const char* kIgnore = ".tidewell/.gitignore";
-  static constexpr const char* kIgnored = "/previous/\n/new/\n/undo\n";
+  static constexpr const char* kIgnored = "/previous/\n/new/\n/discarded/\n/undo\n";
 
   // Whether a project-relative path lies in the record.
   static bool Holds(const std::string& path);

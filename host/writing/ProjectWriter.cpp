@@ -9,6 +9,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/OpenFolder.h"
+#include "host/base/ShownPath.h"
 #include "host/base/Utf8Path.h"
 #include "host/writing/FlushBatch.h"
 #include "host/writing/FolderLock.h"
@@ -71,9 +72,9 @@ ErrorOr<std::size_t> CountEntries(const OpenFolder& folder, const std::set<std::
 void WriteNewFile(const OpenFolder& folder, const std::string& name, const std::string& bytes, const fs::path& shown,
                   FlushBatch* durable) {
   ErrorOr<SystemHandle> out = folder.CreateNewFile(name);
-  if (!out) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(out.Error()));
+  if (!out) Fail("cannot write " + MessagePath(shown) + ": " + Reason(out.Error()));
   const ErrorOr<void> written = WriteAll(out.Value(), bytes);
-  if (!written) Fail("cannot write " + Utf8Text(shown) + ": " + Reason(written.Error()));
+  if (!written) Fail("cannot write " + MessagePath(shown) + ": " + Reason(written.Error()));
   if (durable != nullptr) durable->Keep(std::move(out).ReleaseValue());
 }
 
@@ -94,7 +95,7 @@ void Stage(OpenedTree& tree, const GeneratedProject& project, const fs::path& sh
       const ErrorOr<const OpenFolder*> parent = tree.Folder(parts, i - 1);
       const ErrorOr<void> folder = parent ? parent.Value()->MakeFolder(parts[i - 1]) : ErrorOr<void>(parent.Error());
       if (!folder && folder.Error().systemError != std::errc::file_exists) {
-        Fail("cannot create the folder " + Utf8Text(PathBelow(shownRoot, parts, i)) + ": " + Reason(folder.Error()));
+        Fail("cannot create the folder " + MessagePath(PathBelow(shownRoot, parts, i)) + ": " + Reason(folder.Error()));
       }
       made.insert(std::move(path));
     }
@@ -108,7 +109,7 @@ void Stage(OpenedTree& tree, const GeneratedProject& project, const fs::path& sh
     const std::vector<std::string> parts = PathParts(file.path);
     makeFolders(parts, parts.size() - 1);
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, parts.size() - 1);
-    if (!folder) Fail("cannot write " + Utf8Text(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
+    if (!folder) Fail("cannot write " + MessagePath(PathBelow(shownRoot, parts, parts.size())) + ": " + Reason(folder.Error()));
     WriteNewFile(*folder.Value(), parts.back(), file.bytes, PathBelow(shownRoot, parts, parts.size()), durable);
   }
 }
@@ -158,10 +159,10 @@ class MoveIntoFolder {
       UndoOrFail(i);
       const std::error_code error = moved.Error().systemError;
       if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
-        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " +
+        throw HostError(ExitStatus::InputRefused, "cannot move " + move.path + " into " + MessagePath(m_shown) + ": " +
                                                       Shown(move.path) + " was created meanwhile");
       }
-      Fail("cannot move " + move.path + " into " + Utf8Text(m_shown) + ": " + Reason(moved.Error()));
+      Fail("cannot move " + move.path + " into " + MessagePath(m_shown) + ": " + Reason(moved.Error()));
     }
   }
 
@@ -216,18 +217,18 @@ class MoveIntoFolder {
     return false;
   }
 
-  std::string Shown(const std::string& path) const { return Utf8Text(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
+  std::string Shown(const std::string& path) const { return MessagePath(PathBelow(m_shown, PathParts(path), PathParts(path).size())); }
 
   // A folder of one of the trees, which the plan has opened or throws for.
   const OpenFolder& OpenedFolder(OpenedTree& tree, const std::vector<std::string>& parts, std::size_t count) const {
     const ErrorOr<const OpenFolder*> folder = tree.Folder(parts, count);
-    if (!folder) Fail("cannot open " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(folder.Error()));
+    if (!folder) Fail("cannot open " + MessagePath(PathBelow(m_shown, parts, count)) + ": " + Reason(folder.Error()));
     return *folder.Value();
   }
 
   EntryIdentity IdentityOf(const OpenFolder& folder, const std::vector<std::string>& parts, std::size_t count) const {
     const ErrorOr<EntryIdentity> entry = folder.Identity(parts[count - 1]);
-    if (!entry) Fail("cannot read " + Utf8Text(PathBelow(m_shown, parts, count)) + ": " + Reason(entry.Error()));
+    if (!entry) Fail("cannot read " + MessagePath(PathBelow(m_shown, parts, count)) + ": " + Reason(entry.Error()));
     return entry.Value();
   }
 
@@ -240,7 +241,7 @@ class MoveIntoFolder {
       const std::string& name = parts[i - 1];
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const EntryIdentity entry = IdentityOf(parent, parts, i);
-      const std::string shown = Utf8Text(PathBelow(m_shown, parts, i));
+      const std::string shown = MessagePath(PathBelow(m_shown, parts, i));
       if (!entry.Exists()) {
         // Missing: the staged entry moves in whole, with everything below it.
         m_moves.push_back({path, &OpenedFolder(m_stagedTree, parts, i - 1), name, &parent, name, false, false, {}});
@@ -287,7 +288,7 @@ class MoveIntoFolder {
       if (entry && !entry.Value().Exists()) return;
       if (const ErrorOr<const OpenFolder*> folder = m_destinationTree.Folder(parts, i); !folder) {
         throw HostError(ExitStatus::InputRefused, "cannot remove " + Shown(path) + ": " +
-                                                      Utf8Text(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
+                                                      MessagePath(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
                                                       Reason(folder.Error()) + " (links are not followed)");
       }
     }
@@ -339,7 +340,7 @@ class MoveIntoFolder {
   }
 
   [[noreturn]] void Changed(const Move& move) const {
-    throw HostError(ExitStatus::InputRefused, m_doing + Utf8Text(m_shown) + ": " + Shown(move.path) +
+    throw HostError(ExitStatus::InputRefused, m_doing + MessagePath(m_shown) + ": " + Shown(move.path) +
                                                   " was changed during the run; nothing was changed (run it again)");
   }
 
@@ -370,7 +371,7 @@ std::string ProjectWriter::Doing() const {
 }
 
 void ProjectWriter::Refuse(const std::string& why) const {
-  throw HostError(ExitStatus::InputRefused, Doing() + Utf8Text(m_destination) + ": " + why);
+  throw HostError(ExitStatus::InputRefused, Doing() + MessagePath(m_destination) + ": " + why);
 }
 
 std::vector<std::string> ProjectWriter::CheckDestination() {
@@ -411,43 +412,59 @@ std::vector<std::string> ProjectWriter::CheckDestination() {
   } else {
     const fs::path parent = FolderOf(m_destination);
     const ErrorOr<EntryIdentity> above = IdentityAt(parent, true);
-    if (!above || above.Value().kind != EntryKind::Folder) Refuse("the folder " + Utf8Text(parent) + " does not exist");
+    if (!above || above.Value().kind != EntryKind::Folder) Refuse("the folder " + MessagePath(parent) + " does not exist");
     if (const ErrorOr<void> writable = CheckCanAddEntries(parent); !writable) {
-      Refuse("cannot write into " + Utf8Text(parent) + ": " + Reason(writable.Error()));
+      Refuse("cannot write into " + MessagePath(parent) + ": " + Reason(writable.Error()));
     }
   }
   std::vector<std::string> warnings;
   for (const fs::path& leftover : leftovers) {
-    warnings.push_back(Utf8Text(leftover) + " was left by an interrupted run into " + Utf8Text(m_destination) +
-                       "; the files that run had not moved, and any it had replaced, are in " + Utf8Text(leftover) +
+    warnings.push_back(MessagePath(leftover) + " was left by an interrupted run into " + MessagePath(m_destination) +
+                       "; the files that run had not moved, and any it had replaced, are in " + MessagePath(leftover) +
                        ": take what you need and remove it");
   }
   return warnings;
+}
+
+std::vector<std::string> ProjectWriter::LockAndRecover(const std::function<void(const std::string&)>& waiting,
+                                                       bool dryRun) {
+  if (!m_bChecked) CheckDestination();
+  if (!m_bExisted || m_bLockHeld) return {};
+  m_destinationLock.emplace(Locked(waiting));
+  m_bLockHeld = true;
+  return RecoverInterruptedRuns(m_destination, dryRun);
+}
+
+FolderLock ProjectWriter::Locked(const std::function<void(const std::string&)>& waiting) const {
+  const ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
+  if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
+  return FolderLock(opened.Value(), MessagePath(m_destination), waiting);
 }
 
 std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, const std::function<void()>& beforeMove,
                                            const std::function<void(const std::string&)>& waiting) {
   if (!m_bChecked) CheckDestination();
   const CancelSignals::Deferral deferral;
-  std::optional<OpenFolder> destination;
+  // A lock taken here goes when the run fails, and is kept from the last move to Finish.
   std::optional<FolderLock> destinationLock;
+  if (m_bExisted && !m_bLockHeld) {
+    destinationLock.emplace(Locked(waiting));
+    for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
+      if (waiting) waiting(note);
+    }
+  }
+  std::optional<OpenFolder> destination;
   if (m_bExisted) {
     ErrorOr<OpenFolder> opened = OpenFolder::Open(m_destination);
     if (!opened) Refuse("the folder cannot be opened any more: " + Reason(opened.Error()));
     destination.emplace(std::move(opened).ReleaseValue());
-    if (!m_bLockHeld) {
-      destinationLock.emplace(*destination, Utf8Text(m_destination), waiting);
-      for (const std::string& note : RecoverInterruptedRuns(m_destination, false)) {
-        if (waiting) waiting(note);
-      }
-    }
   }
   const fs::path stagingParent = m_bExisted ? m_destination : FolderOf(m_destination);
   auto staging = std::make_unique<TemporaryFolder>(stagingParent / (std::string(kStagingPrefix) + "XXXXXX"), kMarkerName);
   if (staging->Path().empty()) {
-    Fail("cannot create a temporary folder in " + Utf8Text(stagingParent) + ": " + staging->Error());
+    Fail("cannot create a temporary folder in " + MessagePath(stagingParent) + ": " + staging->Error());
   }
-  const std::string shownStaging = Utf8Text(staging->Path());
+  const std::string shownStaging = MessagePath(staging->Path());
   ErrorOr<OpenFolder> openedStaging = OpenFolder::Open(staging->Path());
   if (!openedStaging) Fail("cannot lock " + shownStaging + ": " + Reason(openedStaging.Error()));
   const OpenFolder stagingFolder = std::move(openedStaging).ReleaseValue();
@@ -461,15 +478,15 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   std::optional<SystemHandle> journal;
   if (m_bExisted) {
     ErrorOr<SystemHandle> made = stagingFolder.CreateNewFile(MoveJournal::kName);
-    if (!made) Fail("cannot write " + Utf8Text(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
+    if (!made) Fail("cannot write " + MessagePath(staging->Path() / MoveJournal::kName) + ": " + Reason(made.Error()));
     journal.emplace(std::move(made).ReleaseValue());
   }
   const fs::path staged = staging->Path() / kStagedFolderName;
   if (const ErrorOr<void> made = stagingFolder.MakeFolder(kStagedFolderName); !made) {
-    Fail("cannot create the folder " + Utf8Text(staged) + ": " + Reason(made.Error()));
+    Fail("cannot create the folder " + MessagePath(staged) + ": " + Reason(made.Error()));
   }
   ErrorOr<OpenFolder> openedStaged = stagingFolder.OpenBelow(kStagedFolderName);
-  if (!openedStaged) Fail("cannot open " + Utf8Text(staged) + ": " + Reason(openedStaged.Error()));
+  if (!openedStaged) Fail("cannot open " + MessagePath(staged) + ": " + Reason(openedStaged.Error()));
   const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
   OpenedTree stagedTree(stagedFolder);
   FlushBatch durable;
@@ -493,14 +510,14 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     planned.gitIndexAfter = m_bGitIndexAfter;
     const fs::path shownJournal = staging->Path() / MoveJournal::kName;
     if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
-      Fail("cannot write " + Utf8Text(shownJournal) + ": " + Reason(written.Error()));
+      Fail("cannot write " + MessagePath(shownJournal) + ": " + Reason(written.Error()));
     }
     // The staged files, the folders that hold them and the journal reach the disk together.
     durable.Keep(std::move(*journal));
     for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
     durable.Add(stagingFolder.Handle().Get());
     if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
-      Fail("cannot flush " + Utf8Text(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+      Fail("cannot flush " + MessagePath(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
     }
   }
   CancelSignals::CancelIfArrived();
@@ -544,7 +561,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
       if (error == std::errc::file_exists || error == std::errc::directory_not_empty) {
         Refuse("the folder was created meanwhile");
       }
-      Fail("cannot move the project into " + Utf8Text(m_destination) + ": " + Reason(moved.Error()));
+      Fail("cannot move the project into " + MessagePath(m_destination) + ": " + Reason(moved.Error()));
     }
     CancelSignals::Committed();
   }

@@ -67,6 +67,13 @@ class ProjectWriter {
   // The run has done what it does after its moves: the staging folder and its journal go.
   void Finish();
 
+  // Into an existing folder: takes its lock, held to the end of the run, and finishes or rolls
+  // back the runs into it that were interrupted (with `dryRun`, only says what the next real run
+  // will do), so that what the caller reads of the project next (the record's base) is whole.
+  // Returns a note on each. Without it, Write does it before its first write, and lets the lock
+  // go when it fails.
+  std::vector<std::string> LockAndRecover(const std::function<void(const std::string&)>& waiting, bool dryRun);
+
   // The caller holds the destination's lock (a FolderLock) for the whole run: Write does not
   // take it again.
   void LockHeldByCaller() { m_bLockHeld = true; }
@@ -80,6 +87,8 @@ class ProjectWriter {
   // "cannot create the project in ", "cannot update the project in ".
   std::string Doing() const;
   [[noreturn]] void Refuse(const std::string& why) const;
+  // The destination's lock, waited for as FolderLock waits.
+  FolderLock Locked(const std::function<void(const std::string&)>& waiting) const;
 
   std::filesystem::path m_destination;
   bool m_bForce;

@@ -1,8 +1,11 @@
 // The staging folder's name and marker, and a project's paths as names.
 #include "host/writing/StagingNames.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <random>
 
+#include "host/base/OpenFolder.h"
 #include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/writing/ProjectWriter.h"
@@ -12,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tidewell-";
+constexpr std::size_t kCutNameLength = 200;
 
 }  // namespace
 
@@ -46,7 +50,19 @@ bool IsRandomName(std::string_view name, std::string_view prefix) {
 bool IsStagingFolderName(std::string_view name) { return IsRandomName(name, ProjectWriter::kStagingPrefix); }
 
 std::string TemporaryPrefix(const fs::path& target) {
-  return "." + Utf8Text(target.filename()) + std::string(kTemporaryInfix);
+  std::string name = Utf8Text(target.filename());
+  // A name too long to take the rest within the system's 255 is cut (at a whole character)
+  // and told apart from others cut alike by a hash of the whole name.
+  if (1 + NameLength(name) + kTemporaryInfix.size() + kRandomNameLength > kLongestName) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::size_t kept = kCutNameLength;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    name = name.substr(0, kept) + "~" + hex;
+  }
+  return "." + name + std::string(kTemporaryInfix);
 }
 
 std::string StagingMarkerOf(const fs::path& staging) {

@@ -21,13 +21,14 @@ std::string RandomLetters(std::size_t count = kRandomNameLength);
 // Whether `name` is `prefix` and a random part.
 bool IsRandomName(std::string_view name, std::string_view prefix);
 
-// Where an exchange that the system makes in three moves keeps the destination's file meanwhile,
-// in the staging folder.
+// Where an exchange that the system makes in three moves (ExchangeThroughSpare) keeps its first
+// entry meanwhile, in the staging folder: the staged file, as the writer and its undo move it.
 inline constexpr const char* kExchangeSpareName = "exchanging";
 
 // Whether `name` is a staging folder's: ProjectWriter::kStagingPrefix and a random part.
 bool IsStagingFolderName(std::string_view name);
-// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin.
+// ".NAME.tidewell-": how the names of the temporary files that replace `target` begin (a long
+// NAME cut and followed by "~" and a hash of it, so that the whole name fits).
 std::string TemporaryPrefix(const std::filesystem::path& target);
 // The destination the marker of `staging` names, or "" when it has none.
 std::string StagingMarkerOf(const std::filesystem::path& staging);

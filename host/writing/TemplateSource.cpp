@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/base/HostError.h"
 #include "host/base/Utf8Path.h"
 #include "host/base/WholeFile.h"
 #include "host/template/TemplateText.h"
@@ -13,8 +12,8 @@
 
 namespace {
 
-HostError NotFound(std::string_view name, const std::string& source) {
-  return HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + source);
+Failure NotFound(std::string_view name, const std::string& source) {
+  return Failure(ExitStatus::GenerationFailed, "template " + std::string(name) + " not found in " + source);
 }
 
 }  // namespace
@@ -28,23 +27,23 @@ std::string TemplateSource::Describe() const {
   return "the TEMPLATE resources of the module";
 }
 
-std::string TemplateSource::Load(std::string_view name) const {
+ErrorOr<std::string> TemplateSource::Load(std::string_view name) const {
   if (m_strFolder) {
     ErrorOr<std::string> bytes = ReadWholeFile(Utf8Path(*m_strFolder + "/" + std::string(name)));
-    if (!bytes && bytes.Error().systemError == std::errc::no_such_file_or_directory) throw NotFound(name, Describe());
+    if (!bytes && bytes.Error().systemError == std::errc::no_such_file_or_directory) return NotFound(name, Describe());
     if (!bytes) {
-      throw HostError(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
-                                                    " cannot be read: " + bytes.Error().SystemReason());
+      return Failure(ExitStatus::InputRefused, "template " + std::string(name) + " in " + Describe() +
+                                                   " cannot be read: " + bytes.Error().SystemReason());
     }
     // The same line ends as the module's resources, which the resource compiler gives CR LF.
     std::vector<unsigned char> text(bytes.Value().begin(), bytes.Value().end());
     std::string error;
     if (!ToTemplateText(text, error)) {
-      throw HostError(ExitStatus::GenerationFailed, "template " + std::string(name) + " in " + Describe() + ": " + error);
+      return Failure(ExitStatus::GenerationFailed, "template " + std::string(name) + " in " + Describe() + ": " + error);
     }
     return std::string(text.begin(), text.end());
   }
   const std::optional<std::string_view> resource = AfxFindResourceBytes("TEMPLATE", name);
-  if (!resource) throw NotFound(name, Describe());
+  if (!resource) return NotFound(name, Describe());
   return std::string(*resource);
 }

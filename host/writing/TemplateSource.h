@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/base/Failure.h"
+
 class TemplateSource {
  public:
   static constexpr const char* kFolderVariable = "TIDEWELL_TEMPLATES";
@@ -14,8 +16,8 @@ class TemplateSource {
   // Reads TIDEWELL_TEMPLATES once.
   TemplateSource();
 
-  // The bytes of the template `name`; throws HostError (generation failed) when there is none.
-  std::string Load(std::string_view name) const;
+  // The bytes of the template `name`, or why there are none.
+  ErrorOr<std::string> Load(std::string_view name) const;
   // "TEMPLATE resources of the module" or the folder, for messages.
   std::string Describe() const;
 

@@ -3,6 +3,7 @@
 // messages.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 enum class ControlKind { Dialog, PushButton, CheckBox, RadioButton, GroupBox, Static, Edit, ListBox };
 
 inline constexpr std::string_view kDialogClassName = "#32770";
+
+// The most UTF-16 units of text an edit takes from a person: as many as javac's bound on a string
+// constant, so that the longest text an edit holds is still one the step's check refuses by
+// name. A text given to an edit is cut there, before a character that would pass it, as a paste
+// into an edit with a limit is.
+inline constexpr std::size_t kEditTextLimit = 65535;
 
 // The kind of a window of class `className` ("BUTTON", "EDIT", "#32770", ...) with `style`.
 ControlKind ControlKindOf(std::string_view className, DWORD style);

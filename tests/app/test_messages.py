@@ -41,6 +41,14 @@ class Messages(Runs):
         (["new", "Mailer", "kind=aplet"], 2,
          "tidewell: answer: kind=aplet: expected one of: application applet application-module applet-module; "
          "did you mean 'applet'?\n"),
+        # A typed value is shown escaped and cut after 200 characters.
+        (["new", "Mailer", "kind=" + "x" * 40000], 2,
+         "tidewell: answer: kind=" + "x" * 200 + "\u2026: expected one of: application applet application-module "
+         "applet-module\n"),
+        (["new", "Mailer", "x" * 40000 + "=1"], 2,
+         "tidewell: answer: unknown answer '" + "x" * 200 + "\u2026' (tidewell new --help lists them)\n"),
+        (["new", "Mailer", "col\tour\x1b=red"], 2,
+         "tidewell: answer: unknown answer 'col\\tour\\x1b' (tidewell new --help lists them)\n"),
         (["new", "Mailer", "-x"], 2, "tidewell: unknown option '-x' (tidewell new --help lists the options)\n"),
         (["new", "Mailer", "--fx"], 2, "tidewell: unknown option '--fx' (tidewell new --help lists the options)\n"),
         (["new", "Mailer", "user-name=off"], 2,
@@ -328,7 +336,8 @@ class Modes(Runs):
         self.assertFalse(os.path.exists(self.path("dry")))
 
         updated = self.run_tidewell("update", "--json", "title=Other", cwd=self.path("Mailer"), status=0).report
-        self.assertEqual((updated["destination"], updated["diff"], updated["error"]), (".", "", None))
+        self.assertEqual((updated["destination"], updated["error"]), (".", None))
+        self.assertIn("+        super(f, \"Other\");", updated["diff"])  # the changes it made
         self.assertIn({"path": "Mailer.java", "outcome": "replaced"}, updated["files"])
         not_a_project = self.run_tidewell("update", "--json", status=3).report
         self.assertIn("has no record", not_a_project["error"]["message"])

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "host/base/ShownPath.h"
+
 TEST(InputTextTest, AcceptsUtf8AndNamesTheFirstBadByte) {
   struct Case {
     std::string text;
@@ -40,6 +42,17 @@ TEST(InputTextTest, TypedTextShowsWhatWasTypedAndEscapesOnlyControlCharacters) {
       {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
       {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},  // U+009B, the eight-bit control sequence introducer
       {"caf\xe9", "caf\\xe9"},
+      // Cut after 200 characters, whole ones.
+      {std::string(200, 'x'), std::string(200, 'x')},
+      {std::string(40000, 'x'), std::string(200, 'x') + "\xe2\x80\xa6"},
+      {std::string(199, 'x') + "\xe2\x82\xac\xe2\x82\xac", std::string(199, 'x') + "\xe2\x82\xac\xe2\x80\xa6"},
+      {std::string(199, 'x') + "\n\n", std::string(199, 'x') + "\\n\xe2\x80\xa6"},
   };
   for (const Case& c : cases) EXPECT_EQ(TypedText(c.text), c.shown) << c.text;
+}
+
+TEST(InputTextTest, PathsAreEscapedAsTypedTextIs) {
+  for (const char* text : {"one\ntwo\r\tthree", "\x1b[2J\x7f", "\xc2\x9b" "1m", "caf\xe9/Mailer.java"}) {
+    EXPECT_EQ(EscapedPath(text), TypedText(text)) << text;
+  }
 }

@@ -87,6 +87,40 @@ class FileRuns(tidewell_run.RunFolder):
         self.assertIn("Other.java", os.listdir(self.path("E")))
         self.assertEqual([name for name in os.listdir(self.path("E")) if "tidewell-" in name], [])
 
+    def test_saved_answers_never_take_the_place_of_the_project_s_own_files(self):
+        cases = [("p/README.TXT", "the project writes that file"),
+                 ("./p/../p/Mailer.java", "the project writes that file"),
+                 ("p/.tidewell/answers", "it lies in the project's record, p/.tidewell")]
+        os.mkdir(self.path("p"))  # an empty folder takes the project
+        for name, why in cases:
+            with self.subTest(name=name):
+                result = self.run_tidewell("new", "Mailer", "-o", "p", "--save-answers", name)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(f"tidewell: cannot save the answers to {name}: {why}", result.stderr)
+                self.assertEqual(os.listdir(self.path("p")), [], "the project was written")
+
+    def test_saved_answers_are_not_renamed_over_what_took_their_place(self):
+        process = self.start_stopping("new", "Mailer", "--save-answers", "saved.answers", "--no-input",
+                                      stdout=subprocess.DEVNULL)
+        self.assert_stopped(process)
+        os.mkfifo(self.path("saved.answers"))
+        self.assertEqual(self.run_to_the_end(process), 3, process.stderr_text)
+        self.assertIn("tidewell: cannot write saved.answers: it became a fifo during the run, not a file; "
+                      "the project was written to Mailer; the answers were not saved", process.stderr_text)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("saved.answers")).st_mode))
+        self.assertTrue(os.path.exists(self.path("Mailer", "Mailer.java")))
+        self.assertEqual([name for name in os.listdir(self.folder) if name.startswith(".saved.answers.")], [])
+
+    def test_saved_answers_under_the_longest_name(self):
+        """The temporary file of a 250-character name fits; a killed run's is still recognised."""
+        name = "a" * 246 + "\u00e9\u00e9"  # 250 bytes
+        self.killed_before_its_move("new", "Mailer", "--save-answers", name, "--no-input")
+        [left] = [entry for entry in os.listdir(self.folder) if entry.startswith(".a")]
+        again = self.run_tidewell("new", "Mailer", "--force", "--save-answers", name)
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn(f"{left} was left by an interrupted run that saved answers to {name}", again.stderr)
+        self.assertIn("kind=application\n", open(self.path(name), encoding="utf-8").read())
+
     def test_a_record_or_template_that_is_a_folder_gives_the_reason(self):
         self.assertEqual(self.run_tidewell("new", "Mailer").returncode, 0)
         os.remove(self.path("Mailer", ".tidewell", "answers"))
@@ -130,6 +164,38 @@ class FileRuns(tidewell_run.RunFolder):
                 self.assertIn("it was rolled back: the files and the record are as they were before it", result.stderr)
                 self.assertEqual([name for name in os.listdir(self.path("here")) if name.startswith(".tidewell-")], [])
 
+
+    def test_new_force_reads_the_base_once_an_interrupted_run_is_rolled_back(self):
+        """A run ended after it had replaced a base copy: the next new --force rolls it back before
+        it reads the base, so it replaces that copy again and takes the rollback for no change."""
+        def journal_hash(data):
+            value = 0xcbf29ce484222325
+            for byte in data:
+                value = ((value ^ byte) * 0x100000001b3) % (1 << 64)
+            return f"{value:016x}"
+
+        def read(*parts):
+            with open(self.path(*parts), "rb") as file:
+                return file.read()
+
+        self.run_tidewell("new", "Mailer", "-o", "p", "title=Old", status=0)
+        self.run_tidewell("new", "Mailer", "-o", "n", "title=New", status=0)
+        staging = self.path("p", ".tidewell-abc123")
+        os.makedirs(os.path.join(staging, "project", ".tidewell", "base"))
+        with open(os.path.join(staging, "destination"), "w") as marker:
+            marker.write(os.path.realpath(self.path("p")) + "\n")
+        # The base copy of README.TXT was exchanged, Mailer.java not yet.
+        base = os.path.join(".tidewell", "base", "README.TXT")
+        os.rename(self.path("p", base), os.path.join(staging, "project", base))
+        shutil.copy(self.path("n", base), self.path("p", base))
+        shutil.copy(self.path("n", "Mailer.java"), os.path.join(staging, "project", "Mailer.java"))
+        with open(os.path.join(staging, "journal"), "w") as journal:
+            journal.write(f"tidewell journal 1\nexchange {journal_hash(read('n', base))} .tidewell/base/README.TXT\n"
+                          f"exchange {journal_hash(read('n', 'Mailer.java'))} Mailer.java\nend 2\n")
+        result = self.run_tidewell("new", "Mailer", "-o", "p", "--force", "title=New", status=0)
+        self.assertIn("had made 1 of its 2 moves; it was rolled back", result.stderr)
+        for name in ["README.TXT", "Mailer.java", base, os.path.join(".tidewell", "answers")]:
+            self.assertEqual(read("p", name), read("n", name), name)
 
     def test_a_json_report_that_cannot_be_written_before_the_move_cancels_it(self):
         reading, writing = os.pipe()
@@ -192,15 +258,27 @@ class FileRuns(tidewell_run.RunFolder):
         listed = self.run_tidewell("new", "Mailer", "-o", odd)
         self.assertEqual(listed.returncode, 0, listed.stderr)
         lines = listed.stdout.splitlines()
-        self.assertIn("a\\x1b[31mb\\x0ac/Mailer.java", lines)
+        self.assertIn("a\\x1b[31mb\\nc/Mailer.java", lines)
         self.assertNotIn("\x1b", listed.stdout)
         # The summary on standard error names the folder as the listing does.
         updated = self.run_tidewell("update", odd, "subject=on")
         self.assertEqual(updated.returncode, 0, updated.stderr)
         for run in (listed, updated):
-            self.assertIn("a\\x1b[31mb\\x0ac", run.stderr)
+            self.assertIn("a\\x1b[31mb\\nc", run.stderr)
             self.assertNotIn("\x1b", run.stderr)
             self.assertNotIn("b\nc", run.stderr)
+        # Refusals and failures escape the paths they name as well.
+        os.mkdir(self.path("t\tfolder"))
+        refusals = [(["new", "Mailer", "--save-answers", "t\tfolder"], 2,
+                     "cannot save the answers to t\\tfolder: it is a folder"),
+                    (["new", "Mailer", "-o", "no\nsuch/x"], 3,
+                     "cannot create the project in no\\nsuch/x: the folder no\\nsuch does not exist"),
+                    (["new", "Mailer", "--save-answers", "no\tsuch/a"], 4, "cannot write no\\tsuch/a: ")]
+        for arguments, status, message in refusals:
+            with self.subTest(arguments=arguments):
+                refused = self.run_tidewell(*arguments)
+                self.assertEqual(refused.returncode, status, refused.stderr)
+                self.assertIn(message, refused.stderr)
 
         if shutil.which("javac"):
             verified = self.run_tidewell("new", "Other", "--verify", env={"TMPDIR": ""})

@@ -21,25 +21,26 @@ VERSION = ["mail=support", "version=on"]
 CASES = [
     ("a title of 65,534 ASCII characters", ["title=" + "x" * 65534], None),
     ("a title of 65,535 ASCII characters", ["title=" + "x" * 65535],
-     "value of key 'Title' makes a Java string literal of 65535 UTF-16 units, javac takes fewer than 65535;"
-     " it comes from the answer title (control 1079)"),
+     "tidewell: the dialog's title, step 3 (answer title) is too long for the project: it makes a Java string"
+     " literal of 65535 UTF-16 units, javac takes fewer than 65535\n"),
     ("a title of 65,535 bytes in two-byte characters", ["title=" + E_ACUTE * 32767 + "x"], None),
     ("a title of 65,536 bytes", ["title=" + E_ACUTE * 32767 + "xx"],
-     "value of key 'Title' makes a Java string literal of 65536 bytes, more than javac's 65535;"
-     " it comes from the answer title (control 1079)"),
+     "tidewell: the dialog's title, step 3 (answer title) is too long for the project: it makes a Java string"
+     " literal of 65536 bytes, more than javac's 65535\n"),
     ("a title of 21,845 three-byte characters", ["title=" + EURO * 21845], None),
     ("a title of 65,535 bytes with characters beyond the BMP", ["title=" + BEYOND_BMP * 10922 + "xxx"], None),
     ("10,923 characters beyond the BMP", ["title=" + BEYOND_BMP * 10923],
-     "value of key 'Title' makes a Java string literal of 65538 bytes, more than javac's 65535"),
+     "it makes a Java string literal of 65538 bytes, more than javac's 65535\n"),
     ("a field value of 65,534 ASCII characters", ["host.value=" + "h" * 65534], None),
     ("a field value of 65,535 ASCII characters", ["host.value=" + "h" * 65535],
-     "value of key 'FieldHostValue' makes a Java string literal of 65535 UTF-16 units"),
+     "tidewell: the SMTP host field's initial text, step 2 (answer host.value) is too long for the project: it"
+     " makes a Java string literal of 65535 UTF-16 units"),
     # The version stands in "VALUE Java " + property + " " + property: javac joins the literals and
     # a character for each property into one constant of VALUE + 9 bytes.
     ("a version of 65,526 characters", VERSION + ["version.value=" + "v" * 65526], None),
     ("a version of 65,527 characters", VERSION + ["version.value=" + "v" * 65527],
-     "value of key 'FieldVersionValue' makes a Java string concatenation of 65536 bytes, more than javac's 65535;"
-     " it comes from the answer version.value (control 1049)"),
+     "tidewell: the version field's initial text, step 2 (answer version.value) is too long for the project: it"
+     " makes a Java string concatenation of 65536 bytes, more than javac's 65535\n"),
 ]
 
 
@@ -58,7 +59,8 @@ class LongValueRuns(tidewell_run.RunFolder):
                 result = self.run_tidewell("new", "Mailer", "--answers", "answers", cwd=folder)
                 if refusal is not None:
                     self.assertEqual(result.returncode, 3, result.stderr)
-                    self.assertIn("MAILTPLT.JAVA:", result.stderr)
+                    # The person reads the field and the answer; the template's place is --trace's.
+                    self.assertNotIn("MAILTPLT.JAVA", result.stderr)
                     self.assertIn(refusal, result.stderr)
                     self.assertEqual(os.listdir(folder), ["answers"])
                     continue
@@ -68,6 +70,14 @@ class LongValueRuns(tidewell_run.RunFolder):
                 compiled = subprocess.run([javac, "-nowarn", "-d", os.path.join(folder, "classes"), *sources],
                                           capture_output=True, text=True, timeout=120)
                 self.assertEqual(compiled.returncode, 0, compiled.stderr[:2000])
+
+    def test_the_trace_shows_where_the_templates_hold_the_value(self):
+        with open(self.path("answers"), "w", encoding="utf-8") as file:
+            file.write("title=" + "x" * 65535 + "\n")
+        result = self.run_tidewell("new", "Mailer", "--answers", "answers", "--trace", cwd=self.folder)
+        self.assertEqual(result.returncode, 3, result.stderr[:2000])
+        self.assertRegex(result.stderr, r"MAILTPLT\.JAVA:\d+: value of key 'Title' makes a Java string literal")
+        self.assertIn("tidewell: the dialog's title, step 3 (answer title) is too long", result.stderr)
 
 
 if __name__ == "__main__":

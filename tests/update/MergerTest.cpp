@@ -57,6 +57,20 @@ TEST(Merger, MergesLinesInTheDiff3Style) {
   }
 }
 
+TEST(Merger, OnlyTheMarkerSetOfAnUpdateIsALeftoverConflict) {
+  const struct {
+    const char* text;
+    bool markers;
+  } cases[] = {
+      {"Mailer\r\n=======\r\n\r\nA dialog.\r\n", false},  // a heading's underline
+      {"a\n<<<<<<< yours\nb\n", false},
+      {"a\n>>>>>>> tidewell\n=======\n||||||| base\n<<<<<<< yours\n", false},
+      {"a\r\n<<<<<<< yours\r\nb\r\n||||||| base\r\n=======\r\nc\r\n>>>>>>> tidewell\r\n", true},
+      {"Title\n=======\n<<<<<<< yours\n||||||| base\n=======\n>>>>>>> tidewell\n", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Merger::HasConflictMarkers(c.text), c.markers) << c.text;
+}
+
 TEST(Merger, DiffHunksHaveThreeLinesOfContext) {
   std::string before, after;
   for (int i = 1; i <= 20; ++i) {

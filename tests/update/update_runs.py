@@ -55,6 +55,11 @@ class UpdateRuns(tidewell_run.RunFolder):
         """Every file under the project with its bytes."""
         return tidewell_run.snapshot(self.project)
 
+    def folders(self):
+        """Every folder under the project, by its path."""
+        return {os.path.relpath(os.path.join(top, name), self.project).replace(os.sep, "/")
+                for top, names, _ in os.walk(self.project) for name in names}
+
     def generated_by_new(self, *answers):
         """The files tidewell new writes for these answers, from a project of its own."""
         other = tempfile.mkdtemp(dir=self.folder)
@@ -166,6 +171,26 @@ class UpdateRuns(tidewell_run.RunFolder):
         quiet = self.update("retry=5", "-q")
         self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
         self.assertIn("retry=5", self.read(".tidewell/answers").splitlines())
+
+    def test_json_of_a_real_update_and_of_undo(self):
+        self.new()
+        made = self.update("title=Other", "--json").report
+        self.assertIn('+        super(f, "Other");', made["diff"])  # the changes it made
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tAPPLET.TXT\n$$ENDIF\n")
+        self.update("kind=applet", "title=Third", env=env)
+        expected = [{"path": "APPLET.TXT", "outcome": "removed"}, {"path": "Mailer.java", "outcome": "restored"}]
+        planned = self.update("--undo", "--dry-run", "--json").report
+        for file in expected:
+            self.assertIn(file, planned["files"])
+        self.assertIn('+        super(f, "Other");', planned["diff"])
+        text = self.update("--undo", "--dry-run")
+        self.assertIn("Mailer.java\n", text.stdout)
+        self.assertIn("dry run; nothing was written", text.stderr)
+        undone = self.update("--undo", "--json").report
+        for file in expected:
+            self.assertIn(file, undone["files"])
+        self.assertIn('-        super(f, "Third");', undone["diff"])
+        self.assertIn('"Other"', self.read("Mailer.java"))
 
     def test_applet_on_an_edited_application(self):
         self.new()
@@ -621,8 +646,96 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("APPLET.TXT", self.tree())
         self.write("APPLET.TXT", "changed\n")
         self.update("--undo", status=3)
-        self.update("--undo", "--force")
-        self.assertEqual(self.tree(), before)
+        # --force keeps what it discards, and says where.
+        forced = self.update("--undo", "--force")
+        self.assertIn("kept what --force discards of APPLET.TXT in .tidewell/discarded", forced.stderr)
+        after_undo = self.tree()
+        self.assertEqual(after_undo.pop(".tidewell/discarded/APPLET.TXT").replace(b"\r", b""), b"changed\n")
+        self.assertEqual(after_undo, before)
+
+    def test_a_folder_whose_name_holds_an_equals_sign(self):
+        self.run_tidewell("new", "Mailer", "-o", "a=b", status=0)
+        refused = self.run_tidewell("update", "a=b", "title=Other", status=2)
+        self.assertIn("'a=b' reads as an answer, and is a folder: write ./a=b for the folder", refused.stderr)
+        self.run_tidewell("update", "./a=b", "title=Other", status=0)
+        self.assertIn("Other", open(os.path.join(self.folder, "a=b", "Mailer.java")).read())
+
+    def test_undo_removes_the_folders_the_update_made_where_empty(self):
+        self.new()
+        folders = self.folders()
+        self.update("title=Other")
+        self.update("--undo")
+        self.assertEqual(self.folders(), folders)  # previous/ goes with what it held
+        env = self.copied_templates("$$IF(Applet)\n+README.TXT\tdocs/applet/APPLET.TXT\n$$ENDIF\n")
+        self.update("kind=applet", env=env)
+        self.assertIn("docs/applet", self.folders())
+        self.update("--undo", env=env)
+        self.assertEqual(self.folders(), folders)
+        # A folder that holds a file of the user's stays, with the file.
+        self.update("kind=applet", env=env)
+        self.write("docs/mine.txt", "mine\n")
+        self.update("--undo", env=env)
+        self.assertEqual(self.folders(), folders | {"docs"})
+        self.assertEqual(self.read("docs/mine.txt"), "mine\n")
+
+    @unittest.skipUnless(hasattr(os, "geteuid") and os.geteuid() == 0,
+                         "only root can give a file a group of its own choosing")
+    def test_a_replaced_file_keeps_its_group(self):
+        self.new()
+        team = os.getegid() + 4242  # a group of the team's: any number does for root
+        for name in os.listdir(self.project):
+            if os.path.isfile(self.path(name)):
+                os.chown(self.path(name), -1, team)
+                os.chmod(self.path(name), 0o664)
+        before = self.tree()
+        self.update("title=Other")
+        changed = [name for name in before if "/" not in name and self.tree().get(name) != before[name]]
+        self.assertNotEqual(changed, [])
+        for name in changed:
+            status = os.stat(self.path(name))
+            self.assertEqual((status.st_gid, status.st_mode & 0o777), (team, 0o664), name)
+
+    def test_new_force_leaves_no_undo_of_the_project_it_replaced(self):
+        self.new()
+        self.update("title=Other")
+        self.assertTrue(os.path.exists(self.path(".tidewell/undo")))
+        self.new("--force")
+        self.assertFalse(os.path.exists(self.path(".tidewell/undo")))
+        self.assertIn("has no update to undo", self.update("--undo", status=3).stderr)
+
+    def test_undo_trusts_no_path_it_reads(self):
+        def fingerprint(data):
+            value = 14695981039346656037
+            for byte in data:
+                value = ((value ^ byte) * 1099511628211) % (1 << 64)
+            return f"{value:016x}-{len(data)}"
+        victim = os.path.join(self.folder, "victim.txt")
+        outside = os.path.join(self.folder, "outside")
+        os.mkdir(outside)
+        self.new()
+        self.update("title=Other")
+        with open(self.path(".tidewell/undo")) as f:
+            manifest = f.read()
+        os.symlink(outside, self.path("link"))
+        mark = fingerprint(b"mine\n")
+        cases = [
+            (f"created {mark} ../victim.txt", ["--force"]),
+            (f"created {mark} {victim}", []),
+            (f"written {mark} .tidewell/new/../../victim.txt", ["--force"]),
+            (f"created {mark} link/victim.txt", []),
+        ]
+        for line, options in cases:
+            with self.subTest(line):
+                for place in (victim, os.path.join(outside, "victim.txt")):
+                    with open(place, "w") as f:
+                        f.write("mine\n")
+                with open(self.path(".tidewell/undo"), "w") as f:
+                    f.write(manifest + line + "\n")
+                before = self.tree()
+                refused = self.update("--undo", *options, status=3)
+                self.assertIn(f".tidewell/undo:{manifest.count(chr(10)) + 1}:", refused.stderr)
+                self.assertTrue(os.path.exists(victim) and os.path.exists(os.path.join(outside, "victim.txt")))
+                self.assertEqual(self.tree(), before)
 
     def test_counts_and_minutes_are_recorded_as_the_step_took_them(self):
         count, minutes = 'next\ntext 1073 "{}"\nfinish\n', 'next\nnext\nclick 1056\ntext 1057 "{}"\nfinish\n'
@@ -755,6 +868,15 @@ class UpdateRuns(tidewell_run.RunFolder):
                 result = self.update(status=3)
                 self.assertIn(message, result.stderr)
         self.update("--force")
+        # The version is looked at before the answers: a newer record's unknown key is not the reason,
+        # and --force drops it with a note; a byte-order mark before the header is skipped.
+        self.write(".tidewell/answers", "# tidewell 1.0.0.2\n# name Mailer\ncolour=red\ntitle=Newer\n")
+        self.assertIn("newer than this one", self.update(status=3).stderr)
+        forced = self.update("--force")
+        self.assertIn("note: dropped the recorded answer .tidewell/answers:3: colour", forced.stderr)
+        self.assertIn('"Newer"', self.read("Mailer.java"))
+        self.write(".tidewell/answers", "\ufeff# tidewell 1.0.0.1\n# name Mailer\n")
+        self.update()
         self.write(".tidewell/answers", "# tidewell 1.0.0.0\n# name Mailer\n")
         self.assertIn("note: the record was written by tidewell 1.0.0.0; this is 1.0.0.1", self.update().stderr)
 

@@ -147,15 +147,16 @@ def AxeSource(build):
         return file.read()
 
 
-def SeriousViolations(driver, axe):
-    """What axe-core finds of impact critical or serious on the page as it stands."""
+def Violations(driver, axe):
+    """What axe-core, with all its rules, finds on the page as it stands."""
     driver.execute_script(axe + "\n;window.__axe = axe;")
     result = driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
-        "window.__axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
+        "const rules = window.__axe.getRules().map((r) => r.ruleId);"
+        "window.__axe.run(document, {runOnly: {type: 'rule', values: rules}, resultTypes: ['violations']})"
+        ".then((r) => done(r.violations), (e) => done(String(e)));")
     assert isinstance(result, list), result
-    return [f"{v['id']} ({v['impact']}): {[n['target'] for n in v['nodes']]}" for v in result
-            if v["impact"] in ("critical", "serious")]
+    return [f"{v['id']} ({v['impact']}): {[n['target'] for n in v['nodes']]}" for v in result]
 
 
 def Profile():

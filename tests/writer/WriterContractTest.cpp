@@ -12,10 +12,14 @@
 #include <thread>
 
 #include "host/base/HostError.h"
+#include "host/base/OpenFolder.h"
 #include "host/writing/FolderLock.h"
+#include "host/writing/JournalRecovery.h"
+#include "host/writing/MoveJournal.h"
 #include "host/writing/MovePause.h"
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectWriter.h"
+#include "host/writing/StagingNames.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -356,6 +360,66 @@ TEST_F(WriterContractTest, ARaceBeforeAMoveIsRefusedAndEveryMoveIsUndone) {
                                       : doing + Shown(destination) + ": " + file + changed);
     EXPECT_EQ(Tree(destination), after);
     EXPECT_EQ(Get(destination / "README.TXT"), c.readme);
+  }
+}
+
+// An exchange that the system makes in three moves through the spare (ExchangeThroughSpare: the
+// staged file to the spare, the project's file to the staged place, the spare to the project's
+// place) may be cut short after any of them, by the writer or while it or a rollback puts the
+// exchange back. Staged by hand, each state is one that the next run (and its dry run) counts
+// right and rolls back to the very file it had replaced.
+TEST_F(WriterContractTest, AnExchangeCutShortAfterAnyOfItsMovesIsRolledBackToTheVeryFile) {
+  const struct {
+    const char* name;
+    int forward;   // the moves of the exchange made, 0 to 3
+    int backward;  // then the moves of the exchange that puts it back, 0 to 2
+    int made;      // the moves the recovery counts made, of 2
+  } cases[] = {
+      {"before it", 0, 0, 0},         {"after its first move", 1, 0, 0},  {"after its second move", 2, 0, 0},
+      {"after its third move", 3, 0, 1}, {"put back by one move", 3, 1, 0}, {"put back by two moves", 3, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path destination = Root() / c.name;
+    Put(destination / "README.TXT", "old");
+    Put(destination / "Mailer.java", "old mailer");
+    const ErrorOr<EntryIdentity> old = IdentityAt(destination / "README.TXT");
+    ASSERT_TRUE(old);
+    const std::vector<std::string> before = Tree(destination);
+    const fs::path staging = destination / ".tidewell-abc123";
+    const fs::path staged = staging / ProjectWriter::kStagedFolderName;
+    Put(staging / ProjectWriter::kMarkerName, MarkedDestination(destination) + "\n");
+    Put(staged / "README.TXT", "new");
+    Put(staged / "Mailer.java", "new mailer");
+    MoveJournal journal;
+    journal.moves = {{JournalMove::Kind::Exchange, "README.TXT", JournalHash("new")},
+                     {JournalMove::Kind::Exchange, "Mailer.java", JournalHash("new mailer")}};
+    Put(staging / MoveJournal::kName, journal.Text());
+    const fs::path spare = staging / kExchangeSpareName;
+    const std::vector<std::pair<fs::path, fs::path>> forward = {
+        {staged / "README.TXT", spare}, {destination / "README.TXT", staged / "README.TXT"},
+        {spare, destination / "README.TXT"}};
+    const std::vector<std::pair<fs::path, fs::path>> backward = {
+        {destination / "README.TXT", spare}, {staged / "README.TXT", destination / "README.TXT"}};
+    for (int i = 0; i < c.forward; ++i) fs::rename(forward[i].first, forward[i].second);
+    for (int i = 0; i < c.backward; ++i) fs::rename(backward[i].first, backward[i].second);
+    const std::string count = "had made " + std::to_string(c.made) + " of its 2 moves";
+
+    const std::vector<std::string> stagedState = Tree(destination);
+    const std::vector<std::string> dry = RecoverInterruptedRuns(destination, true);
+    ASSERT_EQ(dry.size(), 1u);
+    EXPECT_NE(dry[0].find(count + "; the next run that writes into it rolls it back"), std::string::npos) << dry[0];
+    EXPECT_EQ(Tree(destination), stagedState);
+
+    const std::vector<std::string> notes = RecoverInterruptedRuns(destination, false);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(count + "; it was rolled back"), std::string::npos) << notes[0];
+    EXPECT_EQ(Tree(destination), before);
+    EXPECT_EQ(Get(destination / "README.TXT"), "old");
+    EXPECT_EQ(Get(destination / "Mailer.java"), "old mailer");
+    const ErrorOr<EntryIdentity> now = IdentityAt(destination / "README.TXT");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now.Value().SameFile(old.Value()));
   }
 }
 

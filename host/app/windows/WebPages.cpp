@@ -5,7 +5,7 @@
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 
-std::unique_ptr<WebPages> OpenWebPages(WizardFrame&, std::function<WebConfirmation()>, std::function<WebPreview()>,
+std::unique_ptr<WebPages> OpenWebPages(WizardFrame&, std::function<WebConfirmation()>, std::function<PreviewFiles()>,
                                        int, bool, std::ostream&, std::function<void(const std::string&)>) {
   throw HostError(LoadedPart::Load(Part::WebPages).Error());
 }

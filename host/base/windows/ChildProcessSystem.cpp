@@ -245,6 +245,17 @@ ErrorOr<ChildProcess::Ending> WaitForChild(std::intptr_t process) {
   return ending;
 }
 
+std::optional<ChildProcess::Ending> EndedChild(std::intptr_t process) {
+  DWORD status = 0;
+  if (WaitForSingleObject(HANDLE(process), 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(HANDLE(process), &status)) {
+    return std::nullopt;
+  }
+  CloseHandle(HANDLE(process));
+  ChildProcess::Ending ending;
+  ending.exitStatus = int(status);
+  return ending;
+}
+
 void LeaveChild(std::intptr_t process) { CloseHandle(HANDLE(process)); }
 
 std::vector<std::string> SystemEnvironment() {

@@ -314,6 +314,20 @@ ErrorOr<void> OpenFolder::KeepMode(const std::string& name, const EntryIdentity&
   return SetAttributes(HANDLE(entry.Get()), kept);
 }
 
+ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {
+  const SystemHandle entry = TRY(OpenEntry(*this, name, DELETE | FILE_READ_ATTRIBUTES));
+  const EntryIdentity identity = TRY(IdentityOfHandle(HANDLE(entry.Get())));
+  if (identity.kind != EntryKind::Folder) return Failed("rmdir", ERROR_DIRECTORY);
+  // A folder that holds anything refuses its removal (STATUS_DIRECTORY_NOT_EMPTY).
+  FILE_DISPOSITION_INFORMATION disposition{TRUE};
+  IO_STATUS_BLOCK io;
+  PassMutatingCall("unlink");
+  const NTSTATUS status =
+      NtSetInformationFile(HANDLE(entry.Get()), &io, &disposition, sizeof disposition, FileDispositionInformation);
+  if (status < 0) return FailedStatus("rmdir", status);
+  return {};
+}
+
 ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   const SystemHandle entry = TRY(OpenEntry(*this, name, DELETE | FILE_WRITE_ATTRIBUTES));
   const EntryIdentity identity = TRY(IdentityOfHandle(HANDLE(entry.Get())));
@@ -377,15 +391,5 @@ ErrorOr<void> MoveReplacing(const OpenFolder& from, const std::string& fromName,
 
 ErrorOr<void> Exchange(const OpenFolder& one, const std::string& oneName, const OpenFolder& other,
                        const std::string& otherName, const OpenFolder& spare, const std::string& spareName) {
-  TRY(MoveWithoutReplacing(one, oneName, spare, spareName));
-  if (const ErrorOr<void> second = MoveWithoutReplacing(other, otherName, one, oneName); !second) {
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return second;
-  }
-  if (const ErrorOr<void> third = MoveWithoutReplacing(spare, spareName, other, otherName); !third) {
-    static_cast<void>(MoveWithoutReplacing(one, oneName, other, otherName));
-    static_cast<void>(MoveWithoutReplacing(spare, spareName, one, oneName));
-    return third;
-  }
-  return {};
+  return ExchangeThroughSpare(one, oneName, other, otherName, spare, spareName);
 }

@@ -1,6 +1,8 @@
 // The wizard's page: draws the state the program sends and turns every click and key into one
 // action in the script language, sent one at a time.
-"use strict";
+import { baseUnits, flowOrder, fontPixels, pixelRect } from "/geometry.mjs";
+import { keepTexts, previewAddress, textOf } from "/preview.mjs";
+import { madeOn, versionToSend } from "/state.mjs";
 
 const HEARTBEAT_MS = 60 * 1000;
 const PREVIEW_DELAY_MS = 150;  // the preview follows typing once it pauses this long
@@ -20,6 +22,12 @@ let shownFile = null;
 let previewTimer = null;
 let previewWanted = 0;  // the state's version the preview should show
 let previewLoading = false;
+let lastPreview = null;
+const previewTexts = new Map();  // hash -> text of the preview's files the page holds
+// States drawn that the page's own actions did not bring: an action made before one is stale.
+let foreignChanges = 0;
+const NO_TOKEN = "This page has no token, so it cannot act for you. Open the address tidewell printed on the " +
+                 "terminal (it ends in #token=...), or close this page.";
 
 function $(id) { return document.getElementById(id); }
 
@@ -50,14 +58,25 @@ function send(method, path, body) {
 async function request(method, path, body) {
   const response = await send(method, path, body);
   if (response.status === 204) return null;
-  const answer = await response.json();
+  const answer = await answerOf(response);
   // An action on a state this page no longer showed: the answer is the state as it is now.
   if (response.status === 409 && answer.status) {
+    ++foreignChanges;
     draw(answer);
-    throw new Error("The wizard had changed meanwhile; the page shows it as it is now.");
+    throw new Error("The wizard had changed meanwhile, so that action was not taken; the page shows it as it is now.");
   }
   if (!response.ok) throw new Error(answer.error || `${response.status}`);
   return answer;
+}
+
+// The answer's JSON, or what the program said in plain text.
+async function answerOf(response) {
+  const text = await response.text();
+  try {
+    return JSON.parse(text);
+  } catch (error) {
+    return { error: text.trim() || `${response.status} ${response.statusText}` };
+  }
 }
 
 // Every request waits for the one before: the model takes one action at a time.
@@ -69,16 +88,17 @@ function enqueue(job) {
   return queue;
 }
 
-// An action carries the version of the state it was made on.
-function post(action) {
-  return request("POST", "/api/action", { action, version: state.version });
+// An action carries the version of the state the person saw when acting.
+function post(action, made) {
+  return request("POST", "/api/action", { action, version: versionToSend(made, state, foreignChanges) });
 }
 
 function act(action) {
+  const made = madeOn(state, foreignChanges);
   enqueue(async () => {
     if (state.status !== "running") return;
     const started = performance.now();
-    draw(await post(action));
+    draw(await post(action, made));
     document.body.dataset.roundTrip = (performance.now() - started).toFixed(2);
   });
 }
@@ -88,14 +108,16 @@ function quoted(text) {
 }
 
 // An edit's text goes out when it changes, before anything clicked after it.
+// It carries the version the person saw at the first keystroke not yet sent.
 function textChanged(id, text) {
-  pendingTexts.set(id, text);
+  const made = pendingTexts.has(id) ? pendingTexts.get(id).made : madeOn(state, foreignChanges);
+  pendingTexts.set(id, { text, made });
   enqueue(async () => {
     if (!pendingTexts.has(id)) return;
-    const value = pendingTexts.get(id);
+    const { text: value, made: madeAt } = pendingTexts.get(id);
     pendingTexts.delete(id);
     if (state.status !== "running") return;
-    draw(await post(`text ${id} ${quoted(value)}`));
+    draw(await post(`text ${id} ${quoted(value)}`, madeAt));
   });
 }
 
@@ -108,7 +130,7 @@ function fontFamily(name) {
 // The dialog font's base units, measured as the dialog manager does: the average width of the
 // alphabet and the font's height, without rounding them, so that the geometry grows with a
 // font made larger than the template's.
-function baseUnits(font) {
+function measureUnits(font) {
   const probe = document.createElement("span");
   probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;line-height:normal";
   probe.style.font = font;
@@ -116,14 +138,15 @@ function baseUnits(font) {
   document.body.appendChild(probe);
   const box = probe.getBoundingClientRect();
   probe.remove();
-  return { x: (box.width / 26 + 1) / 2, y: box.height };
+  return baseUnits(box);
 }
 
 function place(element, control, units) {
-  element.style.left = `${Math.round((control.x * units.x) / 4)}px`;
-  element.style.top = `${Math.round((control.y * units.y) / 8)}px`;
-  element.style.width = `${Math.round((control.cx * units.x) / 4)}px`;
-  element.style.height = `${Math.round((control.cy * units.y) / 8)}px`;
+  const { left, top, width, height } = pixelRect(control, units);
+  element.style.left = `${left}px`;
+  element.style.top = `${top}px`;
+  element.style.width = `${width}px`;
+  element.style.height = `${height}px`;
 }
 
 function makeControl(control) {
@@ -183,9 +206,9 @@ function makeControl(control) {
 
 function buildDialog(dialog) {
   // No text smaller than 12 CSS pixels, whatever the template's point size.
-  const size = Math.max(MIN_TEXT_PX, (dialog.pointSize * 96) / 72);
+  const size = fontPixels(dialog.pointSize, MIN_TEXT_PX);
   const font = `${size}px ${fontFamily(dialog.font)}`;
-  const units = baseUnits(font);
+  const units = measureUnits(font);
   const root = document.createElement("div");
   root.className = "page";
   root.style.position = "relative";
@@ -201,7 +224,13 @@ function buildDialog(dialog) {
     root.appendChild(parts.outer);
     controls.push(parts);
   }
+  // The flowing form keeps the rows of the template, each read from left to right.
+  flowOrder(dialog.controls).forEach((order, index) => { controls[index].outer.style.order = String(order); });
+  dialog.controls.forEach((control, index) => {
+    if (control.kind === "group" && control.text.trim() === "") controls[index].outer.classList.add("frame-only");
+  });
   nameControls(dialog, controls);
+  groupRadios(dialog, controls);
   return { root, controls, units, width: Math.round((dialog.cx * units.x) / 4), height: Math.round((dialog.cy * units.y) / 8) };
 }
 
@@ -209,21 +238,66 @@ function buildDialog(dialog) {
 // heads a row of several controls (a table of fields) also by the heading above it.
 function nameControls(dialog, controls) {
   const labels = dialog.controls.filter((c) => c.kind === "static" && c.text.trim() !== "");
+  // A box or a button with a text of its own names an edit right of it ("Retry every [5] minutes").
+  const texts = dialog.controls.filter((c) => ["static", "radio", "check"].includes(c.kind) && c.text.trim() !== "");
   const overlap = (a, size, b, otherSize) => a < b + otherSize && b < a + size;
   const clean = (label) => label.text.replace(/&/g, "").trim();
   const unnamed = dialog.controls.map((control, index) => ({ control, index }))
     .filter(({ control }) => ["edit", "list"].includes(control.kind) ||
                              (["check", "radio"].includes(control.kind) && control.text.trim() === ""));
-  const rowOf = (c) => labels.filter((l) => l.x < c.x && overlap(l.y, l.cy, c.y, c.cy)).sort((a, b) => b.x - a.x)[0];
+  const rowOf = (c) => texts.filter((l) => l.x + l.cx <= c.x + 2 && overlap(l.y, l.cy, c.y, c.cy))
+    .sort((a, b) => b.x + b.cx - (a.x + a.cx))[0];
+  // A unit right after an edit ("minutes").
+  const unitOf = (c) => labels.find((l) => l.x >= c.x + c.cx && l.x <= c.x + c.cx + 6 && overlap(l.y, l.cy, c.y, c.cy));
   const columnOf = (c) => labels.filter((l) => l.y + l.cy <= c.y + 2 && overlap(l.x, l.cx, c.x, c.cx))
     .sort((a, b) => b.y - a.y)[0];
   for (const { control, index } of unnamed) {
     const row = rowOf(control);
     const table = row && unnamed.filter((other) => rowOf(other.control) === row).length > 1;
-    const parts = row ? [row, table ? columnOf(control) : null] : [columnOf(control)];
+    const parts = row ? [row, table ? columnOf(control) : unitOf(control)] : [columnOf(control)];
     const name = parts.filter(Boolean).map(clean).join(", ");
     if (name) controls[index].inner.setAttribute("aria-label", name);
+    // In the flowing form a table's cell shows its column's name, and the headings go.
+    const column = table && columnOf(control);
+    if (column && control.kind !== "edit") {
+      const caption = document.createElement("span");
+      caption.className = "cell-caption";
+      caption.setAttribute("aria-hidden", "true");
+      caption.textContent = clean(column);
+      controls[index].outer.appendChild(caption);
+      controls[index].outer.classList.add("cell");
+    }
+    if (column) controls[dialog.controls.indexOf(column)].outer.classList.add("heading");
   }
+}
+
+// Each run of radio buttons in a group of the template is a named radio group: named by the
+// group box's text, else by the text above its first button.
+function groupRadios(dialog, controls) {
+  const texts = dialog.controls.filter((c) => c.kind === "static" && c.text.trim() !== "");
+  let start = 0;
+  dialog.controls.forEach((control, index) => {
+    if (control.group) start = index;
+    if (control.kind !== "radio" || (index > start && dialog.controls[index - 1].kind === "radio" &&
+                                     controls[index - 1].outer.parentElement.getAttribute("role") === "radiogroup")) {
+      return;
+    }
+    const members = [];
+    for (let at = index; at < dialog.controls.length && dialog.controls[at].kind === "radio" &&
+                         (at === index || !dialog.controls[at].group); ++at) members.push(at);
+    const first = dialog.controls[index];
+    const box = dialog.controls.slice(0, index).reverse().find((c) => c.kind === "group" && c.text.trim() !== "" &&
+      c.x <= first.x && c.y <= first.y && first.x < c.x + c.cx && first.y < c.y + c.cy);
+    const above = texts.filter((t) => t.y + t.cy <= first.y + 2 && t.x < first.x + first.cx && first.x < t.x + t.cx + 40)
+      .sort((a, b) => b.y - a.y)[0];
+    const group = document.createElement("div");
+    group.setAttribute("role", "radiogroup");
+    group.className = "radiogroup";
+    const name = (box || above || first).text.replace(/&/g, "").trim();
+    group.setAttribute("aria-label", name);
+    controls[index].outer.before(group);
+    for (const at of members) group.appendChild(controls[at].outer);
+  });
 }
 
 function updateControl(parts, control) {
@@ -239,6 +313,7 @@ function updateControl(parts, control) {
       break;
     case "edit":
       inner.readOnly = control.readOnly;
+      inner.maxLength = control.maxLength;
       if (!pendingTexts.has(control.id) && inner.value !== control.text) inner.value = control.text;
       break;
     case "list":
@@ -258,6 +333,7 @@ function updateList(list, control) {
       [...list.children].some((row, i) => row.textContent !== control.items[i])) {
     list.replaceChildren(...control.items.map((item, index) => {
       const row = document.createElement("div");
+      row.id = `list-${control.id}-${index}`;
       row.textContent = item;
       row.setAttribute("role", "option");
       row.dataset.index = String(index);
@@ -273,6 +349,12 @@ function updateList(list, control) {
     row.setAttribute("aria-selected", String(index === control.selection));
   });
   list.setAttribute("aria-disabled", String(!control.enabled));
+  // The selection is announced as the arrows move it.
+  if (control.selection >= 0 && control.selection < control.items.length) {
+    list.setAttribute("aria-activedescendant", `list-${control.id}-${control.selection}`);
+  } else {
+    list.removeAttribute("aria-activedescendant");
+  }
 }
 
 // Radio buttons of a group take turns among themselves, as in a dialog: arrows move and click.
@@ -354,19 +436,20 @@ function drawDialog(dialog) {
   }
 }
 
-// The dialog keeps its template's geometry and is scaled down to fit a narrow window; the frame
-// is as wide as the dialog, so a long title is shortened instead of widening it.
+// The dialog keeps its template's geometry where it fits; where it does not, it flows as a form
+// (each control under its label, a table's rows one under another) drawn at full size. The
+// frame is as wide as the dialog, so a long title is shortened instead of widening it.
 function fitDialog() {
   if (!shownDialog) return;
   const { root, width, height } = shownDialog;
   // The page's padding, the frame's border and the dialog's margin.
   const frameChrome = 2 * parseFloat(getComputedStyle($("wizard")).paddingLeft) + 2 * 2 + 2 * 8;
-  const scale = Math.min(1, (document.documentElement.clientWidth - frameChrome) / width);
-  root.style.transformOrigin = "top left";
-  root.style.transform = scale < 1 ? `scale(${scale})` : "";
-  $("dialog").style.width = `${Math.floor(width * scale)}px`;
-  $("dialog").style.height = `${Math.floor(height * scale)}px`;
-  $("frame").style.width = `${Math.floor(width * scale) + 2 * 8}px`;
+  const room = Math.floor(document.documentElement.clientWidth - frameChrome);
+  const flow = width > room;
+  root.classList.toggle("flow", flow);
+  $("dialog").style.width = `${flow ? room : width}px`;
+  $("dialog").style.height = flow ? "auto" : `${height}px`;
+  $("frame").style.width = `${(flow ? room : width) + 2 * 8}px`;
   placeBox();
 }
 
@@ -497,7 +580,7 @@ function drawFinal(final) {
     if (!window.closed) $("box-text").textContent = `${final.message}\n\nThe browser keeps this page open: close it yourself.`;
   });
   showBox({ caption, text: `${final.message}\n\n${ENDED}`, buttons: [close] });
-  for (const button of document.querySelectorAll("[data-button]")) button.disabled = true;
+  disableFrame();
 }
 
 function drawPreview(preview) {
@@ -518,6 +601,7 @@ function drawPreview(preview) {
     button.addEventListener("click", () => {
       shownFile = file.path;
       drawPreview(preview);
+      if (textOf(preview, shownFile, previewTexts) === undefined) loadPreview();
     });
     item.appendChild(button);
     return item;
@@ -526,9 +610,15 @@ function drawPreview(preview) {
     const shown = $("preview-files").querySelector("button.shown");
     if (shown) shown.focus();
   }
-  const file = preview.files.find((f) => f.path === shownFile);
-  $("preview-text").textContent = file ? file.text : "";
-  document.body.dataset.preview = String(preview.version);
+  const text = textOf(preview, shownFile, previewTexts);
+  $("preview-text").textContent = text === undefined ? "" : text;
+  $("preview-text").setAttribute("aria-busy", String(text === undefined && shownFile !== null));
+  // Shown as it stands once the text of the file shown is in.
+  if (text !== undefined || shownFile === null) {
+    document.body.dataset.preview = String(preview.version);
+  } else {
+    delete document.body.dataset.preview;
+  }
 }
 
 // The preview follows the state, a moment after the last change, one request at a time.
@@ -543,11 +633,17 @@ async function loadPreview() {
   if (previewLoading) return;
   previewLoading = true;
   try {
-    let preview;
-    do {
-      preview = await request("GET", "/api/preview");
+    for (;;) {
+      const asked = shownFile;
+      const preview = await request("GET", previewAddress(asked, lastPreview, previewTexts));
+      keepTexts(preview, previewTexts);
+      lastPreview = preview;
       drawPreview(preview);
-    } while (preview.version < previewWanted && state.status === "running");
+      const behind = preview.version < previewWanted && state.status === "running";
+      // The file shown changed while the request was out, or was first chosen by the answer.
+      const missing = shownFile !== asked && textOf(preview, shownFile, previewTexts) === undefined;
+      if (!behind && !missing) break;
+    }
   } catch (error) {
     $("preview-problem").textContent = error.message;
   } finally {
@@ -586,7 +682,11 @@ async function listen() {
   let ended = false;
   try {
     const response = await send("GET", "/api/events");
-    if (!response.ok) return;
+    if (!response.ok) {
+      showNotice((await answerOf(response)).error);
+      disableFrame();
+      return;
+    }
     const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
     let buffer = "";
     for (;;) {
@@ -615,7 +715,11 @@ function takeEvent(message) {
     const version = Number(data);
     if (state && version > state.version) {
       enqueue(async () => {
-        if (version > state.version) draw(await request("GET", "/api/state"));
+        if (version <= state.version) return;
+        const next = await request("GET", "/api/state");
+        // What the person did before this is drawn was done on the state before it.
+        ++foreignChanges;
+        draw(next);
       });
     }
   } else if (name === "end") {
@@ -665,8 +769,20 @@ for (const button of document.querySelectorAll("[data-button]")) {
   button.addEventListener("click", () => (button.dataset.button === "cancel" ? askCancel() : act(button.dataset.button)));
 }
 
-setInterval(() => send("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
-enqueue(async () => {
-  draw(await request("GET", "/api/state"));
-  listen();
-});
+function disableFrame() {
+  for (const button of document.querySelectorAll("[data-button]")) button.disabled = true;
+}
+
+if (!token) {
+  // No request could act: say what to do instead of a dialog that looks alive.
+  document.body.dataset.status = "no-token";
+  document.body.dataset.busy = "0";
+  disableFrame();
+  showNotice(NO_TOKEN);
+} else {
+  setInterval(() => send("POST", "/api/heartbeat").catch(() => {}), HEARTBEAT_MS);
+  enqueue(async () => {
+    draw(await request("GET", "/api/state"));
+    listen();
+  });
+}
