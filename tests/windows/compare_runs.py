@@ -30,12 +30,12 @@ ROAD_SCRIPT = 'click 1066\nnext\ncheck 1029 on\ntext 1073 "2"\nnext\nclick 1056\
 
 # What the Windows build says in its own words, as changes to Linux's standard error (on its text
 # with the lines joined, since the summary is wrapped): the record's folder with '\\' and no
-# update, a folder in cmd's quoting, paths in the summary with '\\'.
+# update, a folder in cmd's quoting, paths in the summary and the writer's messages with '\\'.
 WINDOWS_WORDS = [
     (r"is in (\S+)/\.tidewell; tidewell update changes the answers later and keeps your edits\.",
      lambda m: "is in " + m.group(1).replace("/", "\\") + "\\.tidewell."),
     (r"cd '([^']*)'", lambda m: 'cd "' + m.group(1) + '"'),
-    (r"(Created Mailer in |cd )out/Deep", lambda m: m.group(1) + "out\\Deep"),
+    (r"(Created Mailer in |cd |the project in )(out|gone)/Deep", lambda m: m.group(1) + m.group(2) + "\\Deep"),
     (r"(?<![\w/])Mailer/", lambda m: "Mailer\\"),  # the files a forced run names as replaced and created
 ]
 
