@@ -1,7 +1,9 @@
 """Whole runs of tidewell.exe under Wine against the Linux build's tidewell: each road of the table
 runs in both, from folders of the same layout, at the same time. Standard output, the exit status
 and every file in the folder afterwards must be byte-identical, and standard error too, unless the
-road's message names a reason that the system gives in its own words.
+road's message names a reason that the system gives in its own words. Where the Windows build says
+things in Windows' words (WINDOWS_WORDS: '\\' in paths, cmd's quoting, no update), Linux's text is
+put in those words before the comparison; the help, made for each build, is compared apart.
 
     compare_runs.py LINUX_PROGRAM WINE_RUN WINE_PREFIX WINDOWS_PROGRAM
 
@@ -9,6 +11,7 @@ The Windows program needs an X server (DISPLAY) for its hidden frame window.
 """
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,6 +28,29 @@ PERSON_SCRIPT = ('click 1009\nnext\ncheck 1077 on\ntext 1045 "Ann <ann@example.c
 ROAD_SCRIPT = 'click 1066\nnext\ncheck 1029 on\ntext 1073 "2"\nnext\nclick 1056\ntext 1057 "5"\nnext\nfinish\n'
 
 
+# What the Windows build says in its own words, as changes to Linux's standard error (on its text
+# with the lines joined, since the summary is wrapped): the record's folder with '\\' and no
+# update, a folder in cmd's quoting, paths in the summary and the writer's messages with '\\'.
+WINDOWS_WORDS = [
+    (r"is in (\S+)/\.tidewell; tidewell update changes the answers later and keeps your edits\.",
+     lambda m: "is in " + m.group(1).replace("/", "\\") + "\\.tidewell."),
+    (r"cd '([^']*)'", lambda m: 'cd "' + m.group(1) + '"'),
+    (r"(Created Mailer in |cd |the project in )(out|gone)/Deep", lambda m: m.group(1) + m.group(2) + "\\Deep"),
+    (r"(?<![\w/])Mailer/", lambda m: "Mailer\\"),  # the files a forced run names as replaced and created
+]
+
+
+def joined(text):
+    return " ".join(text.split())
+
+
+def in_windows_words(linux_stderr):
+    text = joined(linux_stderr)
+    for pattern, replacement in WINDOWS_WORDS:
+        text = re.sub(pattern, replacement, text)
+    return text
+
+
 @dataclass
 class Road:
     name: str
@@ -32,6 +58,7 @@ class Road:
     script: str = None                          # given on standard input with --script -
     files: dict = field(default_factory=dict)   # written into the folder before the run
     same_stderr: bool = True                    # False where the message holds the system's reason
+    same_stdout: bool = True                    # False for the help, made for each build
     redirect: str = ""                          # a shell's redirection of the run's streams
     before: list = field(default_factory=list)  # runs of the same program (argument lists) and
                                                 # changes of the folder (callables) made first
@@ -107,7 +134,7 @@ ROADS = [
     Road("a folder in a folder that is missing", ["new", "Mailer", "-o", "gone/Deep", "--no-input"]),
     Road("names in UTF-8", ["new", "Mailer", "-o", "Grüße", "--save-answers", "Ä.txt", "--answers", "Änswers.txt"],
          files={"Änswers.txt": "kind=applet\n"}),
-    Road("help of new", ["new", "--help"]),
+    Road("help of new", ["new", "--help"], same_stdout=False),
     Road("version", ["--version"]),
     Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-", same_stderr=False),
     Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full", same_stderr=False),
@@ -235,10 +262,12 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             linux, windows = self.outcomes[road.name]
             with self.subTest(road=road.name):
                 self.assertEqual(windows.status, linux.status, windows.stderr.decode(errors="replace"))
-                self.assertEqual(windows.stdout, linux.stdout)
+                if road.same_stdout:
+                    self.assertEqual(windows.stdout, linux.stdout)
                 self.assertEqual(windows.files, linux.files)
                 if road.same_stderr:
-                    self.assertEqual(windows.stderr.decode(errors="replace"), linux.stderr.decode(errors="replace"))
+                    self.assertEqual(joined(windows.stderr.decode(errors="replace")),
+                                     in_windows_words(linux.stderr.decode(errors="replace")))
                 else:
                     self.assertEqual(len(windows.stderr.splitlines()), len(linux.stderr.splitlines()))
 
@@ -285,6 +314,28 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         # The system's text names the file where it has a place for it, and keeps no place unfilled.
         self.assertIn(linux_module, line[len(beginning):])
         self.assertNotIn("%", line)
+
+    def test_the_texts_speak_windows(self):
+        """The help names only what this build has, in cmd's words; the summary's paths and cd too."""
+        for arguments in (["--help"], ["help", "new"], ["new", "--help"]):
+            with self.subTest(arguments=arguments):
+                shown = run_under_wine(Road("help", arguments))
+                self.assertEqual(shown.status, 0)
+                text = joined(shown.stdout.decode())
+                for absent in ("update", "--web", "--port", "in the terminal", "tidewell(1)", "./NAME"):
+                    self.assertNotIn(absent, text)
+                self.assertNotRegex(text, r"='")
+                self.assertIn("the terminal pages are a Linux front-end", text)
+        made = run_under_wine(Road("a folder of words", ["new", "Probe", "-o", "out/Dést 日本", "--no-input"],
+                                   files={"out/keep": ""}))
+        self.assertEqual(made.status, 0, made.stderr.decode())
+        summary = joined(made.stderr.decode())
+        self.assertIn("is in out\\Dést 日本\\.tidewell.", summary)
+        self.assertIn('cd "out\\Dést 日本"', summary)
+        self.assertNotIn("/", summary)
+        verified = run_under_wine(Road("verify without javac", ["new", "Probe", "--no-input", "--verify"]))
+        self.assertIn("install a JDK (such as Eclipse Temurin 17", verified.stderr.decode())
+        self.assertNotIn("openjdk-17-jdk-headless", verified.stderr.decode())
 
     def test_what_this_build_lacks_is_a_usage_error(self):
         cases = [
