@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "host/base/HostError.h"
 #include "host/base/SystemError.h"
@@ -66,6 +68,44 @@ RECT DialogUnits(HWND dialog, int left, int top, int right, int bottom) {
   RECT rect{left, top, right, bottom};
   ::MapDialogRect(dialog, &rect);
   return rect;
+}
+
+INT_PTR CALLBACK MeasuringDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+struct Measuring {
+  HWND parent;
+  SIZE largest;
+};
+
+BOOL CALLBACK MeasureDialog(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR context) {
+  auto& measuring = *reinterpret_cast<Measuring*>(context);
+  HRSRC found = ::FindResourceW(module, name, type);
+  const void* resource = found != nullptr ? ::LockResource(::LoadResource(module, found)) : nullptr;
+  if (resource == nullptr) return TRUE;
+  // A copy without WS_VISIBLE; a DLGTEMPLATEEX has its style after its version, signature, help
+  // id and extended style.
+  std::vector<DWORD> copy((::SizeofResource(module, found) + sizeof(DWORD) - 1) / sizeof(DWORD));
+  std::memcpy(copy.data(), resource, ::SizeofResource(module, found));
+  const bool extended = copy.size() > 3 && LOWORD(copy[0]) == 1 && HIWORD(copy[0]) == 0xFFFF;
+  copy[extended ? 3 : 0] &= ~DWORD(WS_VISIBLE);
+  HWND dialog = ::CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(copy.data()),
+                                             measuring.parent, MeasuringDialogProc, 0);
+  if (dialog == nullptr) return TRUE;
+  RECT rect{};
+  ::GetWindowRect(dialog, &rect);
+  ::DestroyWindow(dialog);
+  measuring.largest.cx = std::max(measuring.largest.cx, rect.right - rect.left);
+  measuring.largest.cy = std::max(measuring.largest.cy, rect.bottom - rect.top);
+  return TRUE;
+}
+
+// Makes a dialog, hidden, from each dialog template of `module`, in `parent`, and gives the largest
+// width and the largest height of their windows: the sizes the dialog manager gives the steps.
+SIZE LargestDialog(HMODULE module, HWND parent) {
+  Measuring measuring{parent, {}};
+  const LPCWSTR dialogType = MAKEINTRESOURCEW(5);  // RT_DIALOG
+  ::EnumResourceNamesW(module, dialogType, MeasureDialog, reinterpret_cast<LONG_PTR>(&measuring));
+  return measuring.largest;
 }
 
 bool CanTakeFocus(HWND window) {
@@ -148,6 +188,19 @@ void FrameWindow::Present(const WizardFrame& frame) {
   }
 }
 
+SIZE FrameWindow::StepArea(HWND step) {
+  const auto module = reinterpret_cast<HMODULE>(::GetWindowLongPtrW(step, GWLP_HINSTANCE));
+  if (module != m_hStepModule) {
+    m_hStepModule = module;
+    m_stepArea = LargestDialog(module, m_window.m_hWnd);
+  }
+  // The step itself, should its module's templates not give its size.
+  RECT stepRect{};
+  ::GetWindowRect(step, &stepRect);
+  return SIZE{std::max(m_stepArea.cx, stepRect.right - stepRect.left),
+              std::max(m_stepArea.cy, stepRect.bottom - stepRect.top)};
+}
+
 void FrameWindow::Arrange(HWND step) {
   // The step's dialog keeps the size the dialog manager gave it from its template; it comes first
   // in the tab order, and the dialog navigation goes into it.
@@ -155,10 +208,10 @@ void FrameWindow::Arrange(HWND step) {
   const RECT margin = DialogUnits(step, 0, 0, kMargin, kMargin);
   const RECT button = DialogUnits(step, 0, 0, kButtonWidth, kButtonHeight);
   const RECT gap = DialogUnits(step, 0, 0, kButtonGap, 0);
-  RECT stepRect{};
-  ::GetWindowRect(step, &stepRect);
-  const int stepWidth = stepRect.right - stepRect.left;
-  const int stepHeight = stepRect.bottom - stepRect.top;
+  // Every step gets the room of the largest, so that the frame keeps one size.
+  const SIZE area = StepArea(step);
+  const int stepWidth = area.cx;
+  const int stepHeight = area.cy;
   ::SetWindowPos(step, HWND_TOP, margin.right, margin.bottom, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   ::ShowWindow(step, SW_SHOWNA);
 

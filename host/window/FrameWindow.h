@@ -31,8 +31,9 @@ class FrameWindow {
   static std::string TitleLine(const WizardFrame& frame);
 
   // Takes the frame's state: the title line, the shown step at its place above the buttons (the
-  // other steps hidden), the window sized around them, Back and Next enabled as the frame allows,
-  // and Next the default button (Finish on the last step).
+  // other steps hidden), the window sized around the largest step so that it keeps one size,
+  // Back and Next enabled as the frame allows, and Next the default button (Finish on the last
+  // step).
   void Present(const WizardFrame& frame);
   // Shows the window in the middle of the screen and makes it the active one, or hides it.
   void Show(bool visible);
@@ -45,12 +46,18 @@ class FrameWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateButtons();
   void Arrange(HWND step);
+  // The room for a step in pixels: the largest window that a dialog template of the step's
+  // module makes (every dialog there is a step), measured as the first step is presented,
+  // before the window shows it.
+  SIZE StepArea(HWND step);
   void MoveFocus(WPARAM wParam, LPARAM lParam);
 
   CWnd m_window;
   HWND m_hSeparator = nullptr;
   HWND m_buttons[4] = {};
   int m_nDefaultId = 0;
+  HMODULE m_hStepModule = nullptr;  // the module whose templates m_stepArea was measured from
+  SIZE m_stepArea{};
   HWND m_hFocusWhenInactive = nullptr;  // given back when the frame is active again
   std::function<void(FrameCommand)> m_handler;
 };

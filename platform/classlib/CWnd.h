@@ -60,5 +60,9 @@ class CListBox : public CWnd {
   void ResetContent();
 };
 
+// Where a failed data exchange leaves the user: the focus on the control at fault and, on the
+// system's back-end, an edit's text selected, so that what is typed next replaces it.
+void AfxFocusFailedControl(CWnd& control);
+
 // The brush the class library answers WM_CTLCOLOR with by default.
 HBRUSH AfxDefaultCtlColorBrush();

@@ -23,7 +23,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   CDataExchange dx(this, bSaveAndValidate);
   DoDataExchange(&dx);
   if (!dx.Failed()) return TRUE;
-  if (CWnd* failed = GetDlgItem(dx.FailedControlID())) failed->SetFocus();
+  if (CWnd* failed = GetDlgItem(dx.FailedControlID())) AfxFocusFailedControl(*failed);
   return FALSE;
 }
 

@@ -1,5 +1,5 @@
 // The wizard's frame window around the module's steps: each step's dialog at its template's size
-// in pixels inside the frame, the title line, the buttons as the frame allows them, the tab order
+// in pixels inside the frame, which keeps one size on every step, the title line, the buttons as the frame allows them, the tab order
 // through the step's controls and the frame's buttons, and the interactive wizard's boxes.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,12 @@ RECT InClient(HWND frame, HWND window) {
   return rect;
 }
 
+SIZE SizeOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -72,6 +78,7 @@ class FrameWindowTest : public testing::Test {
     m_frame->Start();
     m_window.Present(*m_frame);
     m_steps.insert(Step());
+    m_firstFrameSize = SizeOf(m_window.Handle());
   }
   void TearDown() override {
     m_frame.reset();
@@ -89,10 +96,13 @@ class FrameWindowTest : public testing::Test {
   bool Shown(HWND window) const { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
   // The step's dialog at its template's size, inside the frame above the buttons; the other steps
-  // hidden.
+  // hidden; the frame the size it had on the first step.
   void ExpectStepInPlace(UINT templateId) {
     SCOPED_TRACE("dialog template " + std::to_string(templateId));
     HWND step = Step();
+    const SIZE frameSize = SizeOf(m_window.Handle());
+    EXPECT_EQ(frameSize.cx, m_firstFrameSize.cx) << "the frame's width changed";
+    EXPECT_EQ(frameSize.cy, m_firstFrameSize.cy) << "the frame's height changed";
     ASSERT_EQ(m_frame->CurrentStep()->GetTemplateID(), templateId);
     ASSERT_EQ(GetParent(step), m_window.Handle());
     EXPECT_EQ(FrameWindow::Holding(step), &m_window);
@@ -138,8 +148,11 @@ class FrameWindowTest : public testing::Test {
   FrameWindow m_window;
   std::unique_ptr<WizardFrame> m_frame;
   std::set<HWND> m_steps;  // every step window shown so far
+  SIZE m_firstFrameSize{};  // the frame's size as the first step was shown
 };
 
+// The frame is sized for the largest step before it shows the first (step 4's dialog has a
+// frame of its own, which makes its window the largest), and keeps that size, Back included.
 TEST_F(FrameWindowTest, EachStepSitsAtItsTemplatesSizeAboveTheButtons) {
   ExpectStepInPlace(IDD_STEP1);
   Move(&WizardFrame::Next);
@@ -149,6 +162,7 @@ TEST_F(FrameWindowTest, EachStepSitsAtItsTemplatesSizeAboveTheButtons) {
   Move(&WizardFrame::Next);
   ExpectStepInPlace(IDD_STEP4);
   Move(&WizardFrame::Back);
+  ExpectStepInPlace(IDD_STEP3);
   Move(&WizardFrame::Back);
   Move(&WizardFrame::Back);
   ExpectStepInPlace(IDD_STEP1);
@@ -229,6 +243,7 @@ struct ShownBox {
   HWND owner;
   std::string caption;
   std::string text;
+  HWND focus;  // the focus as the box was about to be activated
 };
 
 // Answers each message box of this thread as it is shown, in turn, then clicks a frame button.
@@ -262,7 +277,7 @@ class BoxAnswers {
   void Answer(HWND box) {
     char text[4096] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the text of a message box
-    m_shown.push_back({GetWindow(box, GW_OWNER), WindowText(box), text});
+    m_shown.push_back({GetWindow(box, GW_OWNER), WindowText(box), text, GetFocus()});
     if (m_steps.empty()) return;
     const Step step = m_steps.front();
     m_steps.pop_front();
@@ -315,8 +330,9 @@ TEST_F(FrameWindowTest, YesToCancelEndsTheWizardUnconfirmed) {
   EXPECT_EQ(m_frame->StepNumber(), 1);
 }
 
-// A step that refuses to be left shows its one box, owned by the frame, and the frame stays on it;
-// Cancel is still there.
+// A step that refuses to be left shows its one box, owned by the frame, and the frame stays on it
+// with the focus on the field at fault; Cancel is still there. A field that the data exchange
+// refused has its text selected, so that what is typed next replaces it.
 TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
   const struct {
     const char* name;
@@ -325,10 +341,12 @@ TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
     int control;  // the edit given `text`
     const char* text;
     std::string box;
+    bool exchangeFailed;  // the data exchange refused the field
   } cases[] = {
-      {"a custom field count that is no number", 2, 0, IDC_SUP_CUSTOM_COUNT, "many", "Please enter an integer."},
+      {"a custom field count that is no number", 2, 0, IDC_SUP_CUSTOM_COUNT, "many", "Please enter an integer.",
+       true},
       {"retry minutes that are no number", 3, IDC_S3_RETRY, IDC_S3_RETRY_MINUTES, "x",
-       "Please enter the retry interval as a whole number of minutes from 0 to 2147483647."},
+       "Please enter the retry interval as a whole number of minutes from 0 to 2147483647.", false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -347,7 +365,16 @@ TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
     EXPECT_EQ(answers.Shown()[0].owner, m_window.Handle());
     EXPECT_EQ(answers.Shown()[0].text, each.box);
     EXPECT_EQ(answers.Shown()[1].text, "Cancel the wizard?");
+    EXPECT_EQ(answers.Shown()[1].focus, GetDlgItem(Step(), each.control)) << "the focus is not on the field";
     EXPECT_EQ(m_frame->StepNumber(), each.step);
+    if (each.exchangeFailed) {
+      DWORD start = 1;
+      DWORD end = 0;
+      SendDlgItemMessageW(Step(), each.control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                          reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, std::string(each.text).size()) << "the refused text is not selected";
+    }
     SetDlgItemTextA(Step(), each.control, before);
   }
 }

@@ -114,6 +114,7 @@ TEST_F(WindowsBackEnd, UpdateDataReadsWhatTheControlsHold) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+// The failed edit's text is selected, so that typing replaces it.
 TEST_F(WindowsBackEnd, AFailedExchangeShowsItsBoxFocusesTheControlAndSkipsTheRest) {
   TestDialog dialog;
   ASSERT_TRUE(dialog.Create());
@@ -122,6 +123,12 @@ TEST_F(WindowsBackEnd, AFailedExchangeShowsItsBoxFocusesTheControlAndSkipsTheRes
   EXPECT_FALSE(dialog.UpdateData(TRUE));
   EXPECT_EQ(m_boxes, std::vector<std::string>{"Tidewell: Please enter an integer."});
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog.m_hWnd, IDC_TEST_COUNT));
+  DWORD start = 1;
+  DWORD end = 0;
+  SendDlgItemMessageW(dialog.m_hWnd, IDC_TEST_COUNT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                      reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 2u);
   EXPECT_EQ(dialog.m_nCount, 3);
   EXPECT_EQ(dialog.m_strName, "caf\xC3\xA9");
 }

@@ -56,3 +56,6 @@ BOOL CWnd::IsWindowEnabled() const { return IsWindow(m_hWnd) && m_hWnd->IsEnable
 void CWnd::UpdateWindow() {}
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+// The window model's edits have no selection.
+void AfxFocusFailedControl(CWnd& control) { control.SetFocus(); }

@@ -80,3 +80,9 @@ BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+// As the dialog manager selects an edit's text when it moves the focus there.
+void AfxFocusFailedControl(CWnd& control) {
+  control.SetFocus();
+  if (control.SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) control.SendMessage(EM_SETSEL, 0, -1);
+}
