@@ -54,7 +54,7 @@ std::string Examples(const std::vector<const ExampleDefinition*>& examples, std:
   std::string out = "Examples:\n";
   for (const ExampleDefinition* example : examples) {
     out += WrappedParagraph("  " + std::string(example->what) + ":", width, 2);
-    out += "    " + std::string(example->line) + "\n";
+    out += "    " + example->Line() + "\n";
   }
   return out;
 }
@@ -67,7 +67,22 @@ std::string CommandSynopsis(CommandLine::Command command) {
   return Definition::OptionsOf(command).empty() ? out : out + " [OPTIONS]";
 }
 
-std::string SeeManual() { return "See " + std::string(Definition::kProgram) + "(1).\n"; }
+// The help's sections, each followed by an empty line, then the page of the manual where the
+// build has one.
+std::string Ended(std::string sections) {
+  if (InThisBuild(Feature::ManualPage)) return sections + "See " + std::string(Definition::kProgram) + "(1).\n";
+  sections.pop_back();
+  return sections;
+}
+
+// Where the build shows the wizard in a window, not in the terminal.
+std::string FrontEnds(std::size_t width) {
+  if (InThisBuild(Feature::TerminalPages)) return "";
+  return WrappedParagraph("Run by a person, " + std::string(Definition::kProgram) +
+                              " shows the wizard in a window of its own; the terminal pages are a Linux front-end.",
+                          width) +
+         "\n";
+}
 
 }  // namespace
 
@@ -77,6 +92,7 @@ std::string ProgramHelp(std::size_t width) {
   std::string out = WrappedParagraph(Definition::kDescription, width) + "\n";
   std::vector<Entry> commands;
   for (const CommandDefinition& command : Definition::Commands()) {
+    if (!Definition::InThisBuild(command)) continue;
     out += (commands.empty() ? "Usage: " : "       ") + CommandSynopsis(command.command) + "\n";
     commands.push_back({std::string(command.name), std::string(command.help)});
   }
@@ -91,17 +107,18 @@ std::string ProgramHelp(std::size_t width) {
   out += WrappedParagraph("A command's options may also stand before it, and -- ends the options. " + program +
                               " help COMMAND shows a command's options; " + program + " help new lists the answers.",
                           width) +
-         "\n";
+         "\n" + FrontEnds(width);
   std::vector<Entry> statuses;
   for (const ExitStatusRow& row : kExitStatusRows) {
-    statuses.push_back({std::to_string(static_cast<int>(row.status)), std::string(row.meaning)});
+    const std::string meaning = Definition::MeaningOf(row);
+    if (!meaning.empty()) statuses.push_back({std::to_string(static_cast<int>(row.status)), meaning});
   }
   out += Section("Exit status", statuses, width) + "\n";
   std::vector<const ExampleDefinition*> examples;
   for (const ExampleDefinition& example : Definition::Examples()) {
-    if (example.inProgramHelp) examples.push_back(&example);
+    if (example.inProgramHelp && Definition::InThisBuild(example)) examples.push_back(&example);
   }
-  return out + Examples(examples, width) + "\n" + SeeManual();
+  return Ended(out + Examples(examples, width) + "\n");
 }
 
 std::string CommandHelp(CommandLine::Command command, std::size_t width) {
@@ -113,20 +130,21 @@ std::string CommandHelp(CommandLine::Command command, std::size_t width) {
   std::vector<Entry> options;
   bool takesAnswers = false;
   for (const OptionDefinition& row : Definition::Options()) {
-    if ((row.commands & For(command)) == 0) continue;
+    if ((row.commands & For(command)) == 0 || !Definition::InThisBuild(row)) continue;
     if (row.IsOperand()) {
-      operands.push_back({std::string(row.OperandName()), std::string(row.help)});
+      operands.push_back({std::string(row.OperandName()), std::string(row.Help())});
       takesAnswers = takesAnswers || row.completion == Completion::Answer ||
                      row.completion == Completion::ProjectThenAnswers;
       continue;
     }
-    options.push_back({Term(row.Spellings(), row.value), std::string(row.help)});
+    options.push_back({Term(row.Spellings(), row.value), std::string(row.Help())});
   }
   for (const ProgramOptionDefinition& option : Definition::ProgramOptions()) {
     if (option.shows == CommandLine::Command::Help) options.push_back({Term(option.Spellings(), ""), "Show this help"});
   }
   if (!operands.empty()) out += Section("Operands", operands, width) + "\n";
   out += Section("Options", options, width) + "\n";
+  if (command != CommandLine::Command::Help) out += FrontEnds(width);
   if (takesAnswers) {
     out += WrappedParagraph(kAnswerHelpIntro, width);
     for (const AnswerHelpRow& row : AnswerHelpRows()) {
@@ -136,8 +154,10 @@ std::string CommandHelp(CommandLine::Command command, std::size_t width) {
   }
   std::vector<const ExampleDefinition*> examples;
   for (const ExampleDefinition& example : Definition::Examples()) {
-    if (example.command == command && examples.size() < kMostExamples) examples.push_back(&example);
+    if (example.command == command && Definition::InThisBuild(example) && examples.size() < kMostExamples) {
+      examples.push_back(&example);
+    }
   }
   if (!examples.empty()) out += Examples(examples, width) + "\n";
-  return out + SeeManual();
+  return Ended(out);
 }

@@ -9,11 +9,11 @@
 #include <ostream>
 
 #include "host/answers/InputText.h"
+#include "host/app/BuildFeatures.h"
 #include "host/app/CommandHelp.h"
 #include "host/app/CommandLineDefinition.h"
 #include "host/app/WrappedText.h"
 #include "host/base/Failure.h"
-#include "host/base/LoadedPart.h"
 #include "host/base/NearestWord.h"
 
 namespace {
@@ -54,7 +54,7 @@ std::string UnknownCommandError(const std::string& word) {
 // only input.
 ErrorOr<void> CheckWebOptions(const CommandOptions& options) {
   const auto refuse = [](std::string problem) { return Failure(ExitStatus::UsageError, std::move(problem)); };
-  if (options.web && !PartInBuild(Part::WebPages)) return refuse("--web is not in this build");
+  if (options.web && !InThisBuild(Feature::WebPages)) return refuse("--web is not in this build");
   if (!options.web) {
     if (!options.webPort.empty() || options.noOpen) return refuse("--port and --no-open go with --web");
     return {};

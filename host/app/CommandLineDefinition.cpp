@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "host/base/SystemWords.h"
+
 namespace {
 
 using Command = CommandLine::Command;
@@ -15,7 +17,7 @@ constexpr unsigned kHelp = For(Command::Help);
 constexpr CommandDefinition kCommands[] = {
     {Command::New, "new", "NAME [KEY=VALUE ...]", "Create the project NAME (the name of its main class)"},
     {Command::Update, "update", "[DIR] [KEY=VALUE ...]",
-     "Change the answers of the project in DIR (default .) and merge the new files with your edits"},
+     "Change the answers of the project in DIR (default .) and merge the new files with your edits", Feature::Update},
     {Command::Help, "help", "[COMMAND]", "Show the help of COMMAND, or of the program"},
 };
 
@@ -28,8 +30,8 @@ const OptionDefinition kOptions[] = {
     {"operands", "[DIR] KEY=VALUE", "The project's folder (default .), then answers as KEY=VALUE",
      kUpdate, &O::operands, Completion::ProjectThenAnswers},
     {"COMMAND", "", "The command to show the help of: new or update",
-     kHelp, &O::helpCommand, Completion::Command},
-    {"-o,--output", "DIR", "Folder of the project (default ./NAME)",
+     kHelp, &O::helpCommand, Completion::Command, false, Feature::Always, "The command to show the help of: new"},
+    {"-o,--output", "DIR", "Folder of the project (default: NAME, in the current folder)",
      kNew, &O::outputFolder, Completion::Folder},
     {"--script", "FILE|-", "Drive the steps' controls from FILE, or - for standard input",
      kNew | kUpdate, &O::scriptPath, Completion::File},
@@ -39,21 +41,24 @@ const OptionDefinition kOptions[] = {
      kNew, &O::saveAnswersPath, Completion::File},
     {"--dry-run", "", "Write nothing: new shows what would be written and which files would be replaced, "
      "update prints a unified diff of every change",
-     kNew | kUpdate, &O::dryRun},
+     kNew | kUpdate, &O::dryRun, Completion::None, false, Feature::Always,
+     "Write nothing: show what would be written and which files would be replaced"},
     {"--print-dictionary", "", "Print the template dictionary instead of the file list",
      kNew, &O::printDictionary},
     {"--verify", "", "Compile the project with javac into a temporary folder (update: the project as "
      "updated; not where it has conflicts)",
-     kNew | kUpdate, &O::verify},
+     kNew | kUpdate, &O::verify, Completion::None, false, Feature::Always,
+     "Compile the project with javac into a temporary folder"},
     {"--force", "", "new: write into an existing non-empty folder (only the generated files change); "
      "update: go on where git reports uncommitted changes to the project's files or record",
-     kNew | kUpdate, &O::force},
+     kNew | kUpdate, &O::force, Completion::None, false, Feature::Always,
+     "Write into an existing non-empty folder (only the generated files change)"},
     {"--undo", "", "Put the files and the record back as they were before the last update, and remove the "
      "files it created (not where a file changed since, without --force)",
      kUpdate, &O::undo},
     {"--no-record", "", "Write no .tidewell/ record (tidewell update needs it)",
-     kNew, &O::noRecord},
-    {"--no-input", "", "Show no pages, even on a terminal: take the answers and the defaults",
+     kNew, &O::noRecord, Completion::None, false, Feature::Always, "Write no .tidewell record of the answers"},
+    {"--no-input", "", "Show no wizard, even to a person at the keyboard: take the answers and the defaults",
      kNew | kUpdate, &O::noInput},
     {"-q,--quiet", "", "Print no summary, notes or file list; errors, warnings and refusals still show",
      kNew | kUpdate, &O::quiet},
@@ -63,13 +68,13 @@ const OptionDefinition kOptions[] = {
      kNew | kUpdate, &O::trace},
     {"--awx", "PATH", "Load the wizard module from PATH (default: the installed or built one)",
      kNew | kUpdate, &O::modulePath, Completion::File},
-    {"--web", "", "Serve the wizard to a browser on 127.0.0.1 instead of the terminal (not with a script, "
+    {"--web", "", "Serve the wizard to a browser on 127.0.0.1 instead of showing it here (not with a script, "
      "answers or --no-input)",
-     kNew | kUpdate, &O::web},
+     kNew | kUpdate, &O::web, Completion::None, false, Feature::WebPages},
     {"--port", "N", "With --web, the port to serve on (default: a free one)",
-     kNew | kUpdate, &O::webPort},
+     kNew | kUpdate, &O::webPort, Completion::None, false, Feature::WebPages},
     {"--no-open", "", "With --web, start no browser: open the address shown yourself",
-     kNew | kUpdate, &O::noOpen},
+     kNew | kUpdate, &O::noOpen, Completion::None, false, Feature::WebPages},
 };
 // clang-format on
 
@@ -79,10 +84,11 @@ constexpr ProgramOptionDefinition kProgramOptions[] = {
 };
 
 constexpr ExampleDefinition kExamples[] = {
-    {Command::New, "Walk the wizard in the terminal", "tidewell new Mailer", true},
+    {Command::New, "Walk the wizard in the terminal", "tidewell new Mailer", true, Feature::TerminalPages},
+    {Command::New, "Walk the wizard in its window", "tidewell new Mailer", true, Feature::Window},
     {Command::New,
      "An applet with the product field and two custom fields, retrying every five minutes, in a folder of its "
-     "own, without pages",
+     "own, without showing the wizard",
      "tidewell new Mailer kind=applet product=on custom=2 retry=5 -o applet-mailer", true},
     {Command::New, "Person-to-person mail to a fixed recipient, with the answers kept for later",
      "tidewell new Ann mail=person to.value=ann@example.com --save-answers ann.txt", false},
@@ -109,6 +115,21 @@ std::vector<std::string> SpellingsIn(std::string_view names) {
 }  // namespace
 
 std::vector<std::string> OptionDefinition::Spellings() const { return SpellingsIn(names); }
+
+std::string_view OptionDefinition::Help() const {
+  return helpWithoutUpdate.empty() || ::InThisBuild(Feature::Update) ? help : helpWithoutUpdate;
+}
+
+std::string ExampleDefinition::Line() const {
+  std::string out;
+  std::string_view rest = line;
+  for (std::size_t open = rest.find('\''); open != std::string_view::npos; open = rest.find('\'')) {
+    const std::size_t close = rest.find('\'', open + 1);
+    out += std::string(rest.substr(0, open)) + ShellQuoted(rest.substr(open + 1, close - open - 1));
+    rest = rest.substr(close + 1);
+  }
+  return out + std::string(rest);
+}
 std::vector<std::string> ProgramOptionDefinition::Spellings() const { return SpellingsIn(names); }
 
 namespace CommandLineDefinition {
@@ -117,6 +138,25 @@ std::span<const CommandDefinition> Commands() { return kCommands; }
 std::span<const OptionDefinition> Options() { return kOptions; }
 std::span<const ProgramOptionDefinition> ProgramOptions() { return kProgramOptions; }
 std::span<const ExampleDefinition> Examples() { return kExamples; }
+
+bool InThisBuild(const CommandDefinition& command) { return ::InThisBuild(command.needs); }
+
+bool InThisBuild(const OptionDefinition& option) {
+  if (!::InThisBuild(option.needs)) return false;
+  for (const CommandDefinition& command : kCommands) {
+    if ((option.commands & For(command.command)) != 0 && InThisBuild(command)) return true;
+  }
+  return false;
+}
+
+bool InThisBuild(const ExampleDefinition& example) {
+  return ::InThisBuild(example.needs) && InThisBuild(DefinitionOf(example.command));
+}
+
+std::string MeaningOf(const ExitStatusRow& row) {
+  if (!::InThisBuild(Feature::Update) || row.updateMeaning.empty()) return std::string(row.meaning);
+  return row.meaning.empty() ? std::string(row.updateMeaning) : std::string(row.meaning) + "; " + std::string(row.updateMeaning);
+}
 
 std::vector<const OptionDefinition*> OptionsOf(CommandLine::Command command) {
   std::vector<const OptionDefinition*> options;

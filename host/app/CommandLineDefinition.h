@@ -10,7 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/app/BuildFeatures.h"
 #include "host/app/CommandLine.h"
+#include "host/base/ExitStatus.h"
 
 // What the shell offers for an option's value or an operand.
 enum class Completion {
@@ -27,6 +29,7 @@ struct CommandDefinition {
   std::string_view name;      // "new"
   std::string_view operands;  // as the synopsis shows them: "NAME [KEY=VALUE ...]"
   std::string_view help;
+  Feature needs = Feature::Always;  // the builds that have the command
 };
 
 // The commands an option belongs to, as a set of bits.
@@ -45,7 +48,11 @@ struct OptionDefinition {
   OptionTarget target;
   Completion completion = Completion::None;
   bool required = false;   // operands only
+  Feature needs = Feature::Always;     // the builds that have the option
+  std::string_view helpWithoutUpdate = {};  // the help where the build has no update, if it differs
 
+  // The help as this build shows it.
+  std::string_view Help() const;
   bool IsOperand() const { return !names.starts_with('-'); }
   // "-o" and "--output" for "-o,--output".
   std::vector<std::string> Spellings() const;
@@ -68,6 +75,10 @@ struct ExampleDefinition {
   std::string_view what;
   std::string_view line;
   bool inProgramHelp;  // also among the few examples of tidewell --help
+  Feature needs = Feature::Always;
+
+  // The line in the quoting of this system's shell (the table quotes as sh does: 'Write to us').
+  std::string Line() const;
 };
 
 namespace CommandLineDefinition {
@@ -80,6 +91,13 @@ std::span<const CommandDefinition> Commands();
 std::span<const OptionDefinition> Options();
 std::span<const ProgramOptionDefinition> ProgramOptions();
 std::span<const ExampleDefinition> Examples();
+// Whether this build has the command, the option or the example (those it lacks are in no help;
+// the parser still knows them, to say they are not in this build).
+bool InThisBuild(const CommandDefinition& command);
+bool InThisBuild(const OptionDefinition& option);
+bool InThisBuild(const ExampleDefinition& example);
+// What an exit status means in this build.
+std::string MeaningOf(const ExitStatusRow& row);
 // The lines --version adds below the version, as GNU tools print them.
 inline constexpr std::string_view kCopyright = "Copyright (C) 2026 the Tidewell developers";
 inline constexpr std::string_view kLicence =

@@ -2,6 +2,8 @@
 #include "host/app/DestinationText.h"
 
 #include "host/base/ShownPath.h"
+#include "host/base/SystemWords.h"
+#include "host/base/Utf8Path.h"
 #include "host/writing/ProjectRecord.h"
 
 std::string DestinationLine(const std::filesystem::path& destination) {
@@ -37,7 +39,7 @@ std::string ReplacedSummary(const std::vector<std::string>& replaced, const std:
   std::string out;
   const auto shown = [](const std::vector<std::string>& paths) {
     std::vector<std::string> escaped;
-    for (const std::string& path : paths) escaped.push_back(EscapedPath(path));
+    for (const std::string& path : paths) escaped.push_back(EscapedPath(SystemPathText(Utf8Path(path))));
     return JoinedList(escaped);
   };
   if (!replaced.empty()) out += "Replaced: " + shown(replaced) + ".\n";

@@ -71,8 +71,8 @@ std::string JsonReport::Rest(ExitStatus status, const std::optional<Failure>& er
   return rest;
 }
 
-std::string JsonReport::CancelledObject() const {
-  const Failure cancelled(ExitStatus::Cancelled, CancelSignals::CancelledMessage());
+std::string JsonReport::CancelledObject(const std::string& message) const {
+  const Failure cancelled(ExitStatus::Cancelled, message);
   return Beginning() + Rest(ExitStatus::Cancelled, cancelled);
 }
 

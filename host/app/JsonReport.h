@@ -42,7 +42,7 @@ class JsonReport {
   void Moved() { m_bMoved = true; }
 
   // The whole object of a run that a signal cancels, as it stands now.
-  std::string CancelledObject() const;
+  std::string CancelledObject(const std::string& message) const;
   // Right before the move: the object's beginning, flushed. Throws HostError (generation
   // failed, nothing written) when it cannot be written, which cancels the move.
   void Begin();

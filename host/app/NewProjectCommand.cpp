@@ -11,6 +11,7 @@
 
 #include "host/answers/InputText.h"
 #include "host/answers/RecordedAnswers.h"
+#include "host/app/BuildFeatures.h"
 #include "host/app/DestinationText.h"
 #include "host/app/DictionaryPrinter.h"
 #include "host/app/ProjectName.h"
@@ -23,6 +24,7 @@
 #include "host/base/CancelSignals.h"
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/base/SystemWords.h"
 #include "host/base/Utf8Path.h"
 #include "host/frame/LoadedModule.h"
 #include "host/writing/PendingFile.h"
@@ -154,9 +156,11 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
 Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const fs::path& destination = plan.project.destination;
   Conclusion conclusion;
+  std::vector<std::string> replaced;
+  for (const std::string& file : plan.replaced) replaced.push_back(SystemPathText(Utf8Path(file)));
   conclusion.dryRunNote = "dry run; nothing was written to " + MessagePath(ShownPath(destination)) +
                           (plan.replaced.empty() ? "" : "; these files exist and would be replaced: " +
-                                                            JoinedList(plan.replaced));
+                                                            JoinedList(replaced));
   std::vector<std::string> created;
   for (const std::string& file : plan.files) {
     if (std::find(plan.replaced.begin(), plan.replaced.end(), file) == plan.replaced.end()) created.push_back(file);
@@ -169,8 +173,9 @@ Conclusion ConcludeNew(const CommandOptions& o, const NewPlan& plan) {
   const auto summaryAt = [&](const fs::path& folder, const fs::path& record) {
     std::string details;
     if (!o.noRecord) {
-      details += "Its record of the answers and the files as generated is in " + EscapedPath(record.string()) +
-                 "; tidewell update changes the answers later and keeps your edits.\n";
+      details += "Its record of the answers and the files as generated is in " + MessagePath(record) +
+                 (InThisBuild(Feature::Update) ? "; tidewell update changes the answers later and keeps your edits.\n"
+                                               : ".\n");
     }
     if (mixed) details += ReplacedSummary(plan.replaced, created);
     return ProjectSummary(deed, o.name, folder, plan.project.result, details);

@@ -5,30 +5,13 @@
 #include <vector>
 
 #include "host/base/ShownPath.h"
+#include "host/base/SystemWords.h"
 #include "host/template/TextLines.h"
 
 namespace {
 
 constexpr std::string_view kReadMe = "README.TXT";
 constexpr std::string_view kNextSection = "the next section";
-
-// The path as one word of a shell command: quoted when it holds anything but safe characters,
-// and after "./" when it begins with '-', which a command would take for an option.
-std::string ShellWord(const std::string& path) {
-  if (path.starts_with('-')) return ShellWord("./" + path);
-  const bool safe = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                            "0123456789_./+-") == std::string::npos;
-  if (safe) return path;
-  std::string quoted = "'";
-  for (const char c : path) {
-    if (c == '\'') {
-      quoted += "'\\''";
-      continue;
-    }
-    quoted += c;
-  }
-  return quoted + "'";
-}
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -86,7 +69,7 @@ std::string Unwrapped(std::string_view section) {
 std::string ProjectSummary(std::string_view deed, const std::string& projectName,
                            const std::filesystem::path& shownDestination, const GeneratedProject& project,
                            const std::string& details) {
-  const std::string folder = EscapedPath(shownDestination.string());
+  const std::string folder = MessagePath(shownDestination);
   std::string files;
   std::string added;
   std::string section;

@@ -13,7 +13,7 @@ RunReport::RunReport(const CommandOptions& options, std::ostream& out, std::ostr
       m_text(m_mode == OutputMode::Text, m_out, m_messages),
       m_json(m_mode == OutputMode::Json, m_out, m_messages) {
   // A signal that ends the run before the move still leaves its object.
-  if (m_mode == OutputMode::Json) CancelSignals::SetCancelReport(m_json.CancelledObject());
+  if (m_mode == OutputMode::Json) CancelSignals::SetCancelReport([this](const std::string& message) { return m_json.CancelledObject(message); });
 }
 
 OutputMode RunReport::ModeOf(const CommandOptions& options) {

@@ -67,13 +67,14 @@ Operands SplitOperands(const std::vector<std::string>& operands) {
 // The project's folder, as the real path of `folder` (default: here).
 fs::path ProjectFolder(const std::string& folder) {
   std::error_code error;
-  const fs::path given = folder.empty() ? fs::path(".") : fs::path(folder);
+  const std::string shown = EscapedPath(folder.empty() ? "." : folder);
+  const fs::path given = Utf8Path(folder.empty() ? "." : folder);
   const fs::file_status status = fs::status(given, error);
-  if (status.type() == fs::file_type::not_found) Refuse("cannot update " + given.string() + ": it does not exist");
-  if (error) Refuse("cannot update " + given.string() + ": " + SystemText(error));
-  if (!fs::is_directory(status)) Refuse("cannot update " + given.string() + ": it is not a folder");
+  if (status.type() == fs::file_type::not_found) Refuse("cannot update " + shown + ": it does not exist");
+  if (error) Refuse("cannot update " + shown + ": " + SystemText(error));
+  if (!fs::is_directory(status)) Refuse("cannot update " + shown + ": it is not a folder");
   const fs::path destination = fs::canonical(given, error);
-  if (error) Refuse("cannot update " + given.string() + ": " + error.message());
+  if (error) Refuse("cannot update " + shown + ": " + SystemText(error));
   return destination;
 }
 

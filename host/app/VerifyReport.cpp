@@ -4,6 +4,7 @@
 #include "host/app/ConfirmationWarnings.h"
 #include "host/base/CancelSignals.h"
 #include "host/base/Messages.h"
+#include "host/base/SystemWords.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ ExitStatus ReportVerified(const JavaVerifier::Result& verified, const std::strin
   if (!verified.problem.empty()) {
     report.Warn("--verify: could not check the project: " + verified.problem);
   } else if (!verified.javacFound) {
-    report.Warn("--verify: javac was not found on the PATH; install a JDK (openjdk-17-jdk-headless) to verify");
+    report.Warn("--verify: javac was not found on the PATH; " + std::string(JdkAdvice()) + " to verify");
   } else if (verified.compiles) {
     report.Note("--verify: the project compiles with javac");
   } else {

@@ -43,6 +43,14 @@ void CancelSignals::Install() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+std::span<const int> CancelEventSignals() {
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  return kSignals;
+}
+
+// The message is made before the signal is known to the reader: a signal.
+const char* HandlerEventName(int) { return "a signal"; }
+
 const char* CancelSignals::NameOf(int signal) {
   switch (signal) {
     case SIGINT: return "SIGINT";

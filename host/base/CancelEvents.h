@@ -3,6 +3,7 @@
 // told to. Everything here is safe to call from a signal handler.
 #pragma once
 
+#include <span>
 #include <string>
 
 // Notes `signal`. Inside a deferred stretch it only notes it and returns false: the stretch ends
@@ -11,5 +12,10 @@
 // handler then ends the process at once with exit status 1.
 bool NoteCancelEvent(int signal, void (*writeError)(const std::string&), void (*writeOutput)(const std::string&));
 
-// Makes the message the handler writes; called by Install before any handler is in place.
+// Makes the messages the handler writes; called by Install before any handler is in place.
 void PrepareCancelMessage();
+
+// The signals the system's handlers note.
+std::span<const int> CancelEventSignals();
+// How the handler's message names `signal`: "a signal" on Linux, "Ctrl-C" on Windows.
+const char* HandlerEventName(int signal);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/base/CancelEvents.h"
 #include "host/base/HostError.h"
@@ -17,9 +19,17 @@ std::atomic<int> g_nArrived{0};
 std::atomic<int> g_nDeferrals{0};
 std::atomic<bool> g_bCommitted{false};
 std::atomic<void (*)()> g_pRestore{nullptr};
-// Made before any event can come, so the handler only writes them.
-std::string g_strCancelled;
-std::atomic<const std::string*> g_pReport{nullptr};
+// Made before any event can come, so the handler only writes them: a text for each signal.
+using SignalTexts = std::vector<std::pair<int, std::string>>;
+SignalTexts g_cancelled;
+std::atomic<const SignalTexts*> g_pReports{nullptr};
+
+const std::string* TextOf(const SignalTexts& texts, int signal) {
+  for (const auto& [noted, text] : texts) {
+    if (noted == signal) return &text;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -27,22 +37,32 @@ bool NoteCancelEvent(int signal, void (*writeError)(const std::string&), void (*
   g_nArrived.store(signal);
   if (g_nDeferrals.load() > 0 || g_bCommitted.load()) return false;
   if (void (*restore)() = g_pRestore.load()) restore();
-  writeError(g_strCancelled);
-  if (const std::string* report = g_pReport.load()) writeOutput(*report);
+  if (const std::string* message = TextOf(g_cancelled, signal)) writeError(*message);
+  if (const SignalTexts* reports = g_pReports.load()) {
+    if (const std::string* report = TextOf(*reports, signal)) writeOutput(*report);
+  }
   return true;
 }
 
-void PrepareCancelMessage() { g_strCancelled = Messages::MessageLine(CancelSignals::CancelledMessage()); }
+void PrepareCancelMessage() {
+  g_cancelled.clear();
+  for (const int signal : CancelEventSignals()) {
+    g_cancelled.emplace_back(signal, Messages::MessageLine(CancelSignals::CancelledMessage(signal)));
+  }
+}
 
-std::string CancelSignals::CancelledMessage() { return "cancelled by a signal; nothing was written"; }
+std::string CancelSignals::CancelledMessage(int signal) {
+  return std::string("cancelled by ") + HandlerEventName(signal) + "; nothing was written";
+}
 
 void CancelSignals::SetTerminalRestore(void (*restore)()) { g_pRestore.store(restore); }
 
-void CancelSignals::SetCancelReport(std::string report) {
-  // Each report is kept for the rest of the run: the handler may be reading the one before.
-  static std::list<std::string> reports;
-  reports.push_back(std::move(report));
-  g_pReport.store(&reports.back());
+void CancelSignals::SetCancelReport(const std::function<std::string(const std::string& message)>& reportOf) {
+  // Each set of reports is kept for the rest of the run: the handler may be reading the one before.
+  static std::list<SignalTexts> sets;
+  SignalTexts& reports = sets.emplace_back();
+  for (const int signal : CancelEventSignals()) reports.emplace_back(signal, reportOf(CancelledMessage(signal)));
+  g_pReports.store(&reports);
 }
 
 int CancelSignals::Arrived() { return g_nArrived.load(); }

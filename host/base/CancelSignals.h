@@ -3,6 +3,7 @@
 // only noted, and the code that deferred it checks between steps, undoes its work and ends.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CancelSignals {
@@ -11,10 +12,12 @@ class CancelSignals {
   static void Install();
   // Called from the handler before the run ends; must be async-signal-safe.
   static void SetTerminalRestore(void (*restore)());
-  // What the handler writes on standard output when it ends the run (the --json object).
-  static void SetCancelReport(std::string report);
-  // The handler's message when it ends the run: "cancelled by a signal; nothing was written".
-  static std::string CancelledMessage();
+  // What the handler writes on standard output when it ends the run (the --json object), made
+  // now from the message it ends with, for each signal.
+  static void SetCancelReport(const std::function<std::string(const std::string& message)>& reportOf);
+  // The handler's message when `signal` ends the run: "cancelled by a signal; nothing was
+  // written" (Linux), "cancelled by Ctrl-C; nothing was written" (Windows).
+  static std::string CancelledMessage(int signal);
 
   // The signal noted inside a deferred stretch, or 0.
   static int Arrived();

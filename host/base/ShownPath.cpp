@@ -2,7 +2,7 @@
 #include "host/base/ShownPath.h"
 
 #include "host/base/EscapedText.h"
-#include "host/base/Utf8Path.h"
+#include "host/base/SystemWords.h"
 
 namespace fs = std::filesystem;
 
@@ -16,4 +16,5 @@ fs::path ShownPath(const fs::path& path) {
 
 std::string EscapedPath(std::string_view path) { return EscapedText(path); }
 
-std::string MessagePath(const fs::path& path) { return EscapedPath(Utf8Text(path)); }
+// With the system's own separators: "Mailer\\.tidewell" on Windows.
+std::string MessagePath(const fs::path& path) { return EscapedPath(SystemPathText(path)); }

@@ -51,7 +51,9 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
     if (!fs::is_regular_file(status)) refuse(entry->path(), "it is not a plain file");
     ErrorOr<std::string> bytes = ReadWholeFile(entry->path());
     if (!bytes) refuse(entry->path(), "it cannot be read: " + bytes.Error().SystemReason());
-    files.emplace(entry->path().lexically_relative(root).string(), std::move(bytes.Value()));
+    // Named as the generated files are: UTF-8, with '/' on every system.
+    const std::u8string name = entry->path().lexically_relative(root).generic_u8string();
+    files.emplace(std::string(name.begin(), name.end()), std::move(bytes.Value()));
   }
   if (error) refuse(root, error.message());
   return files;

@@ -246,7 +246,7 @@ class OnATerminalWidth(Runs):
         lines = self.shown_on_terminal(60, b"See tidewell(1).\r\n", ["new", "--help"], "stdout")
         # Every line fits, but the examples' commands, which are never broken.
         self.assertLessEqual(max(len(line) for line in lines if not line.startswith("    tidewell ")), 60)
-        self.assertIn("  -o, --output DIR     Folder of the project (default", lines)
+        self.assertIn("  -o, --output DIR     Folder of the project (default: NAME,", lines)
 
 
 class AnswersFile(Runs):

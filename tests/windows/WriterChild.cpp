@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr const char* kCancelReport = "{\"status\":1}\n";
+// The report a cancel writes on standard output, with the message it ends with.
+std::string CancelReport(const std::string& message) { return "{\"status\":1,\"message\":\"" + message + "\"}\n"; }
 
 int Write(const std::filesystem::path& destination) {
   const HANDLE noted = CreateEventW(nullptr, TRUE, FALSE, writer_test::NotedEventName(GetCurrentProcessId()).c_str());
@@ -42,7 +43,7 @@ int Write(const std::filesystem::path& destination) {
 }
 
 int Wait() {
-  CancelSignals::SetCancelReport(kCancelReport);
+  CancelSignals::SetCancelReport(CancelReport);
   const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, writer_test::ReadyEventName(GetCurrentProcessId()).c_str());
   SetEvent(ready);
   Sleep(INFINITE);

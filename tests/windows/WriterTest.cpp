@@ -150,8 +150,9 @@ TEST_F(WriterTest, CtrlCOutsideTheWriterEndsTheRunAtOnceWithItsReport) {
   ASSERT_TRUE(WaitForEvent(ReadyEventName(child.Id())));
   ASSERT_TRUE(child.SendCtrlC());
   EXPECT_EQ(child.Wait(), std::optional<DWORD>(DWORD(ExitStatus::Cancelled)));
-  EXPECT_EQ(Get(Root() / "output/stderr"), "tidewell: cancelled by a signal; nothing was written\n");
-  EXPECT_EQ(Get(Root() / "output/stdout"), "{\"status\":1}\n");
+  // The same words as where the writer undoes its moves, in the message and in the report.
+  EXPECT_EQ(Get(Root() / "output/stderr"), "tidewell: cancelled by Ctrl-C; nothing was written\n");
+  EXPECT_EQ(Get(Root() / "output/stdout"), "{\"status\":1,\"message\":\"cancelled by Ctrl-C; nothing was written\"}\n");
 }
 
 // PATH names only `folder` while it lives.

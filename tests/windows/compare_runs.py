@@ -1,7 +1,9 @@
 """Whole runs of tidewell.exe under Wine against the Linux build's tidewell: each road of the table
 runs in both, from folders of the same layout, at the same time. Standard output, the exit status
 and every file in the folder afterwards must be byte-identical, and standard error too, unless the
-road's message names a reason that the system gives in its own words.
+road's message names a reason that the system gives in its own words. Where the Windows build says
+things in Windows' words (WINDOWS_WORDS: '\\' in paths, cmd's quoting, no update), Linux's text is
+put in those words before the comparison; the help, made for each build, is compared apart.
 
     compare_runs.py LINUX_PROGRAM WINE_RUN WINE_PREFIX WINDOWS_PROGRAM
 
@@ -9,6 +11,7 @@ The Windows program needs an X server (DISPLAY) for its hidden frame window.
 """
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,6 +28,29 @@ PERSON_SCRIPT = ('click 1009\nnext\ncheck 1077 on\ntext 1045 "Ann <ann@example.c
 ROAD_SCRIPT = 'click 1066\nnext\ncheck 1029 on\ntext 1073 "2"\nnext\nclick 1056\ntext 1057 "5"\nnext\nfinish\n'
 
 
+# What the Windows build says in its own words, as changes to Linux's standard error (on its text
+# with the lines joined, since the summary is wrapped): the record's folder with '\\' and no
+# update, a folder in cmd's quoting, paths in the summary and the writer's messages with '\\'.
+WINDOWS_WORDS = [
+    (r"is in (\S+)/\.tidewell; tidewell update changes the answers later and keeps your edits\.",
+     lambda m: "is in " + m.group(1).replace("/", "\\") + "\\.tidewell."),
+    (r"cd '([^']*)'", lambda m: 'cd "' + m.group(1) + '"'),
+    (r"(Created Mailer in |cd |the project in )(out|gone)/Deep", lambda m: m.group(1) + m.group(2) + "\\Deep"),
+    (r"(?<![\w/])Mailer/", lambda m: "Mailer\\"),  # the files a forced run names as replaced and created
+]
+
+
+def joined(text):
+    return " ".join(text.split())
+
+
+def in_windows_words(linux_stderr):
+    text = joined(linux_stderr)
+    for pattern, replacement in WINDOWS_WORDS:
+        text = re.sub(pattern, replacement, text)
+    return text
+
+
 @dataclass
 class Road:
     name: str
@@ -32,7 +58,42 @@ class Road:
     script: str = None                          # given on standard input with --script -
     files: dict = field(default_factory=dict)   # written into the folder before the run
     same_stderr: bool = True                    # False where the message holds the system's reason
+    same_stdout: bool = True                    # False for the help, made for each build
     redirect: str = ""                          # a shell's redirection of the run's streams
+    before: list = field(default_factory=list)  # runs of the same program (argument lists) and
+                                                # changes of the folder (callables) made first
+
+
+HOST_LINE = b'        tfHost.setText("localhost");\r\n'
+TITLE_LINE = b'        super(f, "Brindle");\r\n'
+
+
+def edited(name, old, new):
+    """A change of the project's file `name` that replaces its text `old` with `new`."""
+    def edit(folder):
+        path = os.path.join(folder, "Mailer", name)
+        with open(path, "rb") as file:
+            text = file.read()
+        assert old in text, f"{name} has no {old!r}"
+        with open(path, "wb") as file:
+            file.write(text.replace(old, new))
+    return edit
+
+
+def in_utf16(name):
+    """A change of the project's file `name` into UTF-16, which is not text to the merge."""
+    def edit(folder):
+        path = os.path.join(folder, "Mailer", name)
+        with open(path, "rb") as file:
+            text = file.read()
+        with open(path, "wb") as file:
+            file.write(text.decode().encode("utf-16"))
+    return edit
+
+
+NEW = ["new", "Mailer", "--no-input"]
+OUR_RELAY = edited("Mailer.java", HOST_LINE, b'        tfHost.setText("mail.example.org");  // our relay\r\n')
+OUR_TITLE = edited("Mailer.java", TITLE_LINE, b'        super(f, "Write to us");\r\n')
 
 
 ROADS = [
@@ -73,7 +134,7 @@ ROADS = [
     Road("a folder in a folder that is missing", ["new", "Mailer", "-o", "gone/Deep", "--no-input"]),
     Road("names in UTF-8", ["new", "Mailer", "-o", "Grüße", "--save-answers", "Ä.txt", "--answers", "Änswers.txt"],
          files={"Änswers.txt": "kind=applet\n"}),
-    Road("help of new", ["new", "--help"]),
+    Road("help of new", ["new", "--help"], same_stdout=False),
     Road("version", ["--version"]),
     Road("standard output closed", ["new", "Mailer", "--no-input"], redirect=">&-", same_stderr=False),
     Road("standard output full", ["new", "Mailer", "--no-input", "--json"], redirect=">/dev/full", same_stderr=False),
@@ -93,6 +154,25 @@ ROADS = [
     Road("a folder that holds files", ["new", "Mailer", "--no-input"], files={"Mailer/mine.txt": "mine\n"}),
     Road("forced into a folder that holds files", ["new", "Mailer", "--no-input", "--force"],
          files={"Mailer/mine.txt": "mine\n", "Mailer/Mailer.java": "old\n"}),
+    # update: merges, a conflict, a file that is not text, undo, a dry run, refusals.
+    Road("update, a clean merge", ["update", "Mailer", "title=B", "retry=5"], before=[NEW, OUR_RELAY]),
+    Road("update of a file a checkout gave LF", ["update", "Mailer", "retry=5", "--json"],
+         before=[NEW, OUR_RELAY, edited("SmtpMail.java", b"\r\n", b"\n")]),
+    Road("update, a conflict", ["update", "Mailer", "title=B"], before=[NEW, OUR_TITLE]),
+    Road("update, a file that is not text", ["update", "Mailer", "retry=5"],
+         before=[NEW, in_utf16("README.TXT")]),
+    Road("update --undo", ["update", "Mailer", "--undo"],
+         before=[NEW, OUR_RELAY, ["update", "Mailer", "title=B", "product=on"]]),
+    Road("update --undo of edits, forced", ["update", "Mailer", "--undo", "--force"],
+         before=[NEW, ["update", "Mailer", "title=B"], OUR_RELAY]),
+    Road("update --dry-run", ["update", "Mailer", "title=B", "product=on", "--dry-run"], before=[NEW, OUR_RELAY]),
+    Road("update by a script on the preset steps", ["update", "Mailer"], script="click 1066\nnext\nfinish\n",
+         before=[NEW]),
+    Road("update without a record", ["update", "Mailer"], before=[NEW + ["--no-record"]]),
+    Road("update of a folder that is missing", ["update", "gone"]),
+    Road("update over the markers of an earlier one", ["update", "Mailer", "title=C"],
+         before=[NEW, OUR_TITLE, ["update", "Mailer", "title=B"]]),
+    Road("update --undo with nothing to undo", ["update", "Mailer", "--undo"], before=[NEW]),
 ]
 
 
@@ -134,6 +214,14 @@ def run(command, road):
         stdin = road.script.encode() if road.script is not None else b""
         # The module's own templates, whatever the caller's environment names.
         env = {name: value for name, value in os.environ.items() if name != "TIDEWELL_TEMPLATES"}
+        for step in road.before:
+            if callable(step):
+                step(folder)
+                continue
+            made = subprocess.run(command + step, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=DEADLINE)
+            if made.returncode not in (0, 6):
+                raise AssertionError(f"{road.name}: {' '.join(step)} ended with {made.returncode}: {made.stderr!r}")
         if road.redirect:
             command = ["/bin/sh", "-c", 'exec "$@" ' + road.redirect, "sh"] + command
         result = subprocess.run(command + arguments, cwd=folder, input=stdin, capture_output=True, env=env,
@@ -174,10 +262,12 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             linux, windows = self.outcomes[road.name]
             with self.subTest(road=road.name):
                 self.assertEqual(windows.status, linux.status, windows.stderr.decode(errors="replace"))
-                self.assertEqual(windows.stdout, linux.stdout)
+                if road.same_stdout:
+                    self.assertEqual(windows.stdout, linux.stdout)
                 self.assertEqual(windows.files, linux.files)
                 if road.same_stderr:
-                    self.assertEqual(windows.stderr.decode(errors="replace"), linux.stderr.decode(errors="replace"))
+                    self.assertEqual(joined(windows.stderr.decode(errors="replace")),
+                                     in_windows_words(linux.stderr.decode(errors="replace")))
                 else:
                     self.assertEqual(len(windows.stderr.splitlines()), len(linux.stderr.splitlines()))
 
@@ -188,6 +278,9 @@ class WindowsRunsLikeLinux(unittest.TestCase):
             "finish stops on a refusal": 1, "cancel": 1, "an unknown option": 2, "a script error": 2,
             "the name DialogBase": 3, "a folder that holds files": 3, "forced into a folder that holds files": 0,
             "standard output closed": 4, "standard output full": 4, "standard error closed": 0,
+            "update, a clean merge": 0, "update, a conflict": 6, "update, a file that is not text": 6,
+            "update --undo": 0, "update --undo of edits, forced": 0, "update --dry-run": 0,
+            "update without a record": 3, "update over the markers of an earlier one": 3,
         }
         for name, status in expected.items():
             linux, _ = self.outcomes[name]
@@ -199,6 +292,17 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         for name in ("step 2 refuses a count", "step 3 refuses retry minutes"):
             stderr = self.outcomes[name][0].stderr.decode()
             self.assertRegex(stderr, r"(?m)^step [23]: ")
+        merged = self.outcomes["update, a clean merge"][0].files["Mailer/Mailer.java"]
+        self.assertIn(b"// our relay\r\n", merged)
+        self.assertIn(b'super(f, "B");\r\n', merged)
+        self.assertNotIn(b"\r", self.outcomes["update of a file a checkout gave LF"][0].files["Mailer/SmtpMail.java"])
+        self.assertIn(b"<<<<<<< yours\r\n", self.outcomes["update, a conflict"][0].files["Mailer/Mailer.java"])
+        self.assertIn("Mailer/.tidewell/new/README.TXT", self.outcomes["update, a file that is not text"][0].files)
+        self.assertIn(b"\n+        add(new Label(\"Product:\", Label.RIGHT));\r\n",
+                      self.outcomes["update --dry-run"][0].stdout)
+        undone = self.outcomes["update --undo"][0].files
+        self.assertIn(b'super(f, "Brindle");', undone["Mailer/Mailer.java"])
+        self.assertIn(b"// our relay", undone["Mailer/Mailer.java"])
 
     def test_a_module_of_another_system_is_named_in_the_systems_reason(self):
         linux_module = os.path.join(os.path.dirname(LINUX), "tidewell.awx")
@@ -211,9 +315,30 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         self.assertIn(linux_module, line[len(beginning):])
         self.assertNotIn("%", line)
 
+    def test_the_texts_speak_windows(self):
+        """The help names only what this build has, in cmd's words; the summary's paths and cd too."""
+        for arguments in (["--help"], ["help", "new"], ["new", "--help"]):
+            with self.subTest(arguments=arguments):
+                shown = run_under_wine(Road("help", arguments))
+                self.assertEqual(shown.status, 0)
+                text = joined(shown.stdout.decode())
+                for absent in ("update", "--web", "--port", "in the terminal", "tidewell(1)", "./NAME"):
+                    self.assertNotIn(absent, text)
+                self.assertNotRegex(text, r"='")
+                self.assertIn("the terminal pages are a Linux front-end", text)
+        made = run_under_wine(Road("a folder of words", ["new", "Probe", "-o", "out/Dést 日本", "--no-input"],
+                                   files={"out/keep": ""}))
+        self.assertEqual(made.status, 0, made.stderr.decode())
+        summary = joined(made.stderr.decode())
+        self.assertIn("is in out\\Dést 日本\\.tidewell.", summary)
+        self.assertIn('cd "out\\Dést 日本"', summary)
+        self.assertNotIn("/", summary)
+        verified = run_under_wine(Road("verify without javac", ["new", "Probe", "--no-input", "--verify"]))
+        self.assertIn("install a JDK (such as Eclipse Temurin 17", verified.stderr.decode())
+        self.assertNotIn("openjdk-17-jdk-headless", verified.stderr.decode())
+
     def test_what_this_build_lacks_is_a_usage_error(self):
         cases = [
-            (["update"], "tidewell: update is not in this build\n"),
             (["new", "Mailer", "--web"], "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
             (["new", "Mailer", "--web", "--no-input"],
              "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
@@ -224,9 +349,6 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                 self.assertEqual(outcome.status, 2)
                 self.assertEqual(outcome.stderr.decode(), message)
                 self.assertEqual(outcome.stdout, b"")
-        report = run_under_wine(Road("update in json", ["update", "--json"]))
-        self.assertEqual(report.status, 2)
-        self.assertIn(b'"message": "update is not in this build"', report.stdout)
 
 
 if __name__ == "__main__":

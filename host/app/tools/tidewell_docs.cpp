@@ -73,7 +73,8 @@ std::string Synopsis() {
 std::string Examples() {
   std::string out;
   for (const ExampleDefinition& example : Definition::Examples()) {
-    out += Literal(example.what) + ":\n\n```\n" + std::string(example.line) + "\n```\n\n";
+    if (!Definition::InThisBuild(example)) continue;
+    out += Literal(example.what) + ":\n\n```\n" + example.Line() + "\n```\n\n";
   }
   return out;
 }
@@ -83,9 +84,9 @@ std::string Options() {
   for (const CommandDefinition& command : Definition::Commands()) {
     out += "## " + std::string(command.name) + "\n\n" + Literal(command.help) + ".\n\n";
     for (const OptionDefinition& row : Definition::Options()) {
-      if ((row.commands & For(command.command)) == 0) continue;
+      if ((row.commands & For(command.command)) == 0 || !Definition::InThisBuild(row)) continue;
       const std::string term = row.IsOperand() ? "_" + Literal(row.OperandName()) + "_" : OptionTerm(row);
-      out += term + "\n\t" + Literal(row.help) + ".\n\n";
+      out += term + "\n\t" + Literal(row.Help()) + ".\n\n";
     }
   }
   out += "## Program options\n\n";
@@ -107,7 +108,8 @@ std::string Answers() {
 std::string ExitStatuses() {
   std::string out;
   for (const ExitStatusRow& row : kExitStatusRows) {
-    out += "*" + std::to_string(static_cast<int>(row.status)) + "*\n\t" + Literal(row.meaning) + ".\n\n";
+    const std::string meaning = Definition::MeaningOf(row);
+    if (!meaning.empty()) out += "*" + std::to_string(static_cast<int>(row.status)) + "*\n\t" + Literal(meaning) + ".\n\n";
   }
   return out;
 }

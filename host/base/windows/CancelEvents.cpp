@@ -59,6 +59,14 @@ void CancelSignals::Install() {
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
+std::span<const int> CancelEventSignals() {
+  static constexpr int kSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+  return kSignals;
+}
+
+// Every path names the event alike: "cancelled by Ctrl-C".
+const char* HandlerEventName(int signal) { return CancelSignals::NameOf(signal); }
+
 const char* CancelSignals::NameOf(int signal) {
   switch (signal) {
     case SIGINT: return "Ctrl-C";
