@@ -46,8 +46,6 @@ std::string ProgramPath() {
 
 const PartRow& RowOf(Part part) { return WindowsRowOf(part).row; }
 
-bool PartInBuild(Part part) { return WindowsRowOf(part).linked; }
-
 ErrorOr<LoadedPart> LoadedPart::Load(Part part) {
   const WindowsPartRow& row = WindowsRowOf(part);
   if (!row.linked) return Failure(ExitStatus::UsageError, std::string(row.row.description) + " are not in this build");
