@@ -9,6 +9,8 @@ import sys
 import time
 import unittest
 
+LINUX, WINE_RUN, PREFIX, PROGRAM = (os.path.abspath(path) for path in sys.argv[1:5])
+del sys.argv[1:5]
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(TESTS, "web"))
@@ -17,9 +19,6 @@ import tidewell_run  # noqa: E402
 from tidewell_run import snapshot as Files  # noqa: E402
 from test_web import APPLET, CUSTOM_COUNT, PRODUCT, RETRY, RETRY_MINUTES, TECH_SUPPORT, Api, WithABrowser  # noqa: E402
 from webrun import DEADLINE, Page, WebRun  # noqa: E402
-
-LINUX, WINE_RUN, PREFIX, PROGRAM = (os.path.abspath(path) for path in sys.argv[1:5])
-del sys.argv[1:5]
 
 
 def WindowsRun(root, name="Mailer", extra=("--no-open",), env=None):
