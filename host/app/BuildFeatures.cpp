@@ -12,7 +12,7 @@ struct FeatureRow {
 
 constexpr FeatureRow kFeatures[] = {
     {Feature::Always, kLinux | kWindows},
-    {Feature::Update, kLinux},
+    {Feature::Update, kLinux | kWindows},
     {Feature::WebPages, kLinux | kWindows},
     {Feature::TerminalPages, kLinux},
     {Feature::Window, kWindows},

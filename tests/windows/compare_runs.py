@@ -2,7 +2,7 @@
 runs in both, from folders of the same layout, at the same time. Standard output, the exit status
 and every file in the folder afterwards must be byte-identical, and standard error too, unless the
 road's message names a reason that the system gives in its own words. Where the Windows build says
-things in Windows' words (WINDOWS_WORDS: '\\' in paths, cmd's quoting, no update), Linux's text is
+things in Windows' words (WINDOWS_WORDS: '\\' in paths, cmd's quoting), Linux's text is
 put in those words before the comparison; the help, made for each build, is compared apart.
 
     compare_runs.py LINUX_PROGRAM WINE_RUN WINE_PREFIX WINDOWS_PROGRAM
@@ -29,14 +29,14 @@ ROAD_SCRIPT = 'click 1066\nnext\ncheck 1029 on\ntext 1073 "2"\nnext\nclick 1056\
 
 
 # What the Windows build says in its own words, as changes to Linux's standard error (on its text
-# with the lines joined, since the summary is wrapped): the record's folder with '\\' and no
-# update, a folder in cmd's quoting, paths in the summary and the writer's messages with '\\'.
+# with the lines joined, since the summary is wrapped): the record's folder with '\\', a folder in
+# cmd's quoting, paths in the summary and the writer's messages with '\\'.
 WINDOWS_WORDS = [
-    (r"is in (\S+)/\.tidewell; tidewell update changes the answers later and keeps your edits\.",
-     lambda m: "is in " + m.group(1).replace("/", "\\") + "\\.tidewell."),
+    (r"is in (\S+)/\.tidewell;", lambda m: "is in " + m.group(1).replace("/", "\\") + "\\.tidewell;"),
     (r"cd '([^']*)'", lambda m: 'cd "' + m.group(1) + '"'),
     (r"(Created Mailer in |cd |the project in )(out|gone)/Deep", lambda m: m.group(1) + m.group(2) + "\\Deep"),
-    (r"(?<![\w/])Mailer/", lambda m: "Mailer\\"),  # the files a forced run names as replaced and created
+    # Every path in a message, the files a forced run names as replaced and created among them.
+    (r"(?<![\w/])Mailer/[^\s:;,']*", lambda m: m.group(0).replace("/", "\\")),
 ]
 
 
@@ -322,7 +322,7 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                 shown = run_under_wine(Road("help", arguments))
                 self.assertEqual(shown.status, 0)
                 text = joined(shown.stdout.decode())
-                for absent in ("update", "--web", "--port", "in the terminal", "tidewell(1)", "./NAME"):
+                for absent in ("--web", "--port", "in the terminal", "tidewell(1)", "./NAME"):
                     self.assertNotIn(absent, text)
                 self.assertNotRegex(text, r"='")
                 self.assertIn("the terminal pages are a Linux front-end", text)
@@ -330,7 +330,7 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                                    files={"out/keep": ""}))
         self.assertEqual(made.status, 0, made.stderr.decode())
         summary = joined(made.stderr.decode())
-        self.assertIn("is in out\\Dést 日本\\.tidewell.", summary)
+        self.assertIn("is in out\\Dést 日本\\.tidewell; tidewell update changes the answers later", summary)
         self.assertIn('cd "out\\Dést 日本"', summary)
         self.assertNotIn("/", summary)
         verified = run_under_wine(Road("verify without javac", ["new", "Probe", "--no-input", "--verify"]))
