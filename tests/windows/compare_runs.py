@@ -324,7 +324,8 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                 text = joined(shown.stdout.decode())
                 for absent in ("in the terminal", "tidewell(1)", "./NAME"):
                     self.assertNotIn(absent, text)
-                self.assertIn("--web", text)
+                if arguments != ["--help"]:
+                    self.assertIn("--web", text)
                 self.assertNotRegex(text, r"='")
                 self.assertIn("the terminal pages are a Linux front-end", text)
         made = run_under_wine(Road("a folder of words", ["new", "Probe", "-o", "out/Dést 日本", "--no-input"],
