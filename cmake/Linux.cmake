@@ -42,6 +42,8 @@ function(tidewell_part target file_name)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE tidewell_platform tidewell_warnings)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  # Its entry is the one symbol it shows (host/base/PartEntry.h).
+  target_compile_definitions(${target} PRIVATE "TIDEWELL_PART_EXPORT=__attribute__((visibility(\"default\")))")
 endfunction()
 
 if(TIDEWELL_TESTS)

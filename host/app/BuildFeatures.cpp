@@ -13,7 +13,7 @@ struct FeatureRow {
 constexpr FeatureRow kFeatures[] = {
     {Feature::Always, kLinux | kWindows},
     {Feature::Update, kLinux | kWindows},
-    {Feature::WebPages, kLinux},
+    {Feature::WebPages, kLinux | kWindows},
     {Feature::TerminalPages, kLinux},
     {Feature::Window, kWindows},
     {Feature::ManualPage, kLinux},

@@ -21,8 +21,6 @@ const PartRow& RowOf(Part part) {
   return kPartRows[0];
 }
 
-bool PartInBuild(Part) { return true; }
-
 ErrorOr<LoadedPart> LoadedPart::Load(Part part) {
   const PartRow& row = RowOf(part);
   SharedLibrary library =

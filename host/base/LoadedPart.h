@@ -23,8 +23,6 @@ struct PartRow {
 inline constexpr const char* kPartEntryName = "TidewellPart";
 
 const PartRow& RowOf(Part part);
-// Whether this build has the part at all (a missing file is still a broken install).
-bool PartInBuild(Part part);
 
 class LoadedPart {
  public:

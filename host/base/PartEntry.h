@@ -10,11 +10,13 @@
 #include "host/base/HostError.h"
 #include "host/base/LoadedPart.h"
 
-// Declares and defines the part's entry: C linkage, visible although the part hides its other
-// symbols, returning the part's interface. Use: TIDEWELL_PART_ENTRY(const TerminalPart) { return &pages; }
-#define TIDEWELL_PART_ENTRY(Interface)                                      \
-  extern "C" __attribute__((visibility("default"))) Interface* TidewellPart(); \
-  extern "C" __attribute__((visibility("default"))) Interface* TidewellPart()
+// Declares and defines the part's entry: C linkage, exported although the part hides its other
+// symbols (TIDEWELL_PART_EXPORT, from the build: a shared object's default visibility, or on
+// Windows an export of the program the part is linked into), returning the part's interface.
+// Use: TIDEWELL_PART_ENTRY(const TerminalPart) { return &pages; }
+#define TIDEWELL_PART_ENTRY(Interface)                       \
+  extern "C" TIDEWELL_PART_EXPORT Interface* TidewellPart(); \
+  extern "C" TIDEWELL_PART_EXPORT Interface* TidewellPart()
 
 // Runs `body` and returns its result, or what it threw as a failure: a HostError's own, anything
 // else as a failure of `part` (generation failed).

@@ -10,14 +10,13 @@
 
 #include "host/base/ChildProcess.h"
 #include "host/web/BrowserCommand.h"
+#include "host/web/LauncherPage.h"
 
 class BrowserLauncher {
  public:
-  // BROWSER's commands, each tried in turn until one starts, else sensible-browser, else
-  // xdg-open (these two only on a desktop); none: nothing is started. A failure is a warning of
-  // the run.
+  // BROWSER's commands, each tried in turn until one starts, else the desktop's browser
+  // (LauncherPage.h); none: nothing is started. A failure is a warning of the run.
   BrowserLauncher(const std::string& address, std::function<void(const std::string&)> warn);
-  ~BrowserLauncher();  // removes the launcher page
   // Between requests until a page is heard from: a command that has ended with a failure status
   // started no browser, so the next one is tried, and after the last the run is warned.
   void Watch();
@@ -25,15 +24,12 @@ class BrowserLauncher {
   BrowserLauncher& operator=(const BrowserLauncher&) = delete;
 
  private:
-  // Writes the page into a private folder; false when it cannot.
-  bool WritePage(const std::string& address);
   // Starts the first of the commands left that starts; warns when none does.
   void StartNext();
 
   std::function<void(const std::string&)> m_warn;
   std::string m_strBrowsers;  // as the list was given, for the warning
-  std::string m_strFolder;    // empty until made
-  std::string m_strPage;
+  std::optional<LauncherPage> m_page;
   std::vector<BrowserCommand> m_commands;
   std::size_t m_nextCommand = 0;
   std::optional<ChildProcess> m_browser;  // the command started last, while it runs

@@ -1,4 +1,4 @@
-// The wizard in the browser, as the program sees it: loads the web part (only runs with --web
+// The wizard in the browser, as the program sees it: loads the web part (on Linux only runs with --web
 // pay for the HTTP server) and serves the run's pages through it.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "host/web/PreviewDelta.h"
 #include "host/web/QueryString.h"
 #include "host/web/WizardState.h"
+#include "platform/classlib/Controls.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void WizardPages::RefreshPreview() {
     auto& [key, value] = saved.emplace_back();
     dictionary.GetNextAssoc(position, key, value);
   }
-  const HWND focus = GetFocus();
+  const HWND focus = FocusedControl(frame.CurrentWindow());
   // The texts pages may hold: this preview's and the one before, which splices start from.
   m_knownTexts.clear();
   KnowTexts();
@@ -255,7 +256,7 @@ void WizardPages::RefreshPreview() {
   }
   dictionary.RemoveAll();
   for (const auto& [key, value] : saved) dictionary.SetAt(key, value);
-  if (focus != nullptr) SetFocus(focus);
+  if (focus != nullptr) FocusControl(focus);
   KnowTexts();
   m_nPreviewVersion = m_nVersion;
 }
@@ -319,7 +320,7 @@ nlohmann::json WizardPages::State() const {
       {"status", "running"},
       {"version", m_nVersion},
       {"frame", FrameState(frame)},
-      {"dialog", DialogState(*frame.CurrentWindow())},
+      {"dialog", DialogState(frame.CurrentWindow(), int(frame.CurrentStep()->GetTemplateID()))},
       {"notice", m_strNotice},
       {"box", nullptr},
       {"confirmation", nullptr},
@@ -336,8 +337,7 @@ nlohmann::json WizardPages::State() const {
                              {"warnings", m_confirmation->warnings},
                              {"buttons", Labels(ConfirmationButtons())}};
   }
-  const HWND focus = GetFocus();
-  if (focus != nullptr && focus->parent == frame.CurrentWindow()) state["focus"] = focus->id;
+  if (const HWND focus = FocusedControl(frame.CurrentWindow()); focus != nullptr) state["focus"] = IdOfControl(focus);
   return state;
 }
 

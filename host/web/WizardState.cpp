@@ -1,7 +1,6 @@
 // The window model written out for the page.
 #include "host/web/WizardState.h"
 
-#include "platform/classlib/Resources.h"
 
 namespace {
 
@@ -19,40 +18,42 @@ const char* KindName(ControlKind kind) {
   return "static";
 }
 
-const char* Alignment(const Window& control) {
-  if (control.Kind() != ControlKind::Static) return "left";
-  switch (control.style & SS_TYPEMASK) {
+const char* Alignment(ControlKind kind, DWORD style) {
+  if (kind != ControlKind::Static) return "left";
+  switch (style & SS_TYPEMASK) {
     case SS_CENTER: return "center";
     case SS_RIGHT: return "right";
     default: return "left";
   }
 }
 
-nlohmann::json ControlState(const Window& control) {
+nlohmann::json ControlState(HWND control, const TemplateItemLayout& place) {
+  const ControlKind kind = KindOfControl(control);
+  const DWORD style = StyleOfControl(control);
   nlohmann::json state = {
-      {"id", control.id},
-      {"kind", KindName(control.Kind())},
-      {"text", control.text},
-      {"x", control.x},
-      {"y", control.y},
-      {"cx", control.cx},
-      {"cy", control.cy},
-      {"enabled", control.IsEnabled()},
-      {"tabStop", control.IsTabStop()},
-      {"group", control.StartsGroup()},
-      {"border", (control.style & WS_BORDER) != 0},
-      {"align", Alignment(control)},
+      {"id", IdOfControl(control)},
+      {"kind", KindName(kind)},
+      {"text", TextOfControl(control)},
+      {"x", place.x},
+      {"y", place.y},
+      {"cx", place.cx},
+      {"cy", place.cy},
+      {"enabled", IsControlEnabled(control)},
+      {"tabStop", (style & WS_TABSTOP) != 0},
+      {"group", (style & WS_GROUP) != 0},
+      {"border", (style & WS_BORDER) != 0},
+      {"align", Alignment(kind, style)},
   };
-  switch (control.Kind()) {
+  switch (kind) {
     case ControlKind::CheckBox:
-    case ControlKind::RadioButton: state["checked"] = control.check == BST_CHECKED; break;
+    case ControlKind::RadioButton: state["checked"] = IsControlChecked(control); break;
     case ControlKind::Edit:
-      state["readOnly"] = (control.style & ES_READONLY) != 0;
+      state["readOnly"] = (style & ES_READONLY) != 0;
       state["maxLength"] = kEditTextLimit;
       break;
     case ControlKind::ListBox:
-      state["items"] = control.items;
-      state["selection"] = control.curSel;
+      state["items"] = ListItemsOf(control);
+      state["selection"] = ListSelectionOf(control);
       break;
     default: break;
   }
@@ -61,16 +62,21 @@ nlohmann::json ControlState(const Window& control) {
 
 }  // namespace
 
-nlohmann::json DialogState(const Window& dialog) {
+nlohmann::json DialogState(HWND dialog, int dialogId) {
+  const TemplateLayout layout = DialogTemplateLayout(dialogId).value_or(TemplateLayout{0, 0, "", 8, {}});
   nlohmann::json controls = nlohmann::json::array();
-  for (const auto& child : dialog.children) controls.push_back(ControlState(*child));
-  const DialogTemplate* dialogTemplate = dialog.dialogTemplate;
+  const std::vector<HWND> children = ChildControls(dialog);
+  // The dialog manager makes the controls in the template's order.
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const TemplateItemLayout place = i < layout.items.size() ? layout.items[i] : TemplateItemLayout{};
+    controls.push_back(ControlState(children[i], place));
+  }
   return {
-      {"id", dialog.id},
-      {"cx", dialog.cx},
-      {"cy", dialog.cy},
-      {"font", dialogTemplate != nullptr ? std::string(dialogTemplate->fontName) : std::string()},
-      {"pointSize", dialogTemplate != nullptr ? dialogTemplate->pointSize : 8},
+      {"id", dialogId},
+      {"cx", layout.cx},
+      {"cy", layout.cy},
+      {"font", layout.fontName},
+      {"pointSize", layout.pointSize},
       {"controls", std::move(controls)},
   };
 }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/frame/WizardFrame.h"
-#include "platform/classlib/Window.h"
+#include "platform/classlib/Controls.h"
 
-nlohmann::json DialogState(const Window& dialog);
+// The step's dialog `dialog`, made from the dialog template `dialogId`: its geometry comes from
+// the template, the rest from the controls as they stand.
+nlohmann::json DialogState(HWND dialog, int dialogId);
 nlohmann::json FrameState(const WizardFrame& frame);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/Win32.h"
 
@@ -32,6 +33,15 @@ std::string TextOfControl(HWND control);  // UTF-8
 bool IsControlEnabled(HWND control);
 bool IsControlChecked(HWND control);  // a button whose check state is BST_CHECKED
 
+// The dialog's child controls in their template order (the tab order).
+std::vector<HWND> ChildControls(HWND dialog);
+// A list box's items (UTF-8) and its selection (-1: none).
+std::vector<std::string> ListItemsOf(HWND listBox);
+int ListSelectionOf(HWND listBox);
+// The control of `dialog` that has the keyboard focus, or nullptr; giving a control the focus.
+HWND FocusedControl(HWND dialog);
+void FocusControl(HWND control);
+
 // Sends `message` to the control, as the user's actions do (BM_CLICK, WM_SETTEXT with UTF-8
 // text, BM_GETCHECK, LB_GETCOUNT).
 LRESULT SendControlMessage(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -41,3 +51,17 @@ void SelectListItem(HWND listBox, int index);
 // The style of control `controlId` as the dialog template `dialogId` gives it, looked up
 // through the resource chain; nullopt when the template or the control is not there.
 std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId);
+
+// A dialog template's geometry in dialog units and its font, looked up through the resource
+// chain: what a page draws the dialog from.
+struct TemplateItemLayout {
+  int id;
+  int x, y, cx, cy;
+};
+struct TemplateLayout {
+  int cx, cy;
+  std::string fontName;
+  int pointSize;
+  std::vector<TemplateItemLayout> items;  // template order
+};
+std::optional<TemplateLayout> DialogTemplateLayout(int dialogId);

@@ -107,14 +107,11 @@ TEST_F(HostSystem, ASystemErrorHasTheSystemsTextWithItsPlacesFilled) {
   EXPECT_EQ(LastSystemError(), std::errc::permission_denied);
 }
 
-TEST_F(HostSystem, ThePartsAreNotInThisBuild) {
-  for (const Part part : {Part::TerminalPages, Part::WebPages}) {
-    EXPECT_FALSE(PartInBuild(part));
-    const ErrorOr<LoadedPart> loaded = LoadedPart::Load(part);
-    ASSERT_FALSE(loaded);
-    EXPECT_EQ(loaded.Error().status, ExitStatus::UsageError);
-    EXPECT_EQ(loaded.Error().message, std::string(RowOf(part).description) + " are not in this build");
-  }
+TEST_F(HostSystem, TheTerminalPagesAreNotInThisBuild) {
+  const ErrorOr<LoadedPart> loaded = LoadedPart::Load(Part::TerminalPages);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.Error().status, ExitStatus::UsageError);
+  EXPECT_EQ(loaded.Error().message, "the terminal pages are not in this build");
 }
 
 TEST_F(HostSystem, InputFilesAreReadByTheirUtf8NamesAsTheyStand) {

@@ -322,8 +322,10 @@ class WindowsRunsLikeLinux(unittest.TestCase):
                 shown = run_under_wine(Road("help", arguments))
                 self.assertEqual(shown.status, 0)
                 text = joined(shown.stdout.decode())
-                for absent in ("--web", "--port", "in the terminal", "tidewell(1)", "./NAME"):
+                for absent in ("in the terminal", "tidewell(1)", "./NAME"):
                     self.assertNotIn(absent, text)
+                if arguments != ["--help"]:
+                    self.assertIn("--web", text)
                 self.assertNotRegex(text, r"='")
                 self.assertIn("the terminal pages are a Linux front-end", text)
         made = run_under_wine(Road("a folder of words", ["new", "Probe", "-o", "out/Dést 日本", "--no-input"],
@@ -337,19 +339,11 @@ class WindowsRunsLikeLinux(unittest.TestCase):
         self.assertIn("install a JDK (such as Eclipse Temurin 17", verified.stderr.decode())
         self.assertNotIn("openjdk-17-jdk-headless", verified.stderr.decode())
 
-    def test_what_this_build_lacks_is_a_usage_error(self):
-        cases = [
-            (["new", "Mailer", "--web"], "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
-            (["new", "Mailer", "--web", "--no-input"],
-             "tidewell: --web is not in this build (tidewell new --help shows the usage)\n"),
-        ]
-        for arguments, message in cases:
+    def test_web_refuses_what_the_linux_build_refuses(self):
+        for arguments in (["new", "Mailer", "--web", "--no-input"], ["new", "Mailer", "--port", "0"]):
             with self.subTest(arguments=arguments):
-                outcome = run_under_wine(Road(" ".join(arguments), arguments))
-                self.assertEqual(outcome.status, 2)
-                self.assertEqual(outcome.stderr.decode(), message)
-                self.assertEqual(outcome.stdout, b"")
-
+                linux, windows = both(Road(" ".join(arguments), arguments))
+                self.assertEqual((windows.status, windows.stderr, windows.stdout), (2, linux.stderr, b""))
 
 if __name__ == "__main__":
     unittest.main()

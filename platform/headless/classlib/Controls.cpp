@@ -18,6 +18,23 @@ bool IsControlEnabled(HWND control) { return control->IsEnabled(); }
 
 bool IsControlChecked(HWND control) { return control->check == BST_CHECKED; }
 
+std::vector<HWND> ChildControls(HWND dialog) {
+  std::vector<HWND> controls;
+  for (const auto& child : dialog->children) controls.push_back(child.get());
+  return controls;
+}
+
+std::vector<std::string> ListItemsOf(HWND listBox) { return listBox->items; }
+
+int ListSelectionOf(HWND listBox) { return listBox->curSel; }
+
+HWND FocusedControl(HWND dialog) {
+  HWND focus = GetFocus();
+  return focus != nullptr && focus->parent == dialog ? focus : nullptr;
+}
+
+void FocusControl(HWND control) { SetFocus(control); }
+
 LRESULT SendControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(control, message, wParam, lParam);
 }
@@ -29,4 +46,12 @@ std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId) {
     if (item.id == controlId) return item.style;
   }
   return std::nullopt;
+}
+
+std::optional<TemplateLayout> DialogTemplateLayout(int dialogId) {
+  const DialogTemplate* dialog = AfxFindDialogTemplate(dialogId);
+  if (dialog == nullptr) return std::nullopt;
+  TemplateLayout layout{dialog->cx, dialog->cy, std::string(dialog->fontName), dialog->pointSize, {}};
+  for (const DialogItemTemplate& item : dialog->items) layout.items.push_back({item.id, item.x, item.y, item.cx, item.cy});
+  return layout;
 }

@@ -30,6 +30,34 @@ bool IsControlEnabled(HWND control) { return ::IsWindowEnabled(control) != FALSE
 
 bool IsControlChecked(HWND control) { return ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+std::vector<HWND> ChildControls(HWND dialog) {
+  std::vector<HWND> controls;
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back(child);
+  }
+  return controls;
+}
+
+std::vector<std::string> ListItemsOf(HWND listBox) {
+  std::vector<std::string> items;
+  const int count = int(::SendMessageW(listBox, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring text(std::size_t(::SendMessageW(listBox, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+    text.resize(std::size_t(::SendMessageW(listBox, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()))));
+    items.push_back(NarrowText(text));
+  }
+  return items;
+}
+
+int ListSelectionOf(HWND listBox) { return int(::SendMessageW(listBox, LB_GETCURSEL, 0, 0)); }
+
+HWND FocusedControl(HWND dialog) {
+  HWND focus = ::GetFocus();
+  return focus != nullptr && ::GetParent(focus) == dialog ? focus : nullptr;
+}
+
+void FocusControl(HWND control) { ::SetFocus(control); }
+
 LRESULT SendControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETTEXT) {
     const std::wstring text = WideText(reinterpret_cast<const char*>(lParam));
@@ -71,6 +99,18 @@ class DialogTemplateReader {
     }
     return true;
   }
+  // A NUL-ended UTF-16 string, as UTF-8.
+  bool ReadString(std::string& text) {
+    std::wstring wide;
+    for (std::uint16_t unit = 0; Read(2, &unit);) {
+      if (unit == 0) {
+        text = NarrowText(wide);
+        return true;
+      }
+      wide += wchar_t(unit);
+    }
+    return false;
+  }
   bool Skip(std::size_t bytes) {
     m_offset += bytes;
     return m_offset <= m_size;
@@ -86,9 +126,15 @@ class DialogTemplateReader {
   std::size_t m_offset = 0;
 };
 
-}  // namespace
+// A dialog template as the resource chain gives it: its header, font and items.
+struct TemplateRead {
+  DLGTEMPLATE dialog{};
+  std::uint16_t pointSize = 8;
+  std::string fontName;
+  std::vector<DLGITEMTEMPLATE> items;
+};
 
-std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId) {
+std::optional<TemplateRead> ReadTemplate(int dialogId) {
   const LPCSTR name = MAKEINTRESOURCEA(dialogId);
   HINSTANCE module = AfxFindResourceHandle(name, RT_DIALOG);
   HRSRC resource = module == nullptr ? nullptr : ::FindResourceA(module, name, RT_DIALOG);
@@ -96,22 +142,42 @@ std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId) {
   if (loaded == nullptr) return std::nullopt;
   DialogTemplateReader reader(static_cast<const std::uint8_t*>(::LockResource(loaded)),
                               ::SizeofResource(module, resource));
-  DLGTEMPLATE dialog{};
-  if (!reader.Read(sizeof dialog, &dialog)) return std::nullopt;
+  TemplateRead read;
+  if (!reader.Read(sizeof read.dialog, &read.dialog)) return std::nullopt;
   // Menu, class and caption; a font follows with DS_SETFONT.
   if (!reader.SkipNameOrOrdinal() || !reader.SkipNameOrOrdinal() || !reader.SkipNameOrOrdinal()) return std::nullopt;
-  if ((dialog.style & DS_SETFONT) != 0) {
-    std::uint16_t pointSize = 0;
-    if (!reader.Read(2, &pointSize) || !reader.SkipNameOrOrdinal()) return std::nullopt;
+  if ((read.dialog.style & DS_SETFONT) != 0) {
+    if (!reader.Read(2, &read.pointSize) || !reader.ReadString(read.fontName)) return std::nullopt;
   }
-  for (int i = 0; i < dialog.cdit; ++i) {
+  for (int i = 0; i < read.dialog.cdit; ++i) {
     DLGITEMTEMPLATE item{};
     if (!reader.AlignToDword() || !reader.Read(sizeof item, &item)) return std::nullopt;
     // Class, title, then the creation data: its size (the size word included) or 0.
     std::uint16_t extra = 0;
     if (!reader.SkipNameOrOrdinal() || !reader.SkipNameOrOrdinal() || !reader.Read(2, &extra)) return std::nullopt;
     if (extra > 2 && !reader.Skip(extra - 2u)) return std::nullopt;
-    if (int(item.id) == controlId) return item.style;
+    read.items.push_back(item);
+  }
+  return read;
+}
+
+}  // namespace
+
+std::optional<DWORD> TemplateControlStyle(int dialogId, int controlId) {
+  const std::optional<TemplateRead> read = ReadTemplate(dialogId);
+  if (!read) return std::nullopt;
+  for (const DLGITEMTEMPLATE& item : read->items) {
+    if (int(short(item.id)) == controlId) return item.style;
   }
   return std::nullopt;
+}
+
+std::optional<TemplateLayout> DialogTemplateLayout(int dialogId) {
+  const std::optional<TemplateRead> read = ReadTemplate(dialogId);
+  if (!read) return std::nullopt;
+  TemplateLayout layout{read->dialog.cx, read->dialog.cy, read->fontName, read->pointSize, {}};
+  for (const DLGITEMTEMPLATE& item : read->items) {
+    layout.items.push_back({int(short(item.id)), item.x, item.y, item.cx, item.cy});
+  }
+  return layout;
 }
