@@ -44,19 +44,23 @@ std::set<std::string> RecordedBase::Paths(const std::map<std::string, std::strin
 RecordedBase::Checked RecordedBase::Check(const std::map<std::string, std::string>& base,
                                           const GeneratedProject& generated, const std::set<std::string>& leftOut,
                                           const std::string& shownBase) {
-  std::vector<std::string> missing, differing, extra;
+  std::vector<std::string> missing, garbled, extra;
   std::map<std::string, std::string> mended;
   std::set<std::string> generatedPaths;
+  std::size_t checked = 0;
   for (const GeneratedFile& file : generated.files) {
     generatedPaths.insert(file.path);
     if (leftOut.contains(file.path)) continue;
-    mended.emplace(file.path, file.bytes);
+    ++checked;
+    // A sound copy is kept as it is: one of a file sparse checkout left out is older than the
+    // recorded answers.
     const auto copy = base.find(file.path);
     if (copy == base.end()) {
       missing.push_back(file.path);
-    } else if (copy->second != file.bytes) {
-      differing.push_back(file.path);
+    } else if (!MergePlan::IsText(copy->second)) {
+      garbled.push_back(file.path);
     }
+    mended.emplace(file.path, copy == base.end() || !MergePlan::IsText(copy->second) ? file.bytes : copy->second);
   }
   for (const auto& [path, bytes] : base) {
     if (leftOut.contains(path)) {
@@ -65,15 +69,13 @@ RecordedBase::Checked RecordedBase::Check(const std::map<std::string, std::strin
       extra.push_back(path);
     }
   }
-  if (missing.empty() && differing.empty() && extra.empty()) return {base, std::nullopt};
-  if (missing.size() == mended.size() && extra.empty()) {
+  if (missing.empty() && garbled.empty() && extra.empty()) return {base, std::nullopt};
+  if (missing.size() == checked && extra.empty()) {
     return {std::move(mended), "the record's base " + shownBase + " was missing; " + kGeneratedAgain};
   }
   std::vector<std::string> found;
   if (!missing.empty()) found.push_back("it had no copy of " + JoinedList(Shown(missing)));
-  if (!differing.empty()) {
-    found.push_back("its copy of " + JoinedList(Shown(differing)) + " differed from what they generate");
-  }
+  if (!garbled.empty()) found.push_back("its copy of " + JoinedList(Shown(garbled)) + " was not text");
   if (!extra.empty()) found.push_back("it held " + JoinedList(Shown(extra)) + ", which they do not generate");
   std::string why;
   for (const std::string& part : found) why += (why.empty() ? "" : "; ") + part;

@@ -26,9 +26,10 @@ class RecordedBase {
   // The paths the update looks at: those of the recorded base and those generated again.
   static std::set<std::string> Paths(const std::map<std::string, std::string>& base, const Generated& generated);
 
-  // The base to merge from: the recorded one where it holds, for every file not in `leftOut`, a
-  // copy that is what the recorded answers generate and nothing else; else the files generated
-  // again, with the recorded copies of those left out, and a note that says what was wrong.
+  // The base to merge from: the recorded one where it holds a copy, as text, of each file that
+  // the recorded answers generate (`generated`) and nothing else, not counting those sparse
+  // checkout leaves out (`leftOut`); else the copies that are missing or not text generated
+  // again, and those of files not generated dropped, with a note that says what was wrong.
   struct Checked {
     std::map<std::string, std::string> files;
     std::optional<std::string> note;

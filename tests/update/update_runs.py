@@ -571,7 +571,7 @@ class UpdateRuns(tidewell_run.RunFolder):
             with open(self.path(".tidewell/base/Mailer.java"), "rb") as f:
                 data = f.read()
             with open(self.path(".tidewell/base/Mailer.java"), "wb") as f:
-                f.write(data.replace(b'"Brindle"', b'"Br\xef\xbf\xbdle"'))
+                f.write(data.replace(b'"Brindle"', b'"Br\xeendle"'))  # not UTF-8
 
         def copy_of_own_file():
             for name in ["Notes.txt", ".tidewell/base/Notes.txt"]:
@@ -581,7 +581,7 @@ class UpdateRuns(tidewell_run.RunFolder):
             ("the base removed", lambda: shutil.rmtree(self.path(".tidewell/base")), "was missing"),
             ("one base file removed", lambda: os.remove(self.path(".tidewell/base/README.TXT")),
              "was damaged (it had no copy of README.TXT)"),
-            ("one base file garbled", garble, "was damaged (its copy of Mailer.java differed from what they generate)"),
+            ("one base file garbled", garble, "was damaged (its copy of Mailer.java was not text)"),
             ("a copy of a file never generated", copy_of_own_file,
              "was damaged (it held Notes.txt, which they do not generate)"),
         ]
