@@ -14,6 +14,7 @@
 #include "host/app/DestinationText.h"
 #include "host/app/ProjectName.h"
 #include "host/app/ProjectStages.h"
+#include "host/app/RecordedBase.h"
 #include "host/app/RunReport.h"
 #include "host/app/TextReport.h"
 #include "host/app/WizardSession.h"
@@ -148,9 +149,9 @@ UpdateInput ReadUpdateInput(const CommandOptions& o, const std::vector<std::stri
 
 // Refuses an update of a project whose files still hold the conflict markers of an earlier one:
 // merging them again would nest them.
-void RefuseUnresolved(const fs::path& destination, const std::map<std::string, std::string>& base) {
+void RefuseUnresolved(const fs::path& destination, const std::set<std::string>& paths) {
   std::vector<std::string> unresolved;
-  for (const auto& [path, bytes] : base) {
+  for (const std::string& path : paths) {
     const ErrorOr<std::string> yours = ReadWholeFile(destination / path);
     if (yours && Merger::HasConflictMarkers(yours.Value())) unresolved.push_back(MessagePath(ShownPath(destination / path)));
   }
@@ -167,9 +168,9 @@ std::string GitCheckFailed(const fs::path& destination, const Failure& failure) 
 
 // Refuses an update that could overwrite work git holds but not as it is now: tracked files of
 // the project or the record that are modified or staged. A project git does not track is updated.
-void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const std::map<std::string, std::string>& base) {
+void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const std::set<std::string>& files) {
   std::vector<std::string> paths{ProjectRecord::kFolder};
-  for (const auto& [path, bytes] : base) paths.push_back(path);
+  paths.insert(paths.end(), files.begin(), files.end());
   const ErrorOr<std::vector<std::string>> changed = git.ChangedTracked(paths);
   if (!changed) Refuse(GitCheckFailed(destination, changed.Error()) + " (--force updates without the check)");
   if (changed.Value().empty()) return;
@@ -177,12 +178,11 @@ void CheckWorkTree(const GitWorkTree& git, const fs::path& destination, const st
          JoinedList(changed.Value()) + " (commit or stash them, or give --force)");
 }
 
-// The files of the record's base that git's sparse checkout leaves out of the work tree.
-ErrorOr<std::set<std::string>> LeftOutFiles(const GitWorkTree& git, const std::map<std::string, std::string>& base) {
+// The files of `files` that git's sparse checkout leaves out of the work tree.
+ErrorOr<std::set<std::string>> LeftOutFiles(const GitWorkTree& git, const std::set<std::string>& files) {
   std::set<std::string> leftOut;
-  if (base.empty()) return leftOut;  // no paths would ask git for every file
-  std::vector<std::string> paths;
-  for (const auto& [path, bytes] : base) paths.push_back(path);
+  if (files.empty()) return leftOut;  // no paths would ask git for every file
+  const std::vector<std::string> paths(files.begin(), files.end());
   for (const GitWorkTree::TrackedFile& file : TRY(git.Tracked(paths))) {
     if (file.leftOut) leftOut.insert(file.path);
   }
@@ -195,12 +195,12 @@ struct ProjectInGit {
   std::set<std::string> leftOut;
 };
 
-// The project's checks before the wizard (unless --force): no conflict markers left, and git
-// holding nothing that the update would overwrite. With --force, where git cannot be used, the
-// update goes on without it, with a warning.
-ProjectInGit CheckProject(const CommandOptions& o, const fs::path& destination,
-                          const std::map<std::string, std::string>& base, RunReport& report) {
-  if (!o.force) RefuseUnresolved(destination, base);
+// The project's checks before the wizard (unless --force) on the generated files `files`: no
+// conflict markers left, and git holding nothing that the update would overwrite. With --force,
+// where git cannot be used, the update goes on without it, with a warning.
+ProjectInGit CheckProject(const CommandOptions& o, const fs::path& destination, const std::set<std::string>& files,
+                          RunReport& report) {
+  if (!o.force) RefuseUnresolved(destination, files);
   const auto withoutGit = [&](const Failure& failure) {
     if (!o.force) Refuse(GitCheckFailed(destination, failure) + " (--force updates without git)");
     report.Warn(GitCheckFailed(destination, failure) + "; updating without git, as --force asks");
@@ -209,8 +209,8 @@ ProjectInGit CheckProject(const CommandOptions& o, const fs::path& destination,
   ErrorOr<std::optional<GitWorkTree>> git = GitWorkTree::Of(destination);
   if (!git) return withoutGit(git.Error());
   if (!git.Value()) return {};
-  if (!o.force) CheckWorkTree(*git.Value(), destination, base);
-  ErrorOr<std::set<std::string>> leftOut = LeftOutFiles(*git.Value(), base);
+  if (!o.force) CheckWorkTree(*git.Value(), destination, files);
+  ErrorOr<std::set<std::string>> leftOut = LeftOutFiles(*git.Value(), files);
   if (!leftOut) return withoutGit(leftOut.Error());
   return {std::move(git.Value()), std::move(leftOut.Value())};
 }
@@ -431,11 +431,23 @@ ExitStatus RunUpdate(const CommandOptions& o, RunReport& report, std::ostream& e
   CheckRecordVersion(recorded.answers, running, o.force, report);
   ReadRecordedAnswers(recorded, destination, o.force, report);
   UpdateInput update = ReadUpdateInput(o, operands.answers, recorded.answers);
-  const ProjectInGit git = CheckProject(o, destination, recorded.base, report);
+  // The base is checked against a run on the recorded answers alone, before the update's own.
+  const RecordedBase::Generated generated = RecordedBase::Generate(session, recorded.answers, running);
+  const ProjectInGit git = CheckProject(o, destination, RecordedBase::Paths(recorded.base, generated), report);
+  const std::string shownBase = MessagePath(ShownPath(destination / ProjectRecord::kBase));
+  if (generated.project) {
+    RecordedBase::Checked checked = RecordedBase::Check(recorded.base, *generated.project, git.leftOut, shownBase);
+    recorded.base = std::move(checked.files);
+    if (checked.note) report.Note(*checked.note);
+  }
 
   std::optional<MergePlan> merge;
   if (!ConfirmUpdate(destination, recorded, git.leftOut, update, session, merge, report, err)) {
     return ExitStatus::Cancelled;
+  }
+  if (!generated.project) {
+    const auto unbased = RecordedBase::UnbasedNote(*merge, recorded.base, shownBase, generated.whyNot);
+    if (unbased) report.Note(*unbased);
   }
   const std::string answersText = RecordedAnswers::Text(running, recorded.answers.Name(), session.GivenAnswerLines());
   const ProjectPlan plan =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "host/answers/AnswerCatalogue.h"
 #include "host/answers/AnswerRecorder.h"
@@ -28,6 +29,16 @@ namespace {
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
   return text;
+}
+
+// The generator of `frame`'s project, whose errors name the field a value came from.
+ProjectGenerator GeneratorOf(const TemplateSource& templates, const TemplateDictionary& dictionary,
+                             WizardFrame& frame) {
+  return ProjectGenerator(templates, dictionary, [&frame](std::string_view value) {
+    const std::optional<AnswerRecorder::Holder> holder = AnswerRecorder::Holding(frame, value);
+    if (!holder) return ProjectGenerator::ValueField{};
+    return ProjectGenerator::ValueField{AnswerCatalogue::FieldOnStep(*holder->key, holder->step), holder->key->name};
+  });
 }
 
 }  // namespace
@@ -59,7 +70,8 @@ WizardSession::Input WizardSession::Input::Read(const CommandOptions& options, c
   return input;
 }
 
-WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName) {
+WizardSession::WizardSession(const std::string& modulePath, const std::string& projectName)
+    : m_strProjectName(projectName) {
   // A bare file name would send the loader down its search path.
   const bool bareName = !Utf8Path(modulePath).has_parent_path();
   const std::string path = modulePath.empty() ? DefaultModulePath() : bareName ? "./" + modulePath : modulePath;
@@ -113,11 +125,7 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   m_dictionary = frame.DictionaryCopy();
   m_warnings = ConfirmationWarnings(m_dictionary);
   frame.SetLeaveCheck(nullptr);
-  const ProjectGenerator generator(m_templates, m_dictionary, [&frame](std::string_view value) {
-    const std::optional<AnswerRecorder::Holder> holder = AnswerRecorder::Holding(frame, value);
-    if (!holder) return ProjectGenerator::ValueField{};
-    return ProjectGenerator::ValueField{AnswerCatalogue::FieldOnStep(*holder->key, holder->step), holder->key->name};
-  });
+  const ProjectGenerator generator = GeneratorOf(m_templates, m_dictionary, frame);
   // A confirmation that could not be made was shown as its error; here the error ends the run.
   m_strConfirmation = WithoutCarriageReturns(generator.Confirmation().ValueOrThrow());
   m_project = generator.Generate().ValueOrThrow();
@@ -129,6 +137,20 @@ bool WizardSession::Run(const Input& input, const Answers& answers, const std::f
   m_strGivenAnswerLines = std::move(lines.given);
   frame.End();
   return true;
+}
+
+GeneratedProject WizardSession::GenerateFrom(const Answers& answers) {
+  WizardFrame frame(m_module->Wizard(), m_strProjectName);
+  const SessionWindow window(frame);
+  // A step's refusal ends the run as AnswerRunner's error; its box waits for nobody.
+  std::ostringstream refusals;
+  const StepMessagePrinter messages(frame, refusals);
+  frame.Start();
+  AnswerRunner(frame, answers).Run();
+  const TemplateDictionary dictionary = frame.DictionaryCopy();
+  GeneratedProject project = GeneratorOf(m_templates, dictionary, frame).Generate().ValueOrThrow();
+  frame.End();
+  return project;
 }
 
 WebConfirmation WizardSession::ShownConfirmation(const std::filesystem::path& destination, bool record) {

@@ -84,6 +84,12 @@ class WizardSession {
   // The answers given, for the record: those whose final value differs from the control's
   // initial one, in the same form.
   const std::string& GivenAnswerLines() const { return m_strGivenAnswerLines; }
+  // The project that a second run on `answers` alone generates, on a frame of its own, without
+  // a person: as `new` made it from those answers. Call before Run. Throws HostError where an
+  // answer cannot be given or the project cannot be generated.
+  GeneratedProject GenerateFrom(const Answers& answers);
+  // Whether the templates are the module's own (not a folder that TIDEWELL_TEMPLATES names).
+  bool TemplatesFromModule() const { return m_templates.FromModule(); }
   // Whether the file list names `path` under any condition, its names expanded by the run's
   // dictionary.
   bool TemplatesList(const std::string& path) const;
@@ -100,6 +106,7 @@ class WizardSession {
   std::string UpdateText(const GeneratedProject& project);
 
   std::optional<LoadedModule> m_module;
+  const std::string m_strProjectName;
   const TemplateSource m_templates;
   std::optional<SessionWindow> m_window;  // the steps' parent: it outlives the frame's steps
   std::optional<WizardFrame> m_frame;

@@ -33,23 +33,6 @@ std::optional<std::string> ReadYours(const fs::path& destination, const std::str
   return std::move(bytes.Value());
 }
 
-// UTF-8 without a NUL byte: what a line merge can take apart and put together again.
-bool IsText(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == 0) return false;
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
-    char32_t ch = 0;
-    const std::size_t length = Utf8Sequence(bytes.substr(at), ch);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
-
 // "1 merged with your edits" after what `counts` holds, when there are any.
 void Count(std::string& counts, std::size_t count, const char* what) {
   if (count == 0) return;
@@ -96,6 +79,22 @@ const char* MergePlan::OutcomeName(Outcome outcome) {
     case Outcome::LeftOut: return "kept";
   }
   return "kept";
+}
+
+bool MergePlan::IsText(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0) return false;
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t ch = 0;
+    const std::size_t length = Utf8Sequence(bytes.substr(at), ch);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
 }
 
 MergePlan::MergePlan(const fs::path& destination, const GeneratedProject& generated,

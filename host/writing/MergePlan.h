@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/base/Messages.h"
@@ -31,6 +32,9 @@ class MergePlan {
   // The outcome as the JSON report names it: "kept", "replaced", "merged", "conflict",
   // "created", "stays-deleted", "removed" or "not-text".
   static const char* OutcomeName(Outcome outcome);
+  // UTF-8 without a NUL byte: what a line merge can take apart and put together again, and
+  // what every generated file is.
+  static bool IsText(std::string_view bytes);
 
   struct File {
     std::string path;  // relative to the project folder

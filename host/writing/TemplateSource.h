@@ -18,6 +18,8 @@ class TemplateSource {
 
   // The bytes of the template `name`, or why there are none.
   ErrorOr<std::string> Load(std::string_view name) const;
+  // Whether they are the module's TEMPLATE resources.
+  bool FromModule() const { return !m_strFolder; }
   // "TEMPLATE resources of the module" or the folder, for messages.
   std::string Describe() const;
 

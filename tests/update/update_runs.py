@@ -564,6 +564,81 @@ class UpdateRuns(tidewell_run.RunFolder):
         self.assertIn("title=Other", self.read(".tidewell/answers").splitlines())
         self.assertFalse(os.path.exists(self.path(".tidewell/base/.tidewell/answers")))
 
+    def test_a_missing_or_damaged_base_is_generated_again(self):
+        # The record's version matches: the recorded answers give the base again, so no file is
+        # merged from an empty or a wrong base, and the update's commit writes it into the record.
+        def garble():
+            with open(self.path(".tidewell/base/Mailer.java"), "rb") as f:
+                data = f.read()
+            with open(self.path(".tidewell/base/Mailer.java"), "wb") as f:
+                f.write(data.replace(b'"Brindle"', b'"Br\xeendle"'))  # not UTF-8
+
+        def copy_of_own_file():
+            for name in ["Notes.txt", ".tidewell/base/Notes.txt"]:
+                self.write(name, "my notes\n")
+
+        cases = [
+            ("the base removed", lambda: shutil.rmtree(self.path(".tidewell/base")), "was missing"),
+            ("one base file removed", lambda: os.remove(self.path(".tidewell/base/README.TXT")),
+             "was damaged (it had no copy of README.TXT)"),
+            ("one base file garbled", garble, "was damaged (its copy of Mailer.java was not text)"),
+            ("a copy of a file never generated", copy_of_own_file,
+             "was damaged (it held Notes.txt, which they do not generate)"),
+        ]
+        expected = self.generated_by_new("title=Other")
+        original = self.generated_by_new()
+        for name, damage, found in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.project, ignore_errors=True)
+                self.new()
+                self.edit("Mailer.java", HOST_LINE, EDITED_HOST_LINE)
+                damage()
+                result = self.update("title=Other")
+                self.assertIn(f"note: the record's base .tidewell/base {found}; it was generated again from the "
+                              "recorded answers", result.stderr)
+                tree = self.tree()
+                for generated, data in expected.items():
+                    self.assertEqual(tree[".tidewell/base/" + generated], data, generated)
+                    if generated != "Mailer.java":
+                        self.assertEqual(tree[generated], data, generated)
+                self.assertEqual(self.read("Mailer.java"),
+                                 expected["Mailer.java"].decode().replace("\r\n", "\n").replace(HOST_LINE, EDITED_HOST_LINE))
+                self.assertEqual(sorted(os.listdir(self.path(".tidewell/base"))), sorted(expected))
+                if os.path.exists(self.path("Notes.txt")):
+                    self.assertEqual(self.read("Notes.txt"), "my notes\n")
+                # The base the update merged from is the one its undo puts back.
+                self.update("--undo")
+                for generated, data in original.items():
+                    self.assertEqual(self.tree()[".tidewell/base/" + generated], data, generated)
+
+    def test_a_base_that_cannot_be_made_again_is_said_so(self):
+        # The record of another version, or templates from a folder: the base is not made again,
+        # the merge goes on as it can, and a note names the files it merged from an empty base.
+        unchanged_templates = self.copied_templates("")
+        cases = [
+            ("the record of another version", None, "the record was written by tidewell 1.0.0.0, this is 1.0.0.1"),
+            ("templates from a folder", unchanged_templates,
+             "the templates are not the module's own (TIDEWELL_TEMPLATES)"),
+        ]
+        damages = [
+            (lambda: os.remove(self.path(".tidewell/base/README.TXT")),
+             "has no copy of README.TXT, so it was merged from an empty base"),
+            (lambda: shutil.rmtree(self.path(".tidewell/base")),
+             "is missing, so README.TXT, Mailer.java were merged from an empty base"),
+        ]
+        for name, env, why in cases:
+            for damage, found in damages:
+                with self.subTest(name, found=found):
+                    shutil.rmtree(self.project, ignore_errors=True)
+                    self.new(env=env)
+                    if env is None:
+                        self.write(".tidewell/answers",
+                                   self.read(".tidewell/answers").replace("# tidewell 1.0.0.1", "# tidewell 1.0.0.0"))
+                    damage()
+                    result = self.update("title=Other", env=env, status=6)
+                    self.assertIn(f"note: the record's base .tidewell/base {found}; the base could not be generated "
+                                  f"again: {why}", result.stderr)
+
     def test_a_teams_round_in_git_with_lf_line_ends(self):
         self.git("init", "-q", self.folder)
         with open(os.path.join(self.folder, ".gitattributes"), "w") as f:
