@@ -8,7 +8,7 @@ export const ARROW_STEPS = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft
 
 // The group of the template that holds the control `id`: its members from the one that starts
 // it (`group`) to the next start, and the control's place among them.
-export function groupOf(controls, id) {
+function groupOf(controls, id) {
   const at = controls.findIndex((c) => c.id === id);
   let first = at;
   while (first > 0 && !controls[first].group) --first;
