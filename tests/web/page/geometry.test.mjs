@@ -1,9 +1,8 @@
-// The page's pure parts: dialog units to pixels, placement, and the version an action carries.
+// The dialog's geometry: dialog units to pixels, placement, and the flowing form's order.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { baseUnits, flowOrder, fontPixels, pixelRect } from "../../../host/web/page/geometry.mjs";
-import { madeOn, versionToSend } from "../../../host/web/page/state.mjs";
 
 test("base units are the average letter's width and the font's height, unrounded", () => {
   // The dialog manager's average: (width of the 52 letters / 26 + 1) / 2.
@@ -37,12 +36,4 @@ test("the flowing form keeps the template's rows, each from left to right", () =
   assert.deepEqual(flowOrder(controls), [3, 1, 2, 4, 0]);
   // A group box around rows is not one of them.
   assert.deepEqual(flowOrder([{ x: 10, y: 30, cx: 50, cy: 8 }, { x: 0, y: 20, cx: 300, cy: 100 }]), [1, 0]);
-});
-
-test("an action carries the version the person saw, unless only the page's own answers came since", () => {
-  const made = madeOn({ version: 7 }, 2);
-  // The page's own earlier action answered: the state moved on, the action is still the person's.
-  assert.equal(versionToSend(made, { version: 9 }, 2), 9);
-  // Another tab's change was drawn meanwhile: the action goes with what the person saw.
-  assert.equal(versionToSend(made, { version: 12 }, 3), 7);
 });
