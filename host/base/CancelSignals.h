@@ -40,4 +40,20 @@ class CancelSignals {
     Deferral(const Deferral&) = delete;
     Deferral& operator=(const Deferral&) = delete;
   };
+
+  // Inside a Deferral, for a loop that polls: while one lives, SIGINT, SIGTERM and SIGHUP are
+  // blocked on the thread that made it (and on the threads it starts meanwhile) and wait there
+  // for Poll, so that none is lost to a handler that runs late or never (ThreadSanitizer loses
+  // a signal that comes while it first readies a thread for signals). Made and ended on one
+  // thread; the end notes what still waits. On Windows, where the system's own thread takes
+  // the events, it does nothing.
+  class Held {
+   public:
+    Held();
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+  };
+  // Notes a signal that waits for a Held stretch of this thread, then answers as Arrived does.
+  static int Poll();
 };

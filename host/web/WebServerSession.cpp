@@ -7,12 +7,16 @@
 #include <thread>
 
 #include "host/base/Messages.h"
+#include "host/base/TestStop.h"
 #include "host/web/PageAssets.h"
 
 namespace {
 
 constexpr const char* kIdleVariable = "TIDEWELL_WEB_IDLE_SECONDS";  // a test hook
 constexpr const char* kHintVariable = "TIDEWELL_WEB_HINT_SECONDS";  // a test hook
+// A test hook: the run stops itself once the address is out (TestStop.h), so that a signal
+// arrives before the pages are served.
+constexpr const char* kStopAfterAddressVariable = "TIDEWELL_TEST_STOP_AFTER_ADDRESS";
 // The server compresses nothing; the charset keeps browsers from guessing.
 constexpr const char* kJson = "application/json; charset=utf-8";
 // An event stream says something this often, so that a page that went is noticed.
@@ -80,6 +84,7 @@ ErrorOr<std::unique_ptr<WebSession>> WebServerSession::Start(const WebSessionOpt
   session->m_pServer = std::move(listening);
   session->m_pServer->Serve();
   *options.err << Messages::MessageLine("the wizard is at " + session->m_pGuard->Address()) << std::flush;
+  if (TestStopAsked(kStopAfterAddressVariable)) StopForTest();
   if (options.open) session->m_browser.emplace(session->m_pGuard->Address(), options.warn);
   return std::unique_ptr<WebSession>(std::move(session));
 }
@@ -89,6 +94,7 @@ WebServerSession::WebServerSession(const WebSessionOptions& options)
       m_lastHeartbeat(Now()),
       m_pages(m_options, m_queue, m_board, [this] { return Stopped(); }, [this] { return m_bFinalSent.load(); }) {
   m_signals.emplace();
+  m_held.emplace();
   m_idleLimit = SecondsFrom(kIdleVariable, kIdleLimit);
   m_hintAfter = SecondsFrom(kHintVariable, kNoPageHint);
 }
@@ -102,16 +108,17 @@ WebServerSession::~WebServerSession() {
 }
 
 bool WebServerSession::Run() {
-  if (!m_signals) m_signals.emplace();
+  HoldSignals();
   const bool confirmed = m_pages.Run();
   if (m_bIdle) *m_options.err << Messages::MessageLine(IdleReason()) << std::flush;
   // Writing the project defers signals on its own.
+  m_held.reset();
   m_signals.reset();
   return confirmed;
 }
 
 void WebServerSession::Conclude(Ending ending, const std::string& text) {
-  if (!m_signals) m_signals.emplace();
+  HoldSignals();
   m_pages.Conclude(ending, ending == Ending::Cancelled && m_bIdle ? IdleEnding() : text);
   CloseOnceStreamsEnded();
 }
@@ -126,8 +133,13 @@ void WebServerSession::CloseOnceStreamsEnded() {
   m_pServer->CloseConnections();
 }
 
+void WebServerSession::HoldSignals() {
+  if (!m_signals) m_signals.emplace();
+  if (!m_held) m_held.emplace();
+}
+
 bool WebServerSession::Stopped() {
-  if (CancelSignals::Arrived() != 0) return true;
+  if (CancelSignals::Poll() != 0) return true;
   if (m_browser && !m_bPageHeard) m_browser->Watch();
   const auto silence = std::chrono::steady_clock::duration(Now() - m_lastHeartbeat.load());
   if (silence < m_hintAfter) {

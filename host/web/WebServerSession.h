@@ -40,11 +40,14 @@ class WebServerSession : public WebSession {
   void CloseOnceStreamsEnded();
   // On the user-interface thread, between requests: true ends the run (a signal, no heartbeat).
   bool Stopped();
+  void HoldSignals();  // defers and holds signals, unless they are already
 
   WebSessionOptions m_options;
-  // From the address shown until the run is decided, a signal is only noted by the program's
-  // handler, and cancels the run as the pages' Cancel does.
+  // From the address shown until the run is decided, a signal is only noted, and cancels the run
+  // as the pages' Cancel does. It is held for the loop that serves the pages, which polls for it
+  // between requests; the server's thread, started meanwhile, holds it too.
   std::optional<CancelSignals::Deferral> m_signals;
+  std::optional<CancelSignals::Held> m_held;  // ends before m_signals: what it notes stays deferred
   RequestQueue m_queue;
   VersionBoard m_board;
   std::unique_ptr<RequestGuard> m_pGuard;

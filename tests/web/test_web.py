@@ -947,13 +947,21 @@ class Runs(tidewell_run.RunFolder):
                 run.Stop()
 
     def testSignalsCancelOneWay(self):
-        for signal_number in (signal.SIGINT, signal.SIGTERM):
-            with self.subTest(signal=signal_number.name):
-                root = self.path(signal_number.name)
+        # At once after the address, and while the run is stopped there, so that the signal is
+        # waiting before the pages are served.
+        cases = [(signal_number, stopped) for signal_number in (signal.SIGINT, signal.SIGTERM) for stopped in (False, True)]
+        for signal_number, stopped in cases:
+            with self.subTest(signal=signal_number.name, stopped=stopped):
+                root = self.path(f"{signal_number.name}-{stopped}")
                 os.mkdir(root)
-                run = WebRun(PROGRAM, root, extra=("--no-open", "--json"))
+                env = dict(os.environ, TIDEWELL_TEST_STOP_AFTER_ADDRESS="1") if stopped else None
+                run = WebRun(PROGRAM, root, extra=("--no-open", "--json"), env=env)
                 try:
+                    if stopped:
+                        self.assert_stopped(run.process)
                     run.process.send_signal(signal_number)
+                    if stopped:
+                        run.process.send_signal(signal.SIGCONT)
                     status, _, err = run.Wait()
                 finally:
                     run.Stop()

@@ -51,6 +51,12 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 
 }  // namespace
 
+CancelSignals::Held::Held() = default;
+
+CancelSignals::Held::~Held() = default;
+
+int CancelSignals::Poll() { return Arrived(); }
+
 void CancelSignals::Install() {
   PrepareCancelMessage();
   // Ctrl-C reaches the handler even when the process that started this one ignored it (the
