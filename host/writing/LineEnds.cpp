@@ -13,10 +13,12 @@ LineEnd MostUsedLineEnd(std::string_view text, LineEnd fallback) {
 std::string WithLfEnds(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+  std::size_t from = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", from)) {
+    out.append(text, from, at - from);
+    from = at + 1;
   }
+  out.append(text, from);
   return out;
 }
 
@@ -24,9 +26,11 @@ std::string WithLineEnds(std::string_view text, LineEnd end) {
   if (end == LineEnd::Lf) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (const char ch : text) {
-    if (ch == '\n') out += '\r';
-    out += ch;
+  std::size_t from = 0;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
+    out.append(text, from, at - from).append("\r\n");
+    from = at + 1;
   }
+  out.append(text, from);
   return out;
 }

@@ -7,6 +7,7 @@
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
+#include "host/writing/LineEnds.h"
 #include "host/writing/ProjectRecord.h"
 #include "tests/support/TestFolder.h"
 
@@ -157,6 +158,22 @@ TEST_F(MergePlanTest, LinksInTheProjectAreRefused) {
   fs::create_symlink("/etc/hostname", m_root / "Mailer.java");
   const GeneratedProject generated{{}, {{"Mailer.java", "a\n", false}}, {}};
   EXPECT_THROW(MergePlan(m_root, generated, {{"Mailer.java", "a\n"}}), HostError);
+}
+
+// Every CR LF, and only that, is read as LF; every LF is written as the end asked for.
+TEST(LineEndsTest, ConvertsEachLineEndAndNothingElse) {
+  struct Case {
+    const char* text;
+    const char* lf;
+    const char* crLf;
+  };
+  for (const Case& c : {Case{"", "", ""}, Case{"a", "a", "a"}, Case{"a\r\nb\r\n", "a\nb\n", "a\r\nb\r\n"},
+                        Case{"a\nb", "a\nb", "a\r\nb"}, Case{"\r\r\n\r", "\r\n\r", "\r\r\n\r"},
+                        Case{"\n\n", "\n\n", "\r\n\r\n"}}) {
+    EXPECT_EQ(WithLfEnds(c.text), c.lf) << c.text;
+    EXPECT_EQ(WithLineEnds(WithLfEnds(c.text), LineEnd::CrLf), c.crLf) << c.text;
+    EXPECT_EQ(WithLineEnds(c.text, LineEnd::Lf), c.text);
+  }
 }
 
 }  // namespace
