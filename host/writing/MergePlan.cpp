@@ -272,7 +272,8 @@ std::optional<std::string> MergePlan::ResolvingNote(bool inGit) const {
 
 GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,
                                    const std::string& recordedAnswers,
-                                   const std::map<std::string, std::string>& recordedBase) const {
+                                   const std::map<std::string, std::string>& recordedBase,
+                                   const std::map<std::string, std::string>& baseFolder) const {
   using Undo = UpdateUndo;
   std::vector<Undo::Entry> undo;
   GeneratedProject change;
@@ -327,7 +328,7 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
   for (const auto& [path, bytes] : recordedBase) {
     if (IsLeftOut(path)) based.files.push_back({path, bytes, false});
   }
-  ProjectRecord::Add(change, based, answersText, m_destination);
+  ProjectRecord::Add(change, based, answersText, baseFolder);
   return change;
 }
 

@@ -87,7 +87,8 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
   EXPECT_EQ(plan.Conflicts(), (std::vector<std::string>{"Same.java", "Utf16.txt"}));
 
   // Written: what changes on disk, the versions it replaces, the new record.
-  const GeneratedProject change = plan.Change(generated, "answers\n", "old answers\n", {{"Deleted.java", "a\n"}});
+  const GeneratedProject change = plan.Change(generated, "answers\n", "old answers\n", {{"Deleted.java", "a\n"}},
+                                               ProjectRecord::ReadFolder(m_root, ProjectRecord::kBase));
   std::map<std::string, std::string> files;
   for (const GeneratedFile& file : change.files) files[file.path] = file.bytes;
   for (const char* path : {"Untouched.java", "Both.java", "Same.java", "Added.java"}) EXPECT_TRUE(files.contains(path)) << path;
