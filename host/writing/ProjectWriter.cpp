@@ -236,8 +236,9 @@ class MoveIntoFolder {
   void PlanEntry(const std::vector<std::string>& parts, const std::string* bytes) {
     const bool folder = bytes == nullptr;
     for (std::size_t i = 1; i <= parts.size(); ++i) {
-      const std::string path = JoinedParts(parts, i);
+      std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
+      if (m_openedFolders.contains(path)) continue;
       const std::string& name = parts[i - 1];
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const EntryIdentity entry = IdentityOf(parent, parts, i);
@@ -268,6 +269,7 @@ class MoveIntoFolder {
         Fail("cannot create the folder " + shown + ": a file of that name is in the way");
       }
       OpenedFolder(m_destinationTree, parts, i);
+      m_openedFolders.insert(std::move(path));
     }
   }
 
@@ -283,6 +285,7 @@ class MoveIntoFolder {
   void PlanRemoval(const std::vector<std::string>& parts) {
     const std::string path = JoinedParts(parts, parts.size());
     for (std::size_t i = 1; i < parts.size(); ++i) {
+      if (m_openedFolders.contains(JoinedParts(parts, i))) continue;
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const ErrorOr<EntryIdentity> entry = parent.Identity(parts[i - 1]);
       if (entry && !entry.Value().Exists()) return;
@@ -291,6 +294,7 @@ class MoveIntoFolder {
                                                       MessagePath(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
                                                       Reason(folder.Error()) + " (links are not followed)");
       }
+      m_openedFolders.insert(JoinedParts(parts, i));
     }
     const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, parts.size() - 1);
     const EntryIdentity entry = IdentityOf(parent, parts, parts.size());
@@ -357,6 +361,9 @@ class MoveIntoFolder {
   std::string m_doing;
   std::vector<Move> m_moves;
   std::set<std::string> m_movedWhole;
+  // The destination's folders the plan has seen and opened, through handles that later checks
+  // use: each is looked at once.
+  std::set<std::string> m_openedFolders;
   const std::map<std::string, std::string>* m_expected = nullptr;
   bool m_bUndone = true;
 };
