@@ -2,6 +2,8 @@
 #include "host/writing/MergePlan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
@@ -82,7 +84,17 @@ const char* MergePlan::OutcomeName(Outcome outcome) {
 }
 
 bool MergePlan::IsText(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080, kLowBits = 0x0101010101010101;
   for (std::size_t at = 0; at < bytes.size();) {
+    // Eight bytes at a time while they are ASCII without a NUL.
+    if (bytes.size() - at >= sizeof(std::uint64_t)) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, bytes.data() + at, sizeof eight);
+      if ((eight & kHighBits) == 0 && ((eight - kLowBits) & ~eight & kHighBits) == 0) {
+        at += sizeof eight;
+        continue;
+      }
+    }
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (byte == 0) return false;
     if (byte < 0x80) {

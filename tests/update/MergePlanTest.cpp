@@ -177,4 +177,26 @@ TEST(LineEndsTest, ConvertsEachLineEndAndNothingElse) {
   }
 }
 
+// Text is UTF-8 without a NUL, wherever in the file (and in its blocks of eight) the fault lies.
+TEST(MergePlanIsText, TextIsUtf8WithoutANul) {
+  using namespace std::string_literals;
+  const std::string ascii = "abcdefghijklmnop";  // two blocks of eight
+  const struct {
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"", true},
+      {ascii, true},
+      {ascii + "\xc3\xa9" + ascii, true},            // é after the blocks
+      {"abcdefg\xc3\xa9" + ascii, true},              // é across a block's end
+      {"abcdefg\xe2\x82\xac", true},                  // a three-byte sequence at the end
+      {"abcdefghi\0jk"s + ascii, false},             // a NUL in the second block
+      {ascii + "\0"s, false},                         // a NUL after the last block
+      {"abcdefghijklmn\x80p", false},                // a continuation byte alone
+      {ascii + "\xc3", false},                         // a sequence cut at the end
+      {"abc\xff" + ascii, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MergePlan::IsText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
 }  // namespace
