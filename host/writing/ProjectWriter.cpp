@@ -46,11 +46,12 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   const ErrorOr<std::vector<std::string>> names = opened.Value().List();
   if (!names) return found;
   for (const std::string& name : names.Value()) {
+    if (!IsStagingFolderName(name)) continue;
     const fs::path path = folder / Utf8Path(name);
     // One with a journal is the next writing run's to finish or roll back.
     const ErrorOr<EntryIdentity> journal = IdentityAt(path / MoveJournal::kName);
     if (journal && journal.Value().Exists()) continue;
-    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
+    if (StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
       found.push_back(path);
     }
   }
