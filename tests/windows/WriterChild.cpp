@@ -17,6 +17,7 @@
 #include "host/base/HostError.h"
 #include "host/base/Messages.h"
 #include "host/writing/ProjectWriter.h"
+#include "tests/support/SampleProject.h"
 #include "tests/support/TestFolder.h"
 #include "tests/windows/WriterFixture.h"
 
@@ -34,7 +35,7 @@ int Write(const std::filesystem::path& destination) {
   try {
     ProjectWriter writer(destination, true);
     writer.CheckDestination();
-    writer.Write(writer_test::SampleProject());
+    writer.Write(test_support::SampleProject());
   } catch (const HostError& error) {
     std::cerr << Messages::FailureLine(error.GetFailure()) << std::flush;
     return int(error.Status());

@@ -1,5 +1,5 @@
-// What the writer's tests on Windows share besides tests/support/TestFolder.h: the project they
-// write, and the events through which a test stops a writer in another process before each move.
+// What the writer's tests on Windows share besides tests/support/: the events through which a
+// test stops a writer in another process before each move.
 #pragma once
 
 #include <windows.h>
@@ -7,19 +7,9 @@
 #include <string>
 
 #include "host/base/windows/TestStopEvents.h"
-#include "host/writing/GeneratedProject.h"
 #include "host/writing/MovePause.h"
 
 namespace writer_test {
-
-inline GeneratedProject SampleProject() {
-  GeneratedProject project;
-  project.directories = {"docs"};
-  project.files = {{"README.TXT", "read me\r\n", true},
-                   {"Mailer.java", "class Mailer {}\r\n", true},
-                   {"lib/Part.bin", std::string("\0\1\2", 3), false}};
-  return project;
-}
 
 // The stops of the writer of process `process` before each move, which a child started with
 // MovePause's variable set makes (TestStop.h).

@@ -19,6 +19,7 @@
 #include "host/writing/JavaVerifier.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/writing/TemporaryFolder.h"
+#include "tests/support/SampleProject.h"
 #include "tests/support/TestFolder.h"
 #include "tests/windows/WriterFixture.h"
 

@@ -20,21 +20,13 @@
 #include "host/writing/PendingFile.h"
 #include "host/writing/ProjectWriter.h"
 #include "host/writing/StagingNames.h"
+#include "tests/support/SampleProject.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace test_support;
 
 namespace {
-
-GeneratedProject SampleProject() {
-  GeneratedProject project;
-  project.directories = {"docs"};
-  project.files = {{"README.TXT", "read me\r\n", true},
-                   {"Mailer.java", "class Mailer {}\r\n", true},
-                   {"lib/Part.bin", std::string("\0\1\2", 3), false}};
-  return project;
-}
 
 struct Outcome {
   ExitStatus status = ExitStatus::Done;

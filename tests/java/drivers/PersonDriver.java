@@ -16,8 +16,10 @@
 // Prints a FAIL line for each failure and exits 1 when there was one; otherwise prints EXITING
 // and presses Exit, which ends the program with status 0.
 import java.awt.*;
+import java.awt.event.ActionEvent;
 import java.awt.event.InputEvent;
 import java.awt.event.KeyEvent;
+import java.awt.event.MouseEvent;
 import java.time.LocalDateTime;
 import java.time.ZoneId;
 import java.time.format.DateTimeFormatter;
@@ -25,6 +27,7 @@ import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.BooleanSupplier;
 import java.util.function.Supplier;
@@ -49,8 +52,24 @@ public class PersonDriver {
     static final List<String> failures = new ArrayList<>();
     static Robot robot;
     static FrameTest frame;
+    // What the components heard of the clicks, as the event thread dispatched it: a button's
+    // actions, and the mouse presses of each component. Heard through the toolkit: a listener on
+    // a component would switch it to the new event model, and its old-style events, that the
+    // generated classes answer to, would no longer reach them.
+    static final Map<Component, Integer> actions = new ConcurrentHashMap<>();
+    static final Map<Component, Integer> presses = new ConcurrentHashMap<>();
+    static volatile Component lastPressed;
 
     public static void main(String[] args) throws Exception {
+        Toolkit.getDefaultToolkit().addAWTEventListener(event -> {
+            Component source = (Component) event.getSource();
+            if (event.getID() == ActionEvent.ACTION_PERFORMED) {
+                actions.merge(source, 1, Integer::sum);
+            } else if (event.getID() == MouseEvent.MOUSE_PRESSED) {
+                presses.merge(source, 1, Integer::sum);
+                lastPressed = source;
+            }
+        }, AWTEvent.ACTION_EVENT_MASK | AWTEvent.MOUSE_EVENT_MASK);
         robot = new Robot();
         robot.setAutoDelay(10);
         Mailer.main(new String[0]);
@@ -263,12 +282,58 @@ public class PersonDriver {
         }
     }
 
-    static void Click(Component com) {
-        Point at = ScreenPlace(com);
-        Dimension size = com.getSize();
-        robot.mouseMove(at.x + size.width / 2, at.y + size.height / 2);
-        robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);
-        robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+    // Clicks the middle of the component. Without a window manager the toolkit goes on handling
+    // the X server's notes of a window's earlier sizes after show returns, and lays the window out
+    // for each in turn, so that its components stand elsewhere for a while: a click on the frame
+    // waits until the toolkit is idle (the toolkit's wait does not end while a modal dialog runs).
+    // A click that still lands on another component, which hears the press and, the pointer
+    // being grabbed, the release, provably did not reach this one, and it is made again.
+    static void Click(Component com) throws InterruptedException {
+        Map<Component, Integer> heard = com instanceof Button ? actions : presses;
+        int before = heard.getOrDefault(com, 0);
+        long end = System.currentTimeMillis() + DEADLINE_MS;
+        while (true) {
+            if (ShowingDialogs().isEmpty()) {
+                WaitForIdle();
+            }
+            Point at = ScreenPlace(com);
+            Dimension size = com.getSize();
+            lastPressed = null;
+            robot.mouseMove(at.x + size.width / 2, at.y + size.height / 2);
+            robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);
+            robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+            while (heard.getOrDefault(com, 0) == before && (lastPressed == null || lastPressed == com)) {
+                if (System.currentTimeMillis() > end) {
+                    Fail("the click on " + Describe(com) + " at " + at + " was heard by " + Describe(lastPressed));
+                    Finish();
+                }
+                Thread.sleep(20);
+            }
+            if (heard.getOrDefault(com, 0) > before) {
+                return;
+            }
+            System.out.println("NOTE the click on " + Describe(com) + " at " + at + " reached " + Describe(lastPressed)
+                + "; clicking again");
+            System.out.flush();
+        }
+    }
+
+    // Until the toolkit has handled every event the X server sent so far and the event thread
+    // has dispatched what followed. The toolkit gives up on its own after a while, which a loaded
+    // machine may need, so the wait is made again until the deadline.
+    static void WaitForIdle() {
+        long end = System.currentTimeMillis() + DEADLINE_MS;
+        while (true) {
+            try {
+                robot.waitForIdle();
+                return;
+            } catch (RuntimeException e) {
+                // sun.awt.SunToolkit.OperationTimedOut or InfiniteLoop: not idle yet.
+                if (!e.getClass().getName().startsWith("sun.awt.SunToolkit$") || System.currentTimeMillis() > end) {
+                    throw e;
+                }
+            }
+        }
     }
 
     // Where the component stands on the screen. Without a window manager the X server now and
