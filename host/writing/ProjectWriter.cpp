@@ -479,8 +479,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   // Released before the staging folder is removed, which a lock's entry can be part of.
   ErrorOr<FolderLock> stagingLock = FolderLock::LockOwnFolder(stagingFolder);
   if (!stagingLock) Fail("cannot lock " + shownStaging + ": " + Reason(stagingLock.Error()));
+  // The next run finds an interrupted run's journal by the marker: it reaches the disk with the journal.
+  FlushBatch durable;
   WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging->Path() / kMarkerName,
-               nullptr);
+               m_bExisted ? &durable : nullptr);
   // Into an existing folder the run is a commit: its journal is there from the start, empty (no
   // move made) until it is made durable before the first move.
   std::optional<SystemHandle> journal;
@@ -497,7 +499,6 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (!openedStaged) Fail("cannot open " + MessagePath(staged) + ": " + Reason(openedStaged.Error()));
   const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
   OpenedTree stagedTree(stagedFolder);
-  FlushBatch durable;
   Stage(stagedTree, project, staged, m_bExisted ? &durable : nullptr);
 
   if (m_bExisted && !m_bForce) {
@@ -514,18 +515,23 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     destinationTree.emplace(*destination);
     moves.emplace(stagedTree, stagingFolder, *destinationTree, m_destination, Doing());
     moves->Plan(project);
-    MoveJournal planned = moves->Journal();
-    planned.gitIndexAfter = m_bGitIndexAfter;
-    const fs::path shownJournal = staging->Path() / MoveJournal::kName;
-    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
-      Fail("cannot write " + MessagePath(shownJournal) + ": " + Reason(written.Error()));
-    }
-    // The staged files, the folders that hold them and the journal reach the disk together.
-    durable.Keep(std::move(*journal));
+    // The staged files, the folders that hold them and the staging folder's own entry in the
+    // project reach the disk first; the journal after them, so that a journal that names moves
+    // always finds what they move.
     for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
     durable.Add(stagingFolder.Handle().Get());
+    durable.Add(destination->Handle().Get());
     if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
-      Fail("cannot flush " + MessagePath(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+      Fail("cannot flush the staged files in " + shownStaging + " to the disk: " + Reason(flushed.Error()));
+    }
+    MoveJournal planned = moves->Journal();
+    planned.gitIndexAfter = m_bGitIndexAfter;
+    const std::string shownJournal = MessagePath(staging->Path() / MoveJournal::kName);
+    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
+      Fail("cannot write " + shownJournal + ": " + Reason(written.Error()));
+    }
+    if (const ErrorOr<void> flushed = FlushToDisk(*journal); !flushed) {
+      Fail("cannot flush " + shownJournal + " to the disk: " + Reason(flushed.Error()));
     }
   }
   CancelSignals::CancelIfArrived();
