@@ -13,6 +13,8 @@ constexpr char kAppletAdvice[] = "build this applet with JDK 25 or earlier";
 }  // namespace
 
 std::vector<std::string> ConfirmationWarnings(const TemplateDictionary& dictionary) {
+  // Only an applet's warning needs javac's version: other runs do not search the PATH for it.
+  if (!dictionary.contains(Keys::Applet)) return ConfirmationWarnings(dictionary, std::nullopt);
   const char* path = std::getenv("PATH");
   return ConfirmationWarnings(dictionary, JdkFeatureVersionOnPath(path != nullptr ? path : ""));
 }

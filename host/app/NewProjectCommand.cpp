@@ -128,7 +128,7 @@ NewPlan PlanNew(const CommandOptions& o, const WizardSession::Input& input, cons
   if (!o.noRecord) {
     ProjectRecord::Add(plan.project.change, session.Project(),
                        RecordedAnswers::Text(LoadedModuleVersion().value_or("?"), o.name, session.GivenAnswerLines()),
-                       destination);
+                       ProjectRecord::ReadFolder(destination, ProjectRecord::kBase));
     report.SetRecord(ShownPath(destination / ProjectRecord::kFolder).string());
   }
   // A new project has no update to undo: an old project's undo list goes.

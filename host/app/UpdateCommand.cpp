@@ -79,10 +79,12 @@ fs::path ProjectFolder(const std::string& folder) {
   return destination;
 }
 
-// What update reads of the project before the wizard: the record's answers, its text and base.
+// What update reads of the project before the wizard: the record's answers, its text, its base
+// folder as it stands and the base of the generated files (checked against the templates).
 struct RecordedProject {
   RecordedAnswers answers;
   std::string text;
+  std::map<std::string, std::string> baseFolder;
   std::map<std::string, std::string> base;
 };
 
@@ -106,7 +108,7 @@ RecordedProject ReadRecordedProject(const fs::path& destination) {
   if (const ErrorOr<void> checked = CheckProjectName(answers->Name()); !checked) {
     Refuse(shown + ": the recorded name cannot be used: " + checked.Error().message);
   }
-  return {std::move(*answers), std::move(text), {}};
+  return {std::move(*answers), std::move(text), {}, {}};
 }
 
 // The record's answers and base; with `force`, answers whose key this version does not know
@@ -122,7 +124,8 @@ void ReadRecordedAnswers(RecordedProject& recorded, const fs::path& destination,
   for (const std::string& dropped : unknown) {
     report.Note("dropped the recorded answer " + dropped + ": this version does not know it (--force)");
   }
-  recorded.base = ProjectRecord::ReadBase(destination);
+  recorded.baseFolder = ProjectRecord::ReadFolder(destination, ProjectRecord::kBase);
+  recorded.base = ProjectRecord::GeneratedBase(recorded.baseFolder);
 }
 
 // What the steps are taken from: answers, or nothing at all, take the recorded answers as
@@ -263,7 +266,7 @@ ProjectPlan PlanUpdate(const CommandOptions& o, const MergePlan& merge, const fs
   const auto shown = [&](const std::string& path) { return ShownPath(destination / path).string(); };
   ProjectPlan plan;
   plan.destination = destination;
-  plan.change = merge.Change(session.Project(), answersText, recorded.text, recorded.base);
+  plan.change = merge.Change(session.Project(), answersText, recorded.text, recorded.base, recorded.baseFolder);
   plan.change.expected.emplace(ProjectRecord::kAnswers, recorded.text);
   plan.result = merge.Result();
   std::vector<std::string> shownFiles;

@@ -154,10 +154,14 @@ ErrorOr<void> OpenFolder::KeepMode(const std::string& name, const EntryIdentity&
 }
 
 ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
-  const ErrorOr<EntryIdentity> entry = Identity(name);
-  const int flags = entry && entry.Value().kind == EntryKind::Folder ? AT_REMOVEDIR : 0;
-  if (unlinkat(Fd(*this), name.c_str(), flags) != 0) return Failed("unlink");
-  return {};
+  // A file or a link goes at the first call; a folder, which unlink refuses (EISDIR, or EPERM
+  // as POSIX has it), at the second.
+  if (unlinkat(Fd(*this), name.c_str(), 0) == 0) return {};
+  const int refused = errno;
+  if (refused != EISDIR && refused != EPERM) return Failed("unlink");
+  if (unlinkat(Fd(*this), name.c_str(), AT_REMOVEDIR) == 0) return {};
+  if (errno == ENOTDIR) errno = refused;  // not a folder: unlink's own reason stands
+  return Failed("unlink");
 }
 
 ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {

@@ -39,10 +39,12 @@ ErrorOr<void> FlushBatch::Flush() {
     const std::size_t count = std::min<std::size_t>(m_handles.size(), kThreads);
     std::vector<std::optional<Failure>> failures(count);
     {
+      // The run's own thread takes the first share, and waits for the others.
       std::vector<std::jthread> threads;
-      for (std::size_t t = 0; t < count; ++t) {
+      for (std::size_t t = 1; t < count; ++t) {
         threads.emplace_back([&, t] { failures[t] = FlushEach(m_handles, t, count); });
       }
+      failures[0] = FlushEach(m_handles, 0, count);
     }
     for (std::optional<Failure>& one : failures) {
       if (one && !failed) failed = std::move(one);

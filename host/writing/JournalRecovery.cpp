@@ -158,7 +158,14 @@ class InterruptedRun {
         return Holds(into, name, move.hash) && !Holds(staged, name, move.hash);
       }
       case JournalMove::Kind::Create: return Exists(into, name);
-      case JournalMove::Kind::Remove: return Exists(m_staging, AsideName(move.aside));
+      case JournalMove::Kind::Remove: {
+        const ErrorOr<EntryIdentity> aside = m_staging.Identity(AsideName(move.aside));
+        if (!aside || !aside.Value().Exists()) return false;
+        // A power loss between the flushes of the two folders can leave the file at both names:
+        // the move is not made, and the aside name goes with the staging folder.
+        const ErrorOr<EntryIdentity> left = into.Identity(name);
+        return !left || !left.Value().SameFile(aside.Value());
+      }
     }
     return false;
   }

@@ -2,6 +2,8 @@
 #include "host/writing/MergePlan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "host/base/HostError.h"
 #include "host/base/ShownPath.h"
@@ -82,7 +84,17 @@ const char* MergePlan::OutcomeName(Outcome outcome) {
 }
 
 bool MergePlan::IsText(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080, kLowBits = 0x0101010101010101;
   for (std::size_t at = 0; at < bytes.size();) {
+    // Eight bytes at a time while they are ASCII without a NUL.
+    if (bytes.size() - at >= sizeof(std::uint64_t)) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, bytes.data() + at, sizeof eight);
+      if ((eight & kHighBits) == 0 && ((eight - kLowBits) & ~eight & kHighBits) == 0) {
+        at += sizeof eight;
+        continue;
+      }
+    }
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (byte == 0) return false;
     if (byte < 0x80) {
@@ -272,7 +284,8 @@ std::optional<std::string> MergePlan::ResolvingNote(bool inGit) const {
 
 GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std::string& answersText,
                                    const std::string& recordedAnswers,
-                                   const std::map<std::string, std::string>& recordedBase) const {
+                                   const std::map<std::string, std::string>& recordedBase,
+                                   const std::map<std::string, std::string>& baseFolder) const {
   using Undo = UpdateUndo;
   std::vector<Undo::Entry> undo;
   GeneratedProject change;
@@ -327,7 +340,7 @@ GeneratedProject MergePlan::Change(const GeneratedProject& generated, const std:
   for (const auto& [path, bytes] : recordedBase) {
     if (IsLeftOut(path)) based.files.push_back({path, bytes, false});
   }
-  ProjectRecord::Add(change, based, answersText, m_destination);
+  ProjectRecord::Add(change, based, answersText, baseFolder);
   return change;
 }
 

@@ -80,9 +80,11 @@ class MergePlan {
   // not text (in new/) and the new record, whose base keeps the recorded one of each file left
   // out; every file read is expected to be as it was read.
   // The record as it was (`recordedAnswers`, `recordedBase`) goes to previous/.tidewell/, and the
-  // undo list names what the update does to each file.
+  // undo list names what the update does to each file; `baseFolder` is the base folder as it
+  // stands (ProjectRecord::ReadFolder), which the new base replaces.
   GeneratedProject Change(const GeneratedProject& generated, const std::string& answersText,
-                          const std::string& recordedAnswers, const std::map<std::string, std::string>& recordedBase) const;
+                          const std::string& recordedAnswers, const std::map<std::string, std::string>& recordedBase,
+                          const std::map<std::string, std::string>& baseFolder) const;
   // A unified diff of every change to the project's files.
   std::string Diff() const;
 

@@ -141,6 +141,11 @@ bool Merger::HasConflictMarkers(std::string_view text) {
   // The markers of one conflict, in the order a merge writes them; a line of them alone (a
   // heading's underline of "=" signs) is text.
   const std::string_view markers[] = {kYoursMarker, kBaseMarker, kSeparator, kTheirsMarker};
+  // The lines before the first that can open a set need no looking at.
+  const std::size_t first = text.find(markers[0]);
+  if (first == std::string_view::npos) return false;
+  const std::size_t lineStart = text.rfind('\n', first);
+  text.remove_prefix(lineStart == std::string_view::npos ? 0 : lineStart + 1);
   std::size_t next = 0;
   for (const std::string_view line : LineDiff::Split(text)) {
     std::string_view bare = line;

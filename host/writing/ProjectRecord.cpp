@@ -14,10 +14,9 @@ bool ProjectRecord::Holds(const std::string& path) {
 }
 
 void ProjectRecord::Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
-                        const fs::path& destination) {
+                        const std::map<std::string, std::string>& base) {
   change.files.push_back({kAnswers, answersText, false});
   change.files.push_back({kIgnore, kIgnored, false});
-  const std::map<std::string, std::string> base = ReadFolder(destination, kBase);
   std::set<std::string> kept;
   for (const GeneratedFile& file : generated.files) {
     kept.insert(file.path);
@@ -41,10 +40,12 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
     throw HostError(ExitStatus::InputRefused, "cannot read the record file " + MessagePath(ShownPath(path)) + ": " + why);
   };
   std::error_code error;
+  fs::file_status rootStatus;
   for (const fs::path& folderOnTheWay : {destination / kFolder, root}) {
-    if (fs::is_symlink(fs::symlink_status(folderOnTheWay, error))) refuse(folderOnTheWay, "it is a symbolic link");
+    rootStatus = fs::symlink_status(folderOnTheWay, error);
+    if (fs::is_symlink(rootStatus)) refuse(folderOnTheWay, "it is a symbolic link");
   }
-  if (!fs::is_directory(fs::symlink_status(root, error))) return files;
+  if (!fs::is_directory(rootStatus)) return files;
   for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
     const fs::file_status status = entry->symlink_status();
     if (fs::is_directory(status)) continue;
@@ -59,8 +60,7 @@ std::map<std::string, std::string> ProjectRecord::ReadFolder(const fs::path& des
   return files;
 }
 
-std::map<std::string, std::string> ProjectRecord::ReadBase(const fs::path& destination) {
-  std::map<std::string, std::string> files = ReadFolder(destination, kBase);
-  std::erase_if(files, [](const auto& file) { return Holds(file.first); });
-  return files;
+std::map<std::string, std::string> ProjectRecord::GeneratedBase(std::map<std::string, std::string> baseFolder) {
+  std::erase_if(baseFolder, [](const auto& file) { return Holds(file.first); });
+  return baseFolder;
 }

@@ -27,16 +27,16 @@ class ProjectRecord {
   // Whether a project-relative path lies in the record.
   static bool Holds(const std::string& path);
   // Adds to `change` the record of the project `generated` with the answers file `answersText`:
-  // the answers, the .gitignore and a base copy of each file; in an existing `destination`, base
-  // copies that already hold their file are left alone and those the new record does not hold
-  // are removed.
+  // the answers, the .gitignore and a base copy of each file; of the base folder as it stands
+  // (`baseFolder`, as ReadFolder reads it), copies that already hold their file are left alone
+  // and those the new record does not hold are removed.
   static void Add(GeneratedProject& change, const GeneratedProject& generated, const std::string& answersText,
-                  const std::filesystem::path& destination);
+                  const std::map<std::string, std::string>& baseFolder);
   // The files under the record folder `folder` (kBase, kPrevious) of the project in
   // `destination`, by path relative to that folder; none when it does not exist. Throws
   // HostError (input refused) for one that cannot be read or is not a plain file.
   static std::map<std::string, std::string> ReadFolder(const std::filesystem::path& destination, const char* folder);
-  // The base copies of the generated files, read as ReadFolder does; a name that would lie in the
-  // record itself is no generated file's and is left out.
-  static std::map<std::string, std::string> ReadBase(const std::filesystem::path& destination);
+  // The base copies of the generated files in the base folder `baseFolder` (as ReadFolder reads
+  // it): a name that would lie in the record itself is no generated file's and is left out.
+  static std::map<std::string, std::string> GeneratedBase(std::map<std::string, std::string> baseFolder);
 };

@@ -46,11 +46,12 @@ std::vector<fs::path> LeftoversIn(const fs::path& folder, const std::string& des
   const ErrorOr<std::vector<std::string>> names = opened.Value().List();
   if (!names) return found;
   for (const std::string& name : names.Value()) {
+    if (!IsStagingFolderName(name)) continue;
     const fs::path path = folder / Utf8Path(name);
     // One with a journal is the next writing run's to finish or roll back.
     const ErrorOr<EntryIdentity> journal = IdentityAt(path / MoveJournal::kName);
     if (journal && journal.Value().Exists()) continue;
-    if (IsStagingFolderName(name) && StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
+    if (StagingMarkerOf(path) == destination && !FolderLock::IsHeld(path)) {
       found.push_back(path);
     }
   }
@@ -236,8 +237,9 @@ class MoveIntoFolder {
   void PlanEntry(const std::vector<std::string>& parts, const std::string* bytes) {
     const bool folder = bytes == nullptr;
     for (std::size_t i = 1; i <= parts.size(); ++i) {
-      const std::string path = JoinedParts(parts, i);
+      std::string path = JoinedParts(parts, i);
       if (m_movedWhole.contains(path)) return;
+      if (m_openedFolders.contains(path)) continue;
       const std::string& name = parts[i - 1];
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const EntryIdentity entry = IdentityOf(parent, parts, i);
@@ -268,6 +270,7 @@ class MoveIntoFolder {
         Fail("cannot create the folder " + shown + ": a file of that name is in the way");
       }
       OpenedFolder(m_destinationTree, parts, i);
+      m_openedFolders.insert(std::move(path));
     }
   }
 
@@ -283,6 +286,7 @@ class MoveIntoFolder {
   void PlanRemoval(const std::vector<std::string>& parts) {
     const std::string path = JoinedParts(parts, parts.size());
     for (std::size_t i = 1; i < parts.size(); ++i) {
+      if (m_openedFolders.contains(JoinedParts(parts, i))) continue;
       const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, i - 1);
       const ErrorOr<EntryIdentity> entry = parent.Identity(parts[i - 1]);
       if (entry && !entry.Value().Exists()) return;
@@ -291,6 +295,7 @@ class MoveIntoFolder {
                                                       MessagePath(PathBelow(m_shown, parts, i)) + " cannot be opened: " +
                                                       Reason(folder.Error()) + " (links are not followed)");
       }
+      m_openedFolders.insert(JoinedParts(parts, i));
     }
     const OpenFolder& parent = OpenedFolder(m_destinationTree, parts, parts.size() - 1);
     const EntryIdentity entry = IdentityOf(parent, parts, parts.size());
@@ -357,6 +362,9 @@ class MoveIntoFolder {
   std::string m_doing;
   std::vector<Move> m_moves;
   std::set<std::string> m_movedWhole;
+  // The destination's folders the plan has seen and opened, through handles that later checks
+  // use: each is looked at once.
+  std::set<std::string> m_openedFolders;
   const std::map<std::string, std::string>* m_expected = nullptr;
   bool m_bUndone = true;
 };
@@ -471,8 +479,10 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   // Released before the staging folder is removed, which a lock's entry can be part of.
   ErrorOr<FolderLock> stagingLock = FolderLock::LockOwnFolder(stagingFolder);
   if (!stagingLock) Fail("cannot lock " + shownStaging + ": " + Reason(stagingLock.Error()));
+  // The next run finds an interrupted run's journal by the marker: it reaches the disk with the journal.
+  FlushBatch durable;
   WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging->Path() / kMarkerName,
-               nullptr);
+               m_bExisted ? &durable : nullptr);
   // Into an existing folder the run is a commit: its journal is there from the start, empty (no
   // move made) until it is made durable before the first move.
   std::optional<SystemHandle> journal;
@@ -489,7 +499,6 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   if (!openedStaged) Fail("cannot open " + MessagePath(staged) + ": " + Reason(openedStaged.Error()));
   const OpenFolder stagedFolder = std::move(openedStaged).ReleaseValue();
   OpenedTree stagedTree(stagedFolder);
-  FlushBatch durable;
   Stage(stagedTree, project, staged, m_bExisted ? &durable : nullptr);
 
   if (m_bExisted && !m_bForce) {
@@ -506,18 +515,23 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     destinationTree.emplace(*destination);
     moves.emplace(stagedTree, stagingFolder, *destinationTree, m_destination, Doing());
     moves->Plan(project);
-    MoveJournal planned = moves->Journal();
-    planned.gitIndexAfter = m_bGitIndexAfter;
-    const fs::path shownJournal = staging->Path() / MoveJournal::kName;
-    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
-      Fail("cannot write " + MessagePath(shownJournal) + ": " + Reason(written.Error()));
-    }
-    // The staged files, the folders that hold them and the journal reach the disk together.
-    durable.Keep(std::move(*journal));
+    // The staged files, the folders that hold them and the staging folder's own entry in the
+    // project reach the disk first; the journal after them, so that a journal that names moves
+    // always finds what they move.
     for (const OpenFolder* folder : stagedTree.Opened()) durable.Add(folder->Handle().Get());
     durable.Add(stagingFolder.Handle().Get());
+    durable.Add(destination->Handle().Get());
     if (const ErrorOr<void> flushed = durable.Flush(); !flushed) {
-      Fail("cannot flush " + MessagePath(shownJournal) + " and the staged files to the disk: " + Reason(flushed.Error()));
+      Fail("cannot flush the staged files in " + shownStaging + " to the disk: " + Reason(flushed.Error()));
+    }
+    MoveJournal planned = moves->Journal();
+    planned.gitIndexAfter = m_bGitIndexAfter;
+    const std::string shownJournal = MessagePath(staging->Path() / MoveJournal::kName);
+    if (const ErrorOr<void> written = WriteAll(*journal, planned.Text()); !written) {
+      Fail("cannot write " + shownJournal + ": " + Reason(written.Error()));
+    }
+    if (const ErrorOr<void> flushed = FlushToDisk(*journal); !flushed) {
+      Fail("cannot flush " + shownJournal + " to the disk: " + Reason(flushed.Error()));
     }
   }
   CancelSignals::CancelIfArrived();

@@ -22,7 +22,9 @@ the calls before it are made, it is not. strace follows no child here, so only t
 calls are counted and killed.
 
 Second pass (a power loss): the recorded calls before the k-th are replayed on a model of the
-file system, and the tree a power loss would leave is built from what was durable:
+file system, and the tree a power loss would leave is built from what was durable. Here k counts
+the mutating calls of every thread of the program, in the recording's order, so that a power loss
+also falls between flushes made side by side on threads:
 - the model holds inodes (files with their bytes, folders with their entries, links); the tree
   before the run is wholly durable;
 - a file's bytes are durable as they stood at its last fsync or fdatasync (a file never flushed
@@ -31,7 +33,8 @@ file system, and the tree a power loss would leave is built from what was durabl
   renamed since is lost, so a rename survives in a folder that was flushed and is undone in one
   that was not (an inode can then stand at both names, or at neither);
 - syncfs makes everything durable; sync_file_range and closing make nothing durable;
-- what is not durable is dropped, all of it: the state furthest from the calls as made.
+- what is not durable is dropped, all of it: the state furthest from the calls as made; a file
+  whose old and new names both survive is built as one file with two links.
 The tree is built from the root's durable entries down. The paths are the recording's: the run
 was recorded in a folder whose path has the length of every built one, and the recording's path
 is replaced by the built one's in every byte written (the marker, the journal), offsets intact.
@@ -199,6 +202,12 @@ def KillPoints(calls):
         if call.IsMutating():
             points.append((index, call.name, seen[call.name]))
     return points
+
+
+def PowerLossPoints(calls):
+    """The index in calls of every mutating call, on whichever of the program's threads: a power
+    loss can come between two flushes that run on threads side by side."""
+    return [index for index, call in enumerate(calls) if call.IsMutating()]
 
 
 # --- the persistence model ---------------------------------------------------------------------
@@ -394,9 +403,14 @@ class FileSystemModel:
         return files
 
     def BuildDurable(self, target, recorded_root, built_root):
-        """Writes the tree a power loss would leave at target (the recording's path replaced)."""
+        """Writes the tree a power loss would leave at target (the recording's path replaced); a
+        file that stands at two names is one file with two links, as on the disk."""
+        built = {}
+
         def Build(inode, path):
-            if inode.kind == "folder":
+            if inode.kind == "file" and id(inode) in built:
+                os.link(built[id(inode)], path)
+            elif inode.kind == "folder":
                 os.makedirs(path, exist_ok=True)
                 for name, entry in inode.durable_entries.items():
                     Build(entry, os.path.join(path, name))
@@ -407,6 +421,7 @@ class FileSystemModel:
                 with open(path, "wb") as file:
                     file.write(inode.durable_data.replace(recorded_root, built_root))
                 os.chmod(path, inode.mode)
+                built[id(inode)] = path
         Build(self.root, target)
 
 
@@ -518,6 +533,7 @@ class Explorer:
         if status not in (0, 6):
             raise AssertionError(f"{case.name}: the recorded run ended with {status}")
         self.points = KillPoints(self.calls)
+        self.cuts = PowerLossPoints(self.calls)
         self.CheckReplay(recording)
         self.expected = {}
         for state, folder in (("old", self.start), ("new", recording)):
@@ -593,7 +609,7 @@ class Explorer:
     def PowerLost(self, number):
         """Second pass: the calls before the number-th mutating call (all of them past the last
         one) replayed, what was not durable dropped."""
-        end = self.points[number - 1][0] if number <= len(self.points) else len(self.calls)
+        end = self.cuts[number - 1] if number <= len(self.cuts) else len(self.calls)
         model = self.Replayed(end)
         folder = self.Folder(f"d{number:04d}")
         shutil.rmtree(folder)
@@ -608,8 +624,16 @@ class Explorer:
         if number > len(self.points):
             return "after the last call"
         index, name, occurrence = self.points[number - 1]
-        shown = str(self.calls[index]).replace(self.recorded_root.decode(), "p")
-        return f"at call {number} ({name} #{occurrence}: {shown})"
+        return f"at call {number} ({name} #{occurrence}: {self.Shown(self.calls[index])})"
+
+    def DescribeCut(self, number):
+        if number > len(self.cuts):
+            return "after the last call"
+        call = self.calls[self.cuts[number - 1]]
+        return f"before mutating call {number} (thread {call.pid}: {self.Shown(call)})"
+
+    def Shown(self, call):
+        return str(call).replace(self.recorded_root.decode(), "p")
 
 
 class CrashExplorer(unittest.TestCase):
@@ -628,9 +652,9 @@ class CrashExplorer(unittest.TestCase):
     def tearDownClass(cls):
         tidewell_run.remove_folder(cls.work)
 
-    def Explore(self, check, points):
+    def Explore(self, check, points, describe):
         """Runs check(explorer, k) for every case and kill point in a pool; fails with every k that
-        breaks the invariant, after a table of kill points and breaks per case."""
+        breaks the invariant, after a table of points and breaks per case."""
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
             futures = {(name, number): pool.submit(check, explorer, number)
                        for name, explorer in self.explorers.items() for number in points(explorer)}
@@ -639,19 +663,19 @@ class CrashExplorer(unittest.TestCase):
         for name, explorer in self.explorers.items():
             count = len(list(points(explorer)))
             bad = sorted(number for case, number in broken if case == name)
-            lines.append(f"{name}: {count} kill points, {len(bad)} break the invariant")
-            lines += [f"  {explorer.Describe(number)}: {broken[(name, number)]}" for number in bad[:8]]
+            lines.append(f"{name}: {count} points, {len(bad)} break the invariant")
+            lines += [f"  {describe(explorer, number)}: {broken[(name, number)]}" for number in bad[:8]]
             if len(bad) > 8:
                 lines.append(f"  … and {len(bad) - 8} more: {bad[8:]}")
         if broken:
             self.fail("\n" + "\n".join(lines))
 
     def test_a_kill_at_every_mutating_call(self):
-        self.Explore(Explorer.Killed, lambda explorer: range(1, len(explorer.points) + 1))
+        self.Explore(Explorer.Killed, lambda explorer: range(1, len(explorer.points) + 1), Explorer.Describe)
 
     @unittest.skipUnless(sys.platform.startswith("linux"), "the persistence model replays Linux calls")
     def test_a_power_loss_at_every_mutating_call(self):
-        self.Explore(Explorer.PowerLost, lambda explorer: range(1, len(explorer.points) + 2))
+        self.Explore(Explorer.PowerLost, lambda explorer: range(1, len(explorer.cuts) + 2), Explorer.DescribeCut)
 
 
 if __name__ == "__main__":

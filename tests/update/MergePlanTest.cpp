@@ -87,7 +87,8 @@ TEST_F(MergePlanTest, EachFileGetsItsOutcome) {
   EXPECT_EQ(plan.Conflicts(), (std::vector<std::string>{"Same.java", "Utf16.txt"}));
 
   // Written: what changes on disk, the versions it replaces, the new record.
-  const GeneratedProject change = plan.Change(generated, "answers\n", "old answers\n", {{"Deleted.java", "a\n"}});
+  const GeneratedProject change = plan.Change(generated, "answers\n", "old answers\n", {{"Deleted.java", "a\n"}},
+                                               ProjectRecord::ReadFolder(m_root, ProjectRecord::kBase));
   std::map<std::string, std::string> files;
   for (const GeneratedFile& file : change.files) files[file.path] = file.bytes;
   for (const char* path : {"Untouched.java", "Both.java", "Same.java", "Added.java"}) EXPECT_TRUE(files.contains(path)) << path;
@@ -174,6 +175,28 @@ TEST(LineEndsTest, ConvertsEachLineEndAndNothingElse) {
     EXPECT_EQ(WithLineEnds(WithLfEnds(c.text), LineEnd::CrLf), c.crLf) << c.text;
     EXPECT_EQ(WithLineEnds(c.text, LineEnd::Lf), c.text);
   }
+}
+
+// Text is UTF-8 without a NUL, wherever in the file (and in its blocks of eight) the fault lies.
+TEST(MergePlanIsText, TextIsUtf8WithoutANul) {
+  using namespace std::string_literals;
+  const std::string ascii = "abcdefghijklmnop";  // two blocks of eight
+  const struct {
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"", true},
+      {ascii, true},
+      {ascii + "\xc3\xa9" + ascii, true},            // é after the blocks
+      {"abcdefg\xc3\xa9" + ascii, true},              // é across a block's end
+      {"abcdefg\xe2\x82\xac", true},                  // a three-byte sequence at the end
+      {"abcdefghi\0jk"s + ascii, false},             // a NUL in the second block
+      {ascii + "\0"s, false},                         // a NUL after the last block
+      {"abcdefghijklmn\x80p", false},                // a continuation byte alone
+      {ascii + "\xc3", false},                         // a sequence cut at the end
+      {"abc\xff" + ascii, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MergePlan::IsText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
 }  // namespace

@@ -7,16 +7,18 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 
 inline constexpr UINT kCrashExitCode = 137;
 
 inline void PassMutatingCall(const char* call) {
-  static long passed = 0;
-  ++passed;
+  // Flushes pass here from several threads at once.
+  static std::atomic<long> passed = 0;
+  const long number = ++passed;
   char value[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("TIDEWELL_TEST_CRASH_AT", value, sizeof value);
-  if (length > 0 && length < sizeof value && std::atol(value) == passed) {
+  if (length > 0 && length < sizeof value && std::atol(value) == number) {
     TerminateProcess(GetCurrentProcess(), kCrashExitCode);
   }
   wchar_t log[MAX_PATH] = {};
