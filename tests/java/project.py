@@ -151,6 +151,22 @@ def TempDir(prefix):
     return tempfile.mkdtemp(prefix=prefix)
 
 
+def RunCases(pool, root, cases):
+    """Runs each case, a name and a function of its own empty work folder that returns its
+    errors, on `pool`; prints one line a case in order and returns every error."""
+    jobs = {}
+    for number, (case, run) in enumerate(cases):
+        workdir = os.path.join(root, f"case-{number}")
+        os.makedirs(workdir)
+        jobs[case] = pool.submit(run, workdir)
+    errors = []
+    for case, job in jobs.items():
+        case_errors = job.result()
+        errors += case_errors
+        print(("FAIL " if case_errors else "ok   ") + case)
+    return errors
+
+
 def Finish(root, failed, what):
     """The exit status of a test script: on failure `root` is kept for a look, else removed."""
     if failed:

@@ -107,16 +107,10 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         builds = {name: pool.submit(BuildProject, tw_expand, root, name) for name in PROJECTS}
         classes = {name: job.result() for name, job in builds.items()}
-        jobs = {}
-        for number, (case, (project_name, *details)) in enumerate(CASES.items()):
-            workdir = os.path.join(root, f"case-{number}")
-            os.makedirs(workdir)
-            jobs[case] = pool.submit(RunCase, classes[project_name], workdir, case, *details)
-        errors = []
-        for case, job in jobs.items():
-            case_errors = job.result()
-            errors += case_errors
-            print(("FAIL " if case_errors else "ok   ") + case)
+        errors = project.RunCases(pool, root, [
+            (case, lambda workdir, case=case, name=name, details=details:
+             RunCase(classes[name], workdir, case, *details))
+            for case, (name, *details) in CASES.items()])
     for error in errors:
         print(error)
     return project.Finish(root, errors, "cases")

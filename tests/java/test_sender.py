@@ -303,17 +303,10 @@ def main():
     tw_expand = sys.argv[1]
     root = project.TempDir("tw-java-sender-")
     classes = smtp_session.BuildSender(tw_expand, os.path.join(root, "project"))
-    errors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        jobs = {}
-        for number, (case, (check, *args)) in enumerate(Cases().items()):
-            workdir = os.path.join(root, f"case-{number}")
-            os.makedirs(workdir)
-            jobs[case] = pool.submit(check, classes, workdir, case, *args)
-        for case, job in jobs.items():
-            case_errors = job.result()
-            errors += case_errors
-            print(("FAIL " if case_errors else "ok   ") + case)
+        errors = project.RunCases(pool, root, [
+            (case, lambda workdir, case=case, check=check, args=args: check(classes, workdir, case, *args))
+            for case, (check, *args) in Cases().items()])
     for error in errors:
         print(error)
     return project.Finish(root, errors, "cases")

@@ -179,6 +179,17 @@ fs::path Ordinary(const std::wstring& final) {
   return final;
 }
 
+// Marks the entry open at `handle` for removal when its last handle closes; `call` names the
+// removal in a failure.
+ErrorOr<void> DeleteOnClose(HANDLE handle, const char* call) {
+  FILE_DISPOSITION_INFORMATION disposition{TRUE};
+  IO_STATUS_BLOCK io;
+  PassMutatingCall("unlink");
+  const NTSTATUS status = NtSetInformationFile(handle, &io, &disposition, sizeof disposition, FileDispositionInformation);
+  if (status < 0) return FailedStatus(call, status);
+  return {};
+}
+
 }  // namespace
 
 ErrorOr<EntryIdentity> IdentityAt(const fs::path& path, bool followLink) {
@@ -319,13 +330,7 @@ ErrorOr<void> OpenFolder::RemoveEmptyFolder(const std::string& name) const {
   const EntryIdentity identity = TRY(IdentityOfHandle(HANDLE(entry.Get())));
   if (identity.kind != EntryKind::Folder) return Failed("rmdir", ERROR_DIRECTORY);
   // A folder that holds anything refuses its removal (STATUS_DIRECTORY_NOT_EMPTY).
-  FILE_DISPOSITION_INFORMATION disposition{TRUE};
-  IO_STATUS_BLOCK io;
-  PassMutatingCall("unlink");
-  const NTSTATUS status =
-      NtSetInformationFile(HANDLE(entry.Get()), &io, &disposition, sizeof disposition, FileDispositionInformation);
-  if (status < 0) return FailedStatus("rmdir", status);
-  return {};
+  return DeleteOnClose(HANDLE(entry.Get()), "rmdir");
 }
 
 ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
@@ -335,13 +340,7 @@ ErrorOr<void> OpenFolder::Remove(const std::string& name) const {
   if (identity.mode & FILE_ATTRIBUTE_READONLY) {
     TRY(SetAttributes(HANDLE(entry.Get()), identity.mode & ~DWORD(FILE_ATTRIBUTE_READONLY)));
   }
-  FILE_DISPOSITION_INFORMATION disposition{TRUE};
-  IO_STATUS_BLOCK io;
-  PassMutatingCall("unlink");
-  const NTSTATUS status =
-      NtSetInformationFile(HANDLE(entry.Get()), &io, &disposition, sizeof disposition, FileDispositionInformation);
-  if (status < 0) return FailedStatus("unlink", status);
-  return {};
+  return DeleteOnClose(HANDLE(entry.Get()), "unlink");
 }
 
 ErrorOr<void> OpenFolder::Flush() const { return FlushToDisk(m_handle); }
