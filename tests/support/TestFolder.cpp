@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace test_support {
 
@@ -18,16 +16,6 @@ TestFolder::TestFolder(const std::string& prefix) {
 TestFolder::~TestFolder() {
   std::error_code ignored;
   if (!m_path.empty()) fs::remove_all(m_path, ignored);
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Tree(const fs::path& root) {

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace test_support {
 
@@ -55,16 +53,6 @@ TestFolder::~TestFolder() {
   if (StartUnix(L"Z:\\bin\\rm -rf \"" + Wide(UnixPath(m_path)) + L"\"")) {
     WaitFor([&] { return GetFileAttributesW(m_path.c_str()) == INVALID_FILE_ATTRIBUTES; });
   }
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 namespace {
