@@ -479,7 +479,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
   // Released before the staging folder is removed, which a lock's entry can be part of.
   ErrorOr<FolderLock> stagingLock = FolderLock::LockOwnFolder(stagingFolder);
   if (!stagingLock) Fail("cannot lock " + shownStaging + ": " + Reason(stagingLock.Error()));
-  // The next run finds an interrupted run's journal by the marker: it reaches the disk with the journal.
+  // The next run finds an interrupted run's journal by the marker: it reaches the disk before the journal.
   FlushBatch durable;
   WriteNewFile(stagingFolder, kMarkerName, MarkedDestination(m_destination) + "\n", staging->Path() / kMarkerName,
                m_bExisted ? &durable : nullptr);
@@ -533,6 +533,7 @@ std::vector<fs::path> ProjectWriter::Write(const GeneratedProject& project, cons
     if (const ErrorOr<void> flushed = FlushToDisk(*journal); !flushed) {
       Fail("cannot flush " + shownJournal + " to the disk: " + Reason(flushed.Error()));
     }
+    journal.reset();
   }
   CancelSignals::CancelIfArrived();
   try {
