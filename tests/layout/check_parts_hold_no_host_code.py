@@ -3,26 +3,16 @@
 parts take the host's code from the program, so there is one copy of it in a run.
 Usage: check_parts_hold_no_host_code.py PART... -- HOST_LIBRARY..."""
 import os
-import subprocess
 import sys
+
+from symbols import DEFINED, DEFINED_GLOBAL, listed, symbols
 
 
 def defined_symbols(path, global_only):
-    """The mangled names of the symbols `path` defines (its globals only, or every one)."""
-    command = ["nm", "--defined-only", "--format=posix"] + (["--extern-only"] if global_only else []) + [path]
-    run = subprocess.run(command, capture_output=True, text=True, check=True)
-    symbols = set()
-    for line in run.stdout.splitlines():
-        fields = line.split()
-        # Code and data only; weak definitions (inline functions, templates) may be anyone's.
-        if len(fields) >= 2 and fields[1] in "TtDdBbRr":
-            symbols.add(fields[0])
-    return symbols
-
-
-def demangled(names):
-    run = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True)
-    return run.stdout.splitlines()
+    """The mangled names of the code and data `path` defines (its globals only, or every one)."""
+    if global_only:
+        return symbols(["--defined-only", "--extern-only", path], DEFINED_GLOBAL)
+    return symbols(["--defined-only", path], DEFINED)
 
 
 def main():
@@ -35,10 +25,7 @@ def main():
     for part in parts:
         copies = sorted(defined_symbols(part, global_only=False) & host)
         if copies:
-            shown = demangled(copies[:20])
-            more = f"\n  … and {len(copies) - 20} more" if len(copies) > 20 else ""
-            faults.append(f"{os.path.basename(part)} holds {len(copies)} of the host's symbols:\n  "
-                          + "\n  ".join(shown) + more)
+            faults.append(f"{os.path.basename(part)} holds {len(copies)} of the host's symbols:\n" + listed(copies))
     if faults:
         sys.exit("\n".join(faults))
     print(f"{len(parts)} parts hold none of the {len(host)} symbols of the host's libraries")
