@@ -29,10 +29,15 @@ JOBS = int(os.environ.get("TIDEWELL_JOBS", "6"))
 HOST_LINE = b'        tfHost.setText("localhost");\r\n'
 
 
+# A flush has no effect a kill can see, so the runs flush one after another: ended by the hook on
+# one thread while another is inside a system call, a process under Wine can hang in its exit.
+ONE_THREAD = {"TIDEWELL_FLUSH": "each"}
+
+
 def Run(folder, arguments, env=None):
     return subprocess.run([WINE_RUN, WINE_PREFIX, WINDOWS, *arguments], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env={**os.environ, **(env or {})},
-                          timeout=DEADLINE)
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          env={**os.environ, **ONE_THREAD, **(env or {})}, timeout=DEADLINE)
 
 
 def Made(folder, *arguments):
