@@ -101,7 +101,7 @@ BOOL Cstm21Dlg::Dismiss() {
   const int productGroups = m_bProductInclude ? 1 : 0;
   if (m_nCustomFields > kMaxCustomFieldGroups - productGroups) {
     AfxMessageBox(kTooManyFields, MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* count = GetDlgItem(IDC_SUP_CUSTOM_COUNT)) count->SetFocus();
+    if (CWnd* count = GetDlgItem(IDC_SUP_CUSTOM_COUNT)) AfxFocusFailedControl(*count);
     return FALSE;
   }
 

@@ -81,7 +81,7 @@ BOOL Cstm3Dlg::Dismiss() {
   if (m_bRetry) {
     if (const std::string refusal = RetryMinutesRefusal(minutes); !refusal.empty()) {
       AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
-      if (CWnd* field = GetDlgItem(IDC_S3_RETRY_MINUTES)) field->SetFocus();
+      if (CWnd* field = GetDlgItem(IDC_S3_RETRY_MINUTES)) AfxFocusFailedControl(*field);
       return FALSE;
     }
   }

@@ -331,8 +331,8 @@ TEST_F(FrameWindowTest, YesToCancelEndsTheWizardUnconfirmed) {
 }
 
 // A step that refuses to be left shows its one box, owned by the frame, and the frame stays on it
-// with the focus on the field at fault; Cancel is still there. A field that the data exchange
-// refused has its text selected, so that what is typed next replaces it.
+// with the focus on the field at fault, its text selected so that what is typed next replaces it,
+// whether the data exchange or the step itself refused it; Cancel is still there.
 TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
   const struct {
     const char* name;
@@ -341,12 +341,13 @@ TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
     int control;  // the edit given `text`
     const char* text;
     std::string box;
-    bool exchangeFailed;  // the data exchange refused the field
   } cases[] = {
-      {"a custom field count that is no number", 2, 0, IDC_SUP_CUSTOM_COUNT, "many", "Please enter an integer.",
-       true},
+      {"a custom field count that is no number", 2, 0, IDC_SUP_CUSTOM_COUNT, "many", "Please enter an integer."},
+      {"a custom field count that does not fit", 2, 0, IDC_SUP_CUSTOM_COUNT, "10",
+       "Too many custom fields: at most 9 fields fit, the Product field included. "
+       "Please enter a smaller number of custom fields."},
       {"retry minutes that are no number", 3, IDC_S3_RETRY, IDC_S3_RETRY_MINUTES, "x",
-       "Please enter the retry interval as a whole number of minutes from 0 to 2147483647.", false},
+       "Please enter the retry interval as a whole number of minutes from 0 to 2147483647."},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -367,14 +368,12 @@ TEST_F(FrameWindowTest, ARefusalShowsItsBoxAndStaysOnTheStep) {
     EXPECT_EQ(answers.Shown()[1].text, "Cancel the wizard?");
     EXPECT_EQ(answers.Shown()[1].focus, GetDlgItem(Step(), each.control)) << "the focus is not on the field";
     EXPECT_EQ(m_frame->StepNumber(), each.step);
-    if (each.exchangeFailed) {
-      DWORD start = 1;
-      DWORD end = 0;
-      SendDlgItemMessageW(Step(), each.control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                          reinterpret_cast<LPARAM>(&end));
-      EXPECT_EQ(start, 0u);
-      EXPECT_EQ(end, std::string(each.text).size()) << "the refused text is not selected";
-    }
+    DWORD start = 1;
+    DWORD end = 0;
+    SendDlgItemMessageW(Step(), each.control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, std::string(each.text).size()) << "the refused text is not selected";
     SetDlgItemTextA(Step(), each.control, before);
   }
 }
