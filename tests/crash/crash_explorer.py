@@ -143,39 +143,45 @@ def SplitArguments(text):
     return arguments
 
 
-def ParsedTrace(lines, leader):
-    """The calls of the program's own process (its threads too), in the order they were entered;
-    a call that strace shows unfinished is joined with its resumption."""
-    calls, unfinished, threads = [], {}, {leader}
+def JoinedCalls(lines):
+    """Each call of the trace as (pid, its text), in the order the calls were entered; a call that
+    strace shows unfinished is joined with its resumption (one never resumed keeps no result)."""
+    joined, unfinished = [], {}
     for line in lines:
         match = re.match(r"(\d+)\s+(.*)$", line)  # strace pads the number to a width
         if not match:
             continue
         pid, rest = int(match.group(1)), match.group(2)
         if rest.endswith("<unfinished ...>"):
-            unfinished[pid] = (len(calls), rest[: -len("<unfinished ...>")].rstrip())
-            calls.append(None)
+            unfinished[pid] = len(joined)
+            joined.append((pid, rest[: -len("<unfinished ...>")].rstrip()))
             continue
         resumed = re.match(r"<\.\.\. \w+ resumed>(.*)$", rest)
-        slot = None
         if resumed:
-            if pid not in unfinished:
-                continue
-            slot, head = unfinished.pop(pid)
-            rest = head + resumed.group(1)
-        whole = re.match(r"(\w+)\((.*)\)\s+= (.*)$", rest, re.S)
-        if not whole or pid not in threads:
-            if slot is not None:
-                calls[slot] = None
+            if pid in unfinished:
+                slot = unfinished.pop(pid)
+                joined[slot] = (pid, joined[slot][1] + resumed.group(1))
             continue
-        call = Call(pid, whole.group(1), SplitArguments(whole.group(2)), whole.group(3))
-        if call.name in ("clone", "clone3") and "CLONE_THREAD" in whole.group(2) and call.result > 0:
-            threads.add(call.result)
-        if slot is None:
-            calls.append(call)
-        else:
-            calls[slot] = call
-    return [call for call in calls if call is not None]
+        joined.append((pid, rest))
+    return joined
+
+
+def ParsedTrace(lines, leader):
+    """The calls of the program's own process (its threads too), in the order they were entered.
+    A thread's first calls can stand in the trace before the clone that made it returns, so its
+    threads are read from the whole trace first; children (git, javac) are left out."""
+    joined = [(pid, re.match(r"(\w+)\((.*)\)\s+= (.*)$", text, re.S)) for pid, text in JoinedCalls(lines)]
+    made = {}  # thread id -> the thread that made it
+    for pid, whole in joined:
+        if whole and whole.group(1) in ("clone", "clone3") and "CLONE_THREAD" in whole.group(2):
+            number = re.match(r"\d+", whole.group(3))
+            if number and int(number.group()) > 0:
+                made[int(number.group())] = pid
+    threads = {leader}
+    while grown := {thread for thread, maker in made.items() if maker in threads} - threads:
+        threads |= grown
+    return [Call(pid, whole.group(1), SplitArguments(whole.group(2)), whole.group(3))
+            for pid, whole in joined if whole and pid in threads]
 
 
 def Recorded(command, cwd, env):
@@ -634,6 +640,22 @@ class Explorer:
 
     def Shown(self, call):
         return str(call).replace(self.recorded_root.decode(), "p")
+
+
+class TraceReading(unittest.TestCase):
+    def test_a_thread_is_known_by_calls_before_its_clone_returns(self):
+        # The thread's fsync is printed before the clone that made it returns; the child git's
+        # calls are not the program's.
+        lines = [
+            "100 clone3({flags=CLONE_VM|CLONE_THREAD, child_tid=0x7f}, 88 <unfinished ...>",
+            "101 fsync(5</p>) = 0",
+            "100 <... clone3 resumed>) = 101",
+            "100 clone3({flags=CLONE_VM|CLONE_VFORK, exit_signal=SIGCHLD}, 88) = 102",
+            "102 unlinkat(3</p>, \"x\", 0) = 0",
+            "100 fsync(4</p>) = 0",
+        ]
+        self.assertEqual([(call.pid, call.name) for call in ParsedTrace(lines, 100)],
+                         [(100, "clone3"), (101, "fsync"), (100, "clone3"), (100, "fsync")])
 
 
 class CrashExplorer(unittest.TestCase):
