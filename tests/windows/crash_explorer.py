@@ -22,7 +22,8 @@ import tempfile
 import unittest
 
 DEADLINE = 120
-CRASH_EXIT = 137
+# What the hook says on standard error as it ends the run (Wine's exit code for it can be another).
+CRASH_SAID = b"tidewell: ended by the test hook at mutating call "
 WINE_RUN, WINE_PREFIX, WINDOWS = (os.path.abspath(path) for path in sys.argv[1:4])
 del sys.argv[1:4]
 JOBS = int(os.environ.get("TIDEWELL_JOBS", "6"))
@@ -168,7 +169,7 @@ class Explorer:
         """What breaks the invariant when the run ends at its number-th mutating call, or None."""
         folder = self.Copy(f"k{number:04d}")
         ended = Run(folder, self.case.run, {"TIDEWELL_TEST_CRASH_AT": str(number)})
-        if ended.returncode != CRASH_EXIT:
+        if CRASH_SAID + str(number).encode() + b" " not in ended.stderr:
             return f"the run did not end there (exit {ended.returncode}: {ended.stderr.strip()[:200]})"
         problem = self.case.following(self.case, folder)
         if problem:

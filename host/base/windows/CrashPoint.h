@@ -1,16 +1,19 @@
 // A test hook of the system layer on Windows, where no tracer can end a run at a system call:
 // every call that changes the file system for the writer passes here on its way in. With
 // TIDEWELL_TEST_CRASH_AT=N in the environment the process ends at its N-th such call, before the
-// call, as a crash would (TerminateProcess, exit kCrashExitCode); with TIDEWELL_TEST_CRASH_LOG=FILE
-// each such call appends its name and a line end to FILE, so a test learns how many there are.
+// call, as a crash would (TerminateProcess, exit kCrashExitCode), having said so on standard
+// error; with TIDEWELL_TEST_CRASH_LOG=FILE each such call appends its name and a line end to
+// FILE, so a test learns how many there are.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 inline constexpr UINT kCrashExitCode = 137;
+inline constexpr char kCrashSaid[] = "tidewell: ended by the test hook at mutating call ";
 
 inline void PassMutatingCall(const char* call) {
   // Flushes pass here from several threads at once.
@@ -19,6 +22,11 @@ inline void PassMutatingCall(const char* call) {
   char value[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("TIDEWELL_TEST_CRASH_AT", value, sizeof value);
   if (length > 0 && length < sizeof value && std::atol(value) == number) {
+    // Said first: Wine does not always give the parent the exit code of a process that ends itself.
+    char said[128];
+    const int saidLength = std::snprintf(said, sizeof said, "%s%ld (%s)\n", kCrashSaid, number, call);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), said, DWORD(saidLength), &written, nullptr);
     TerminateProcess(GetCurrentProcess(), kCrashExitCode);
   }
   wchar_t log[MAX_PATH] = {};
