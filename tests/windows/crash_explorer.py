@@ -23,7 +23,7 @@ import unittest
 
 DEADLINE = 120
 # What the hook says on standard error as it ends the run (Wine's exit code for it can be another).
-CRASH_SAID = b"tidewell: ended by the test hook at mutating call "
+CRASH_SAID = b"test hook: the run ended at mutating call "
 WINE_RUN, WINE_PREFIX, WINDOWS = (os.path.abspath(path) for path in sys.argv[1:4])
 del sys.argv[1:4]
 JOBS = int(os.environ.get("TIDEWELL_JOBS", "6"))

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 inline constexpr UINT kCrashExitCode = 137;
-inline constexpr char kCrashSaid[] = "tidewell: ended by the test hook at mutating call ";
+inline constexpr char kCrashSaid[] = "test hook: the run ended at mutating call ";
 
 inline void PassMutatingCall(const char* call) {
   // Flushes pass here from several threads at once.
