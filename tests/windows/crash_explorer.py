@@ -22,7 +22,7 @@ import tempfile
 import unittest
 
 DEADLINE = 120
-# What the hook says on standard error as it ends the run (Wine's exit code for it can be another).
+# What the hook says on standard error as it ends a run, with the call's number.
 CRASH_SAID = b"test hook: the run ended at mutating call "
 WINE_RUN, WINE_PREFIX, WINDOWS = (os.path.abspath(path) for path in sys.argv[1:4])
 del sys.argv[1:4]

@@ -22,7 +22,7 @@ inline void PassMutatingCall(const char* call) {
   char value[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("TIDEWELL_TEST_CRASH_AT", value, sizeof value);
   if (length > 0 && length < sizeof value && std::atol(value) == number) {
-    // Said first: Wine does not always give the parent the exit code of a process that ends itself.
+    // Said first, so that a test knows the run ended here and not at another call.
     char said[128];
     const int saidLength = std::snprintf(said, sizeof said, "%s%ld (%s)\n", kCrashSaid, number, call);
     DWORD written = 0;
