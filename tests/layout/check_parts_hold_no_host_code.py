@@ -5,14 +5,7 @@ Usage: check_parts_hold_no_host_code.py PART... -- HOST_LIBRARY..."""
 import os
 import sys
 
-from symbols import DEFINED, DEFINED_GLOBAL, listed, symbols
-
-
-def defined_symbols(path, global_only):
-    """The mangled names of the code and data `path` defines (its globals only, or every one)."""
-    if global_only:
-        return symbols(["--defined-only", "--extern-only", path], DEFINED_GLOBAL)
-    return symbols(["--defined-only", path], DEFINED)
+from symbols import DEFINED, host_symbols, listed, symbols
 
 
 def main():
@@ -20,10 +13,11 @@ def main():
     parts, libraries = sys.argv[1:split], sys.argv[split + 1:]
     if not parts or not libraries:
         sys.exit(__doc__)
-    host = set().union(*(defined_symbols(library, global_only=True) for library in libraries))
+    host = host_symbols(libraries)
     faults = []
     for part in parts:
-        copies = sorted(defined_symbols(part, global_only=False) & host)
+        # Every definition counts here, local ones too: a copy need not be exported.
+        copies = symbols(["--defined-only", part], DEFINED) & host
         if copies:
             faults.append(f"{os.path.basename(part)} holds {len(copies)} of the host's symbols:\n" + listed(copies))
     if faults:

@@ -5,7 +5,7 @@ Usage: check_program_exports.py PROGRAM PART... -- HOST_LIBRARY..."""
 import os
 import sys
 
-from symbols import DEFINED_GLOBAL, listed, symbols
+from symbols import DEFINED_GLOBAL, host_symbols, listed, symbols
 
 
 def main():
@@ -13,8 +13,7 @@ def main():
     program, parts, libraries = sys.argv[1], sys.argv[2:split], sys.argv[split + 1:]
     if not parts or not libraries:
         sys.exit(__doc__)
-    # Code and data the host defines.
-    host = symbols(["--defined-only", "--extern-only", *libraries], DEFINED_GLOBAL)
+    host = host_symbols(libraries)
     used = symbols(["-D", "--undefined-only", *parts], "U") & host
     exported = symbols(["-D", "--defined-only", program], DEFINED_GLOBAL) & host
     faults = []

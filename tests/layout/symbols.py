@@ -12,6 +12,11 @@ def symbols(arguments, types):
     return {fields[0] for fields in map(str.split, run.stdout.splitlines()) if len(fields) >= 2 and fields[1] in types}
 
 
+def host_symbols(libraries):
+    """The code and data the host's libraries define for others."""
+    return symbols(["--defined-only", "--extern-only", *libraries], DEFINED_GLOBAL)
+
+
 def listed(names, most=20):
     """The first `most` of `names`, sorted and demangled, one a line, with how many more there are."""
     shown = sorted(names)[:most]
